@@ -1,0 +1,58 @@
+#include "device_facts.h"
+
+#include "gl_context.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QScreen>
+#include <QSysInfo>
+#include <QWidget>
+
+namespace {
+bool g_injected = false;
+}
+
+DeviceFacts& DeviceFacts::current() {
+    static DeviceFacts facts;
+    return facts;
+}
+
+void DeviceFacts::inject(const DeviceFacts& facts) {
+    current() = facts;
+    g_injected = true;
+}
+
+bool DeviceFacts::injected() { return g_injected; }
+
+void DeviceFacts::refresh(const QWidget* window) {
+    if (g_injected) return;
+    DeviceFacts& f = current();
+    QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        f.pixel_ratio = screen->devicePixelRatio();
+        f.dpi = screen->logicalDotsPerInch();
+        f.screen_size = screen->size();
+    }
+    if (window) {
+        f.window_size = window->size();
+        f.pixel_ratio = window->devicePixelRatioF();
+    }
+    const QSize s = f.window_size.isValid() ? f.window_size : f.screen_size;
+    f.orientation = s.height() > s.width() ? "portrait" : "landscape";
+    // Desktop windows have neither notches nor a virtual keyboard that covers them; the fields stay
+    // for platforms that report them and for tests.
+    f.safe_area = {};
+    f.cutouts.clear();
+    if (QInputMethod* im = QGuiApplication::inputMethod(); im && im->isVisible())
+        f.keyboard_height = int(im->keyboardRectangle().height());
+    else
+        f.keyboard_height = 0;
+    GlContext* gl = GlContext::shared();
+    f.gl_available = gl != nullptr;
+    f.adapter_name = gl ? gl->renderer() : QString();
+    f.rendering_method = gl ? gl->description() : QString("none");
+    f.system_name = QSysInfo::productType();
+    f.system_version = QSysInfo::productVersion();
+    f.device_model = QSysInfo::machineHostName().isEmpty() ? QSysInfo::currentCpuArchitecture()
+                                                           : QSysInfo::prettyProductName();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Facts about the device and display. Filled from Qt where it can (`refresh`), injectable in tests
+// (`inject` stops `refresh` from overwriting). One process-wide value; main thread only.
+#include <QList>
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+struct DeviceFacts {
+    double pixel_ratio = 1.0;
+    double dpi = 96.0;
+    QSize window_size;
+    QSize screen_size;
+    QMargins safe_area;        // in logical pixels
+    QList<QRect> cutouts;
+    QString orientation = "landscape"; // "portrait" or "landscape"
+    int keyboard_height = 0;   // in logical pixels
+    bool gl_available = false;
+    QString adapter_name;      // GL_RENDERER, empty without OpenGL
+    QString rendering_method;  // e.g. "opengl3 core", or "none"
+    QString system_name;
+    QString system_version;
+    QString device_model;
+
+    static DeviceFacts& current();
+    // Refreshes from the window (may be null), the screens and the GL probe, unless injected.
+    static void refresh(const class QWidget* window = nullptr);
+    static void inject(const DeviceFacts& facts);
+    static bool injected();
+};

@@ -1,0 +1,15 @@
+# orbanel_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [GL])
+# A QtTest executable run by tests/run_test.sh with a private data folder; GL tests run on the
+# Xvfb display that test.sh starts, the rest on the offscreen platform.
+function(orbanel_add_test)
+  cmake_parse_arguments(T "GL" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE orbanel_test_support ${T_LIBS})
+  if(T_GL)
+    set(platform gl)
+  else()
+    set(platform nogl)
+  endif()
+  add_test(NAME ${T_NAME} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/run_test.sh ${platform} $<TARGET_FILE:${T_NAME}>)
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600)
+endfunction()

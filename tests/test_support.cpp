@@ -1,0 +1,17 @@
+#include "test_support.h"
+
+#include "credential_store.h"
+#include "engine.h"
+#include "frame_loop.h"
+#include "gl_context.h"
+
+int run_orbanel_test(int argc, char** argv, QObject* test, const std::function<void()>& setup) {
+    engine_prepare();
+    QApplication app(argc, argv);
+    FrameLoop::instance().start_stepped(1.0 / 60.0);
+    CredentialStore::set_current(std::make_unique<MemoryCredentialStore>());
+    if (setup) setup();
+    const int code = QTest::qExec(test, argc, argv);
+    GlContext::shutdown();
+    return code;
+}
