@@ -10,7 +10,7 @@ cmake --build build/release --target orbanel orbanel-server
 data="$PWD/data"
 mkdir -p "$data/orbanel"
 log=$(mktemp)
-build/release/tests/server/orbanel-server --port=0 >"$log" 2>&1 &
+build/release/bin/orbanel-server --port=0 >"$log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true; rm -f "$log"' EXIT
 for _ in $(seq 1 100); do
@@ -25,4 +25,4 @@ if [ -f "$data/orbanel/session.cfg" ]; then
   username=$(sed -n 's/^username=//p' "$data/orbanel/session.cfg" | head -n 1)
 fi
 printf '[server]\nhost="%s"\n\n[session]\nusername=%s\n' "$host" "${username:-\"\"}" >"$data/orbanel/session.cfg"
-XDG_DATA_HOME="$data" build/release/orbanel "$@"
+XDG_DATA_HOME="$data" build/release/bin/orbanel "$@"
