@@ -29,7 +29,9 @@ Pace& Pace::instance() {
     return *g_pace;
 }
 
-bool Pace::exists() { return g_pace != nullptr; }
+bool Pace::exists() {
+    return g_pace != nullptr;
+}
 
 Pace::Pace(QObject* parent) : QObject(parent) {
     DeviceFacts::refresh();
@@ -77,7 +79,9 @@ void Pace::hold(QObject* node) {
     wake();
 }
 
-void Pace::wake() { _clock.wake(); }
+void Pace::wake() {
+    _clock.wake();
+}
 
 bool Pace::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {

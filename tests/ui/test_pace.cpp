@@ -136,7 +136,8 @@ private slots:
         QVERIFY(pace.resting());
         QCOMPARE(pace.step(), 2);
         QTest::mouseMove(window, QPoint(10, 10));
-        QMouseEvent hover(QEvent::MouseMove, QPointF(20, 20), QPointF(20, 20), Qt::NoButton, Qt::NoButton, {});
+        QMouseEvent hover(QEvent::MouseMove, QPointF(20, 20), QPointF(20, 20), Qt::NoButton, Qt::NoButton,
+                          {});
         QApplication::sendEvent(window, &hover);
         QVERIFY(pace.resting());
         QTest::mousePress(window, Qt::LeftButton, {}, QPoint(20, 20));
@@ -216,7 +217,8 @@ private slots:
         pace.drive(&v, &host);
         FrameLoop::instance().step(60); // the first second still decides the step
         const QString out = captured_stdout([] { FrameLoop::instance().step(60); });
-        QVERIFY2(out.contains("TAKT Oberfläche 60 · 3D 30 · Abstand 2 · ausgewogen · Bedienung"), qPrintable(out));
+        QVERIFY2(out.contains("TAKT Oberfläche 60 · 3D 30 · Abstand 2 · ausgewogen · Bedienung"),
+                 qPrintable(out));
     }
 
     void no_opengl_no_pacing() {

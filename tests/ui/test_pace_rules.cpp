@@ -10,7 +10,8 @@ namespace {
 // Runs `frames` frames of `delta` on the clock; returns how many were drawing frames.
 int run(PaceClock& clock, int frames, double delta, bool hold = false) {
     int drawing = 0;
-    for (int i = 0; i < frames; ++i) drawing += clock.tick(delta, [hold] { return hold; });
+    for (int i = 0; i < frames; ++i)
+        drawing += clock.tick(delta, [hold] { return hold; });
     return drawing;
 }
 
