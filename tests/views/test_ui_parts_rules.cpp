@@ -7,7 +7,9 @@
 using namespace ui_parts_rules;
 
 namespace {
-QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
+QJsonObject json(const char* text) {
+    return QJsonDocument::fromJson(text).object();
+}
 } // namespace
 
 class TestUiPartsRules : public QObject {
@@ -36,7 +38,8 @@ private slots:
             const SheetPlacement p = sheet_placement(c.window, c.insets);
             const QString at = QString("%1x%2").arg(c.window.width()).arg(c.window.height());
             QVERIFY2(p.card == c.card, qPrintable(at));
-            QVERIFY2(qFuzzyCompare(p.left + 1, c.left + 1), qPrintable(at + " left " + QString::number(p.left)));
+            QVERIFY2(qFuzzyCompare(p.left + 1, c.left + 1),
+                     qPrintable(at + " left " + QString::number(p.left)));
             QVERIFY2(qFuzzyCompare(p.width, c.width), qPrintable(at + " width " + QString::number(p.width)));
             QVERIFY2(qFuzzyCompare(p.rest_offset + 1, c.rest + 1), qPrintable(at));
             QVERIFY2(qFuzzyCompare(p.share, c.share), qPrintable(at));
@@ -80,7 +83,7 @@ private slots:
 
     void drag_thresholds() {
         QVERIFY(within_drag_guard({0, 0}, {0, 11}));
-        QVERIFY(within_drag_guard({0, 0}, {8, 8}));      // 11.3
+        QVERIFY(within_drag_guard({0, 0}, {8, 8})); // 11.3
         QVERIFY(!within_drag_guard({0, 0}, {0, 12}));
         QVERIFY(!within_drag_guard({0, 0}, {-9, -8.5})); // 12.4
         QCOMPARE(decide_axis({0, 10}), DragAxis::Undecided);
@@ -108,10 +111,16 @@ private slots:
         const struct {
             qint64 value;
             const char* text;
-        } cases[] = {{0, "0"},           {999, "999"},          {1000, "1.000"},
-                     {1000000, "1.000.000"}, {-2500, "-2.500"}, {-1000000, "-1.000.000"},
-                     {123456789, "123.456.789"}, {std::numeric_limits<qint64>::min(), "-9.223.372.036.854.775.808"}};
-        for (const auto& c : cases) QCOMPARE(fmt_exact(c.value), QString::fromUtf8(c.text));
+        } cases[] = {{0, "0"},
+                     {999, "999"},
+                     {1000, "1.000"},
+                     {1000000, "1.000.000"},
+                     {-2500, "-2.500"},
+                     {-1000000, "-1.000.000"},
+                     {123456789, "123.456.789"},
+                     {std::numeric_limits<qint64>::min(), "-9.223.372.036.854.775.808"}};
+        for (const auto& c : cases)
+            QCOMPARE(fmt_exact(c.value), QString::fromUtf8(c.text));
     }
 
     void yield_hours_texts() {
@@ -120,12 +129,18 @@ private slots:
             bool short_form;
             const char* text;
         } cases[] = {
-            {0.5, false, "≈ ½ Stunde Förderung"},     {1.0, false, "≈ 1 Stunde Förderung"},
-            {1.5, false, "≈ 1½ Stunden Förderung"},   {1.2, false, "≈ 1,2 Stunden Förderung"},
-            {0.999, false, "≈ 1 Stunde Förderung"},   {2.96, false, "≈ 3,0 Stunden Förderung"},
-            {2.25, true, "≈ 2¼ Std."},                {0.75, true, "≈ ¾ Std."},
-            {1.005, false, "≈ 1 Stunde Förderung"},   {1.02, false, "≈ 1,0 Stunden Förderung"},
-            {3.745, false, "≈ 3¾ Stunden Förderung"}, {0, false, ""},
+            {0.5, false, "≈ ½ Stunde Förderung"},
+            {1.0, false, "≈ 1 Stunde Förderung"},
+            {1.5, false, "≈ 1½ Stunden Förderung"},
+            {1.2, false, "≈ 1,2 Stunden Förderung"},
+            {0.999, false, "≈ 1 Stunde Förderung"},
+            {2.96, false, "≈ 3,0 Stunden Förderung"},
+            {2.25, true, "≈ 2¼ Std."},
+            {0.75, true, "≈ ¾ Std."},
+            {1.005, false, "≈ 1 Stunde Förderung"},
+            {1.02, false, "≈ 1,0 Stunden Förderung"},
+            {3.745, false, "≈ 3¾ Stunden Förderung"},
+            {0, false, ""},
             {-2, true, ""},
         };
         for (const auto& c : cases)
@@ -139,16 +154,21 @@ private slots:
         QCOMPARE(score_points(json(R"({"metal": 1500, "crystal": 500})"), 0), qint64(0));
         QCOMPARE(score_points(json(R"({"metal": 1500})"), -5), qint64(0));
 
-        const qint64 series[] = {0, 10000, 20000, 30000, 50000, 80000, 130000, 210000, 340000, 550000, 890000};
-        for (int level = 0; level <= 10; ++level) QCOMPARE(trade_protection(level), series[level]);
+        const qint64 series[] = {0,      10000,  20000,  30000,  50000, 80000,
+                                 130000, 210000, 340000, 550000, 890000};
+        for (int level = 0; level <= 10; ++level)
+            QCOMPARE(trade_protection(level), series[level]);
         QCOMPARE(trade_protection(-1), qint64(0));
     }
 
     void reward_line_order() {
-        const auto name = [](const QString& key) { return key == "light_fighter" ? QString("Leichter Jäger") : key; };
+        const auto name = [](const QString& key) {
+            return key == "light_fighter" ? QString("Leichter Jäger") : key;
+        };
         auto kinds = [](const QList<RewardPart>& parts) {
             QList<int> out;
-            for (const auto& p : parts) out.append(p.kind);
+            for (const auto& p : parts)
+                out.append(p.kind);
             return out;
         };
         QList<RewardPart> parts =
@@ -196,7 +216,8 @@ private slots:
 
     void stepper_and_dialog_offsets() {
         QList<int> steps;
-        for (int n = 1; n <= 26; ++n) steps.append(stepper_step(n));
+        for (int n = 1; n <= 26; ++n)
+            steps.append(stepper_step(n));
         QCOMPARE(steps.mid(0, 10), QList<int>(10, 1));
         QCOMPARE(steps.mid(10, 14), QList<int>(14, 5)); // repeats 11 to 24
         QCOMPARE(steps.mid(24), QList<int>(2, 10));     // from the 25th

@@ -11,7 +11,9 @@ namespace ui_parts_rules {
 namespace {
 // A clamp that, like the layout code it mirrors, lets the lower bound win a crossed range only for
 // values below it.
-double clamp_low_first(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
+double clamp_low_first(double v, double lo, double hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 } // namespace
 
 SheetPlacement sheet_placement(QSizeF visible, const QMarginsF& insets) {
@@ -75,7 +77,9 @@ double slider_drag_value(double value_at_press, double dx, double width, double 
     return std::clamp(v, minimum, std::max(minimum, maximum));
 }
 
-bool within_drag_guard(QPointF press, QPointF release) { return QLineF(press, release).length() < DRAG_GUARD; }
+bool within_drag_guard(QPointF press, QPointF release) {
+    return QLineF(press, release).length() < DRAG_GUARD;
+}
 
 QString fmt_exact(qint64 value) {
     // The magnitude as unsigned, so the most negative value has one too.
@@ -94,9 +98,12 @@ QString yield_hours_text(double hours, bool short_form) {
     const double whole = std::floor(hours + 0.001);
     const double fraction = hours - whole;
     QString sign;
-    if (std::abs(fraction - 0.5) < 0.01) sign = "½";
-    else if (std::abs(fraction - 0.25) < 0.01) sign = "¼";
-    else if (std::abs(fraction - 0.75) < 0.01) sign = "¾";
+    if (std::abs(fraction - 0.5) < 0.01)
+        sign = "½";
+    else if (std::abs(fraction - 0.25) < 0.01)
+        sign = "¼";
+    else if (std::abs(fraction - 0.75) < 0.01)
+        sign = "¾";
     QString number;
     if (!sign.isEmpty())
         number = (whole == 0 ? QString() : QString::number(qint64(whole))) + sign;
@@ -136,8 +143,9 @@ QList<RewardPart> reward_line_parts(const QJsonObject& bundle,
     if (bundle.value("ships").isObject()) {
         const QJsonObject ships = bundle.value("ships").toObject();
         for (auto it = ships.begin(); it != ships.end(); ++it)
-            parts.append({RewardPart::Ship, QString("%1× %2").arg(QString::number(as_int(it.value())),
-                                                                 display_name ? display_name(it.key()) : it.key())});
+            parts.append(
+                {RewardPart::Ship, QString("%1× %2").arg(QString::number(as_int(it.value())),
+                                                         display_name ? display_name(it.key()) : it.key())});
     }
     if (const double hours = jnum(bundle, "hours"); hours > 0)
         parts.append({RewardPart::Hours, QString("%1 h Wirkdauer").arg(qint64(hours))});
@@ -145,7 +153,9 @@ QList<RewardPart> reward_line_parts(const QJsonObject& bundle,
     return parts;
 }
 
-QPointF inventory_fallback(double window_width, double top_inset) { return {window_width - 104, top_inset + 18}; }
+QPointF inventory_fallback(double window_width, double top_inset) {
+    return {window_width - 104, top_inset + 18};
+}
 
 FlatFlight flat_flight(QSizeF window, double top_inset) {
     FlatFlight f;
@@ -182,6 +192,8 @@ double fleet_dialog_side(double window_width) {
     return std::max(8.0, (window_width - std::clamp(0.62 * window_width, 600.0, 820.0)) / 2);
 }
 
-int emblem_radius(double width) { return int(width * 0.28); }
+int emblem_radius(double width) {
+    return int(width * 0.28);
+}
 
 } // namespace ui_parts_rules

@@ -4,12 +4,12 @@
 // rules, the order of a reward line, reward flight geometry, the stepper's repeat and the send-fleet
 // dialog's offsets. All lengths are canvas units. Pure functions; any thread.
 #include <QJsonObject>
+#include <QList>
 #include <QMarginsF>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
-#include <QList>
 #include <functional>
 
 namespace ui_parts_rules {
@@ -22,14 +22,14 @@ constexpr double SHEET_RADIUS = 24;
 
 // Where a sheet's panel sits in a window of `visible` size with the given safe insets.
 struct SheetPlacement {
-    bool card = false;          // floating card at the right of a wide landscape window
-    double left = 0;            // panel's left edge
-    double width = 0;           // panel's width
-    double rest_offset = 0;     // panel's bottom edge relative to the window's bottom (<= 0: above)
-    double share = 0.72;        // fraction of the window height the sheet may use
+    bool card = false;      // floating card at the right of a wide landscape window
+    double left = 0;        // panel's left edge
+    double width = 0;       // panel's width
+    double rest_offset = 0; // panel's bottom edge relative to the window's bottom (<= 0: above)
+    double share = 0.72;    // fraction of the window height the sheet may use
     double top_radius = SHEET_RADIUS;
     double bottom_radius = 0;
-    double bottom_margin = 24;  // the panel's bottom inner margin
+    double bottom_margin = 24; // the panel's bottom inner margin
 };
 SheetPlacement sheet_placement(QSizeF visible, const QMarginsF& insets);
 
@@ -50,10 +50,10 @@ KeyboardFit keyboard_fit(double keyboard, double bottom_inset, double opening_he
 
 // --- Gestures -----------------------------------------------------------------------------------
 
-constexpr double SCROLL_DEAD_ZONE = 6;  // a drag must move this far before its area scrolls
-constexpr double DRAG_GUARD = 12;       // a release this far from its press is no press
-constexpr double SLIDER_DECIDE = 10;    // a tamed slider decides its drag's axis past this
-constexpr qint64 TAP_REPEAT_MS = 60;    // taps closer than this in time fire once
+constexpr double SCROLL_DEAD_ZONE = 6; // a drag must move this far before its area scrolls
+constexpr double DRAG_GUARD = 12;      // a release this far from its press is no press
+constexpr double SLIDER_DECIDE = 10;   // a tamed slider decides its drag's axis past this
+constexpr qint64 TAP_REPEAT_MS = 60;   // taps closer than this in time fire once
 
 enum class DragAxis { Undecided, Horizontal, Vertical };
 // The axis a drag of `delta` (current point - press point) has taken; undecided up to the threshold.
@@ -94,10 +94,10 @@ QPointF inventory_fallback(double window_width, double top_inset);
 
 // The flat pop-up flight in a window of `window` size.
 struct FlatFlight {
-    double crate = 0;     // the crate's side
-    QPointF centre;       // the crate's centre while it pops up
-    QRectF caption;       // the title's line
-    QPointF end;          // where the crate's centre flies to
+    double crate = 0; // the crate's side
+    QPointF centre;   // the crate's centre while it pops up
+    QRectF caption;   // the title's line
+    QPointF end;      // where the crate's centre flies to
 };
 FlatFlight flat_flight(QSizeF window, double top_inset);
 
@@ -105,7 +105,7 @@ FlatFlight flat_flight(QSizeF window, double top_inset);
 struct StageFlight {
     double stage = 0;
     QPointF centre;
-    QRectF head;   // "Belohnung erhalten"
+    QRectF head; // "Belohnung erhalten"
     QRectF title;
 };
 StageFlight stage_flight(QSizeF window, double edge);
