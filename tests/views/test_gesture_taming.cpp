@@ -2,6 +2,7 @@
 #include "gesture_taming.h"
 #include "synthetic_pointer.h"
 #include "test_support.h"
+#include "ui.h"
 #include "ui_parts.h"
 
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@
 namespace sp = synthetic_pointer;
 
 namespace {
-// A 520 x 900 window (one canvas unit per point) with a drag-scroll area over tall content: a
+// A window (by default 520 x 900: one canvas unit per point) with a drag-scroll area over tall content: a
 // tamed button, a tamed slider, a tap area, a text field and filler.
 struct Page {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
@@ -31,10 +32,11 @@ struct Page {
     int clicks = 0;
     int taps = 0;
 
-    Page() {
-        window->resize(520, 900);
+    explicit Page(QSize size = {520, 900}) {
+        window->resize(size);
+        UI::instance().set_root_window(window.get());
         area = new QScrollArea(window.get());
-        area->setGeometry(0, 0, 520, 900);
+        area->setGeometry(QRect(QPoint(), size));
         area->setWidgetResizable(true);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         GestureTaming::make_drag_scroll(area);
@@ -91,6 +93,21 @@ private slots:
         sp::tap(page.window.get(), c);
         QCOMPARE(page.clicks, 2);
         QCOMPARE(page.scroll(), 100);
+    }
+
+    void thresholds_are_canvas_units() {
+        Page page({390, 844}); // 0.75 points per unit: the guard is 9 points
+        const QPointF c = page.centre(page.button);
+        sp::drag(page.window.get(), c, c + QPointF(8, 0));
+        QCOMPARE(page.clicks, 1);
+        sp::drag(page.window.get(), c, c + QPointF(9, 0));
+        QCOMPARE(page.clicks, 1);
+        FrameLoop::instance().step();
+        sp::drag(page.window.get(), c, c - QPointF(0, 4)); // 5.3 units: inside the dead zone
+        QCOMPARE(page.scroll(), 100);
+        QCOMPARE(page.clicks, 2);
+        sp::drag(page.window.get(), c, c - QPointF(0, 5)); // 6.7 units
+        QCOMPARE(page.scroll(), 105);
     }
 
     void drag_on_a_button_scrolls_and_cancels_the_press() {
@@ -250,6 +267,9 @@ private slots:
 
 int main(int argc, char** argv) {
     TestGestureTaming test;
-    return run_orbanel_test(argc, argv, &test, [] { GestureTaming::install(); });
+    return run_orbanel_test(argc, argv, &test, [] {
+        UI::create();
+        GestureTaming::install();
+    });
 }
 #include "test_gesture_taming.moc"

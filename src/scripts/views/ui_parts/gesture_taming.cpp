@@ -2,7 +2,7 @@
 
 #include "frame_loop.h"
 #include "frame_timer.h"
-#include "kit_units.h"
+#include "ui.h"
 #include "ui_parts.h"
 #include "ui_parts_rules.h"
 
@@ -26,6 +26,11 @@ constexpr const char* DRAG_SCROLL = "drag_scroll";
 constexpr const char* TAMED = "tamed";
 constexpr const char* TAMED_SLIDER = "tamed_slider";
 constexpr const char* SCROLL_FRIENDLY = "scroll_friendly";
+
+// Global positions in points to canvas units.
+QPointF canvas(QPointF points) {
+    return points / (UI::exists() ? UI::instance().unit_points() : 1.0);
+}
 
 bool is_press(const QEvent* e) {
     return e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
@@ -57,7 +62,7 @@ void scroll_friendly_node(QWidget* w) {
         QMetaObject::invokeMethod(
             button,
             [b] {
-                if (b) kit_units::ensure_tap(b);
+                if (b && UI::exists()) UI::instance().ensure_tap(b);
             },
             Qt::QueuedConnection);
     }
@@ -81,13 +86,13 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (is_press(event)) {
             auto* e = static_cast<QMouseEvent*>(event);
-            if (e->button() == Qt::LeftButton) _press = kit_units::canvas(e->globalPosition());
+            if (e->button() == Qt::LeftButton) _press = canvas(e->globalPosition());
         } else if (event->type() == QEvent::MouseButtonRelease) {
             auto* e = static_cast<QMouseEvent*>(event);
             if (e->button() != Qt::LeftButton || !_press) return false;
             const QPointF press = *_press;
             _press.reset();
-            if (!within_drag_guard(press, kit_units::canvas(e->globalPosition()))) return false;
+            if (!within_drag_guard(press, canvas(e->globalPosition()))) return false;
             const double now_ms = FrameLoop::instance().time() * 1000.0;
             if (now_ms - _last_ms < double(TAP_REPEAT_MS)) return false;
             _last_ms = now_ms;
@@ -191,7 +196,7 @@ bool GestureTaming::on_move(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return false;
     Press& p = *_press;
     const QPointF moved_points = event->globalPosition() - p.global;
-    const QPointF moved = kit_units::canvas(moved_points);
+    const QPointF moved = canvas(moved_points);
 
     if (p.slider) {
         if (p.slider_axis == int(DragAxis::Undecided)) p.slider_axis = int(decide_axis(moved));
@@ -221,7 +226,7 @@ bool GestureTaming::on_release(QMouseEvent* event) {
     _press.reset();
     if (p.slider) return true;
     if (p.guarded && !p.cancelled && p.button &&
-        !within_drag_guard(kit_units::canvas(p.global), kit_units::canvas(event->globalPosition())))
+        !within_drag_guard(canvas(p.global), canvas(event->globalPosition())))
         cancel_press(p.button);
     return false;
 }
@@ -272,7 +277,7 @@ void UiParts::_soft_wrap_labels(QWidget* root) {
         if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->wordWrap() || label->text().size() <= 38) continue;
             label->setWordWrap(true);
-            kit_units::set_min_width(label, 0);
+            UI::instance().set_min_width(label, 0);
             if (auto* row = qobject_cast<QBoxLayout*>(
                     holding_layout(label->parentWidget() ? label->parentWidget()->layout() : nullptr, label));
                 row && (row->direction() == QBoxLayout::LeftToRight ||
