@@ -45,6 +45,37 @@ BackPress::Outcome BackPress::press(double now) {
 
 double overlay_wait(double shown_at, double now) { return std::max(OVERLAY_MIN_SHOWN - (now - shown_at), 0.0); }
 
+namespace {
+QString without_import(QString name) {
+    if (name.endsWith(".import")) name.chop(7);
+    return name;
+}
+} // namespace
+
+QStringList preload_paths(const QStringList& buildings, const QStringList& map, const QStringList& resources) {
+    QStringList paths;
+    for (const QString& entry : buildings) {
+        const QString name = without_import(entry);
+        if (name.endsWith(".png") && !name.contains("_lg") && !name.contains("_256") && !name.contains("_anim"))
+            paths.append("assets/game/buildings/" + name);
+    }
+    const auto icons = [&paths](const QString& folder, const QStringList& entries) {
+        for (const QString& entry : entries) {
+            const QString name = without_import(entry);
+            if ((name.endsWith(".png") || name.endsWith(".svg")) && !name.contains("_anim"))
+                paths.append("assets/game/" + folder + "/" + name);
+        }
+    };
+    icons("map", map);
+    icons("resources", resources);
+    paths.removeDuplicates(); // a picture listed beside its import record
+    return paths;
+}
+
+double preload_progress(double from, double to, int done, int total) {
+    return total <= 0 ? to : from + (to - from) * done / total;
+}
+
 QString launch_picture(QSizeF window, const ExistsFn& exists) {
     const double ratio = window.width() / std::max(window.height(), 1.0);
     const QString fold = "assets/icons/ios/launch_fold.png";

@@ -49,6 +49,13 @@ private:
 // Seconds the overlay must still stay before it fades, given when it was shown.
 double overlay_wait(double shown_at, double now);
 
+// Paths of the pictures that the boot loads in the background, from the entries of the folders
+// "assets/game/buildings", "assets/game/map" and "assets/game/resources" (a trailing ".import" of
+// an entry is dropped).
+QStringList preload_paths(const QStringList& buildings, const QStringList& map, const QStringList& resources);
+// Progress of the preload between `from` and `to`.
+double preload_progress(double from, double to, int done, int total);
+
 // The launch picture for a window size, or empty when the chosen file is missing.
 QString launch_picture(QSizeF window, const ExistsFn& exists);
 

@@ -1,4 +1,5 @@
 // Plain rules of the root, login and game screens.
+#include "events_rules.h"
 #include "game_rules.h"
 #include "login_rules.h"
 #include "root_rules.h"
@@ -87,6 +88,19 @@ private slots:
         QCOMPARE(root_rules::launch_picture({1280, 800}, exists), phone);
         present = {};
         QVERIFY(root_rules::launch_picture({390, 844}, exists).isEmpty());
+    }
+
+    void preload_picks_pictures() {
+        const QStringList paths = root_rules::preload_paths(
+            {"metal_mine.png", "metal_mine.png.import", "shipyard_lg.png", "lab_256.png", "fx_anim.png",
+             "notes.txt", "solar.svg"},
+            {"ui_base.png", "ui_base.svg", "ui_radar_anim.png", "ui_mail.svg.import"},
+            {"metal.png", "readme.md"});
+        QCOMPARE(paths, (QStringList{"assets/game/buildings/metal_mine.png", "assets/game/map/ui_base.png",
+                                     "assets/game/map/ui_base.svg", "assets/game/map/ui_mail.svg",
+                                     "assets/game/resources/metal.png"}));
+        QCOMPARE(root_rules::preload_progress(0.05, 0.55, 1, 4), 0.175);
+        QCOMPARE(root_rules::preload_progress(0.05, 0.55, 0, 0), 0.55);
     }
 
     void login_validation_and_address() {
@@ -275,6 +289,41 @@ private slots:
         in.dock = QRectF(20, 40, 80, 74);
         f = stage_frame(in, 16, false);
         QCOMPARE(f.frame.size(), QSizeF(40, 40));
+    }
+
+    void events_banner_and_time_lines() {
+        using namespace events_rules;
+        const double now = 1'700'000'000; // 2023-11-14T22:13:20Z
+        const auto ev = [](const char* title, bool running, const char* starts, const char* ends) {
+            QJsonObject o{{"running", running}, {"starts_at", starts}, {"ends_at", ends}};
+            if (title) o.insert("title", title);
+            return o;
+        };
+        const char* past = "2023-11-13T00:00:00Z";
+        const char* in_90_min = "2023-11-14T23:43:20Z";
+        const char* in_2h = "2023-11-15T00:13:20Z";
+        const char* in_1h = "2023-11-14T23:13:20Z";
+        // A future event listed before a running one: the running one wins.
+        QList<TimedEvent> list = read_events({ev("Bald", false, in_90_min, in_2h), ev("Jetzt", true, past, in_1h),
+                                              ev("Auch jetzt", true, past, in_2h)});
+        QCOMPARE(banner_text(list, now), QString("Jetzt — noch 1h 00m 00s"));
+        // Two future events: the first in list order, even when the second starts sooner.
+        list = read_events({ev("Später", false, in_2h, ""), ev("Früher", false, in_90_min, "")});
+        QCOMPARE(banner_text(list, now), QString("Später — startet in 2h 00m 00s"));
+        list = read_events({ev("Früher", false, in_90_min, "")});
+        QCOMPARE(banner_text(list, now), QString("Früher — startet in 1h 30m 00s"));
+        QCOMPARE(banner_text(list, now + 240), QString("Früher — startet in 1h 26m 00s"));
+        // Only past events: no banner; their time line reads "fertig".
+        list = read_events({ev("Alt", false, past, past), QJsonValue(7), ev(nullptr, true, past, "")});
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(banner_text(list.mid(0, 1), now), QString());
+        QCOMPARE(time_line(list[0], now), QString("startet in fertig"));
+        // No title: "Event"; running without an end: "fertig".
+        QCOMPARE(list[1].title, QString("Event"));
+        QCOMPARE(banner_text(list, now), QString("Event — noch fertig"));
+        QCOMPARE(time_line(list[1], now), QString("läuft — endet in fertig"));
+        QVERIFY(events_list(QJsonObject{{"events", QJsonObject{}}}).isEmpty());
+        QCOMPARE(events_list(QJsonObject{{"events", QJsonArray{1, 2}}}).size(), 2);
     }
 
     void head_drag_rules() {
