@@ -36,7 +36,8 @@ void Api::open_stream() {
     }
     _socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     // Connected before opening: frames that follow the handshake at once are not lost.
-    connect(_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) { _stream_frames.append(text); });
+    connect(_socket, &QWebSocket::textMessageReceived, this,
+            [this](const QString& text) { _stream_frames.append(text); });
     connect(_socket, &QWebSocket::binaryMessageReceived, this,
             [this](const QByteArray& bytes) { _stream_frames.append(QString::fromUtf8(bytes)); });
     _socket->open(url);

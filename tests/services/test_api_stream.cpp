@@ -9,7 +9,9 @@
 #include <QWebSocketServer>
 
 namespace {
-FrameLoop& loop() { return FrameLoop::instance(); }
+FrameLoop& loop() {
+    return FrameLoop::instance();
+}
 
 // A stream server on a free loopback port that keeps the clients it accepted.
 struct StreamServer {
@@ -45,7 +47,9 @@ int frames_until(bool present, int max) {
 }
 
 QStringList g_messages;
-void keep_message(QtMsgType, const QMessageLogContext&, const QString& text) { g_messages.append(text); }
+void keep_message(QtMsgType, const QMessageLogContext&, const QString& text) {
+    g_messages.append(text);
+}
 } // namespace
 
 class TestApiStream : public QObject {
@@ -92,7 +96,8 @@ private slots:
             frames.append(loop().frame_number());
         });
         QWebSocket* client = server.clients[0];
-        client->sendTextMessage(R"({"type":"queue_completed","payload":{"item_key":"metal_mine","finished":true}})");
+        client->sendTextMessage(
+            R"({"type":"queue_completed","payload":{"item_key":"metal_mine","finished":true}})");
         client->sendTextMessage(R"({"type":"message"})");
         client->sendTextMessage(R"([{"type":"list"}])");
         client->sendTextMessage(R"({"payload":{"no":"type"}})");
@@ -171,7 +176,8 @@ private slots:
 
     void the_address_with_its_token_is_never_printed() {
         // A refused connection and a refused handshake, with every message of Qt captured.
-        LoopbackHttp refusing([](const SeenRequest&) { return LoopbackHttp::response(404, R"({"error":"nein"})"); });
+        LoopbackHttp refusing(
+            [](const SeenRequest&) { return LoopbackHttp::response(404, R"({"error":"nein"})"); });
         Api& api = Api::instance();
         api.token = "SECRET-token-4711";
         g_messages.clear();
@@ -185,7 +191,8 @@ private slots:
         }
         qInstallMessageHandler(previous);
         QVERIFY(!refusing.seen().isEmpty());
-        for (const QString& m : g_messages) QVERIFY2(!m.contains("SECRET"), qPrintable(m));
+        for (const QString& m : g_messages)
+            QVERIFY2(!m.contains("SECRET"), qPrintable(m));
     }
 };
 
