@@ -181,6 +181,8 @@ protected:
 
 private:
     UI();
+    // Raises the control's recorded size to the tap size, now and after every unit change.
+    void _ensure_tap(QWidget* control, bool height_only);
     void _add_symbol_font();
     void _install_theme();
     void _fit_canvas();

@@ -104,9 +104,11 @@ int UI::to_points(double units) const { return int(std::lround(units * unit_poin
 
 double UI::to_points_f(double units) const { return units * unit_points(); }
 
-void UI::ensure_tap(QWidget* control) {
+void UI::ensure_tap(QWidget* control) { _ensure_tap(control, false); }
+
+void UI::_ensure_tap(QWidget* control, bool height_only) {
     if (!control) return;
-    control->setProperty(TAP, "both");
+    control->setProperty(TAP, height_only ? "height" : "both");
     _apply_recorded(control, unit_points());
 }
 
@@ -174,18 +176,21 @@ void UI::_apply_recorded(QWidget* w, double unit) {
             f.setLetterSpacing(QFont::AbsoluteSpacing, spacing * unit);
         w->setFont(f);
     }
+    // A recorded tap rule raises sizes to the tap size of the current unit.
+    const QString tap_rule = w->property(TAP).toString();
+    const int t = points(layout_units::tap(unit));
+    const auto tapped = [&](int size, bool height) {
+        return tap_rule == "both" || (height && tap_rule == "height") ? std::max(size, t) : size;
+    };
     const QSizeF fixed = recorded(w, FIXED_SIZE);
-    if (fixed.width() >= 0) w->setFixedWidth(points(fixed.width()));
-    if (fixed.height() >= 0) w->setFixedHeight(points(fixed.height()));
+    if (fixed.width() >= 0) w->setFixedWidth(tapped(points(fixed.width()), false));
+    if (fixed.height() >= 0) w->setFixedHeight(tapped(points(fixed.height()), true));
     const QSizeF min = recorded(w, MIN_SIZE);
     QSize m = w->minimumSize();
     if (min.width() >= 0) m.setWidth(points(min.width()));
     if (min.height() >= 0) m.setHeight(points(min.height()));
-    if (const QString tap = w->property(TAP).toString(); !tap.isEmpty()) {
-        const int t = points(layout_units::tap(unit));
-        if (tap == "both" && (m.width() < t || m.height() < t)) m = m.expandedTo(QSize(t, t));
-        if (tap == "height") m.setHeight(std::max(m.height(), t));
-    }
+    if (!tap_rule.isEmpty() && fixed.width() < 0 && fixed.height() < 0)
+        m = QSize(tap_rule == "both" ? tapped(m.width(), false) : m.width(), tapped(m.height(), true));
     if (m != w->minimumSize()) w->setMinimumSize(m);
 }
 

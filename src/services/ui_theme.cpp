@@ -78,7 +78,8 @@ StyleBox UI::button_style(const QColor& bg, const QColor& border) const {
 
 KitButton* UI::make_button(const QString& text, const QColor& accent, const QString& sound) {
     auto* b = new KitButton(text);
-    set_min_height(b, std::max(48.0, tap()));
+    set_min_height(b, 48);
+    _ensure_tap(b, true);
     set_font(b, heading_font(600, 98), 16);
     b->set_text_color(KitButton::Normal, TEXT);
     b->set_text_color(KitButton::Hover, Qt::white);
@@ -102,7 +103,8 @@ KitButton* UI::make_button(const QString& text, const QColor& accent, const QStr
 KitButton* UI::make_icon_button(const QImage& texture, double size, double icon_px) {
     const double side = std::max(size, tap());
     auto* b = new KitButton;
-    set_fixed_size(b, side, side);
+    set_fixed_size(b, size, size);
+    _ensure_tap(b, false);
     if (!texture.isNull()) b->set_picture(texture, icon_px);
     StyleBox face = glass_style(side * 0.5);
     face.set_content_margin_all(6);
