@@ -42,6 +42,7 @@ UI& UI::create() {
     g_ui->_add_symbol_font();
     g_ui->_applied_unit = g_ui->unit_points();
     g_ui->_install_theme();
+    g_ui->_setup_sound();
     return *g_ui;
 }
 

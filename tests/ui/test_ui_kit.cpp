@@ -1,5 +1,6 @@
 // The kit's look on a live UI: style boxes, label fonts, the heading font cache, buttons, units
 // that follow the root window.
+#include "audio/audio_player.h"
 #include "frame_loop.h"
 #include "kit_button.h"
 #include "kit_label.h"
@@ -72,6 +73,7 @@ private slots:
 
     void button_drag_guard_by_canvas_units() {
         UI& ui = UI::instance();
+        int voice = 0;
         for (const auto& [moved, fires] : QList<QPair<double, bool>>{{12, false}, {11, true}}) {
             KitButton* b = ui.make_button("Bauen", UI::ACCENT, "ui_confirm");
             b->setParent(root);
@@ -82,6 +84,8 @@ private slots:
             const QPoint down(20, 30);
             QTest::mousePress(b, Qt::LeftButton, {}, down);
             QVERIFY(b->isDown());
+            // The sound plays on going down, whatever the release turns out to be.
+            QCOMPARE(ui.sfx_voices().at(voice++)->path(), QString("assets/game/sfx/ui_confirm.mp3"));
             const QPoint up = down + QPoint(int(ui.to_points_f(moved)), 0);
             QTest::mouseMove(b, up);
             QTest::mouseRelease(b, Qt::LeftButton, {}, up);
