@@ -149,6 +149,8 @@ Dock::Dock(QWidget* parent) : QWidget(parent) {
     });
 }
 
+QMarginsF Dock::shadow_extent() const { return dock_style().shadow_extent(); }
+
 void Dock::set_rail(bool rail) {
     if (rail == _rail) return;
     _rail = rail;

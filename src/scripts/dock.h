@@ -49,6 +49,8 @@ class Dock : public QWidget {
 public:
     explicit Dock(QWidget* parent = nullptr);
 
+    // Room the glass's shadow takes around the panel inside the widget, canvas units.
+    QMarginsF shadow_extent() const;
     // A vertical rail at a side, or a bar at the bottom.
     void set_rail(bool rail);
     bool rail() const { return _rail; }

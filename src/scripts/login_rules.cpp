@@ -1,7 +1,5 @@
 #include "login_rules.h"
 
-#include "json_read.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -27,11 +25,8 @@ QMarginsF form_margins(QSizeF screen, const QMarginsF& insets) {
                      std::max(insets.bottom(), 12.0) + 8);
 }
 
-int matching_server(const QJsonArray& servers, const QString& host) {
-    int match = -1;
-    for (int i = 0; i < servers.size(); ++i)
-        if (jtext(as_obj(servers[i]), "host") == host) match = i;
-    return match;
+int matching_server(const QStringList& server_hosts, const QString& host) {
+    return int(server_hosts.lastIndexOf(host));
 }
 
 double keyboard_target(double visible_height, double keyboard_height, double scale_y, double field_bottom,

@@ -2,10 +2,10 @@
 // The login screen's rules as plain functions: input validation, the typed server address, the
 // form's margins, which known server the current address matches and the slide above the virtual
 // keyboard. Main thread only; no state.
-#include <QJsonArray>
 #include <QMarginsF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace login_rules {
@@ -22,9 +22,9 @@ std::optional<QString> typed_host(const QString& field);
 // Margins of the form inside the screen (canvas units) for the screen size and the safe insets.
 QMarginsF form_margins(QSizeF screen, const QMarginsF& insets);
 
-// Index of the known server whose `host` equals `host` exactly (the last one when several do), or
+// Index of the known server whose host equals `host` exactly (the last one when several do), or
 // -1 when none matches.
-int matching_server(const QJsonArray& servers, const QString& host);
+int matching_server(const QStringList& server_hosts, const QString& host);
 
 // The vertical offset the screen slides to so that a focused field stays `12` above the virtual
 // keyboard: 0 without a keyboard, else min(0, keyboard top - field bottom). `field_bottom` is the

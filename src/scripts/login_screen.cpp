@@ -131,9 +131,8 @@ QWidget* LoginScreen::_build_form() {
     auto* chips = new QHBoxLayout(_chip_row);
     chips->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(chips, 6);
-    const QJsonArray servers = Api::SERVERS;
-    for (int i = 0; i < servers.size(); ++i) {
-        KitButton* chip = ui.make_button(jtext(as_obj(servers[i]), "name"), UI::ACCENT);
+    for (int i = 0; i < Api::SERVERS.size(); ++i) {
+        KitButton* chip = ui.make_button(Api::SERVERS[i].name, UI::ACCENT);
         ui.set_font_size(chip, 13);
         ui.set_min_height(chip, 38);
         connect(chip, &KitButton::clicked, this, [this, i] { _pick_server(i); });
@@ -181,16 +180,17 @@ void LoginScreen::_restyle() {
     _hint->setText(QString("Verbunden mit %1").arg(Api::instance().host));
     return;
 #endif
-    const QJsonArray servers = Api::SERVERS;
-    const int match = login_rules::matching_server(servers, Api::instance().host);
+    QStringList hosts;
+    for (const Api::Server& server : Api::SERVERS) hosts.append(server.host);
+    const int match = login_rules::matching_server(hosts, Api::instance().host);
     for (int i = 0; i < _chips.size(); ++i) set_opacity(_chips[i], i == match ? 1.0 : DIMMED);
     set_opacity(_own_chip, match >= 0 ? DIMMED : 1.0);
     _address_box->setVisible(match < 0);
-    _hint->setText(match >= 0 ? jtext(as_obj(servers[match]), "hint") : QString());
+    _hint->setText(match >= 0 ? Api::SERVERS[match].hint : QString());
 }
 
 void LoginScreen::_pick_server(int index) {
-    const QString host = jtext(as_obj(Api::SERVERS[index]), "host");
+    const QString host = Api::SERVERS[index].host;
     Api::instance().host = host;
     _address->setText(host);
     _restyle();

@@ -121,9 +121,7 @@ private slots:
         QCOMPARE(login_rules::form_margins({520, 900}, QMarginsF(20, 0, 0, 0)), QMarginsF(32, 16, 18, 20));
         QCOMPARE(login_rules::form_margins({1441, 900}, QMarginsF()), QMarginsF(440, 16, 440, 20));
 
-        const QJsonArray servers = {QJsonObject{{"name", "A"}, {"host", "https://a:1"}},
-                                    QJsonObject{{"name", "B"}, {"host", "https://b:1"}},
-                                    QJsonObject{{"name", "A2"}, {"host", "https://a:1"}}};
+        const QStringList servers = {"https://a:1", "https://b:1", "https://a:1"};
         QCOMPARE(login_rules::matching_server(servers, "https://a:1"), 2);
         QCOMPARE(login_rules::matching_server(servers, "https://b:1"), 1);
         QCOMPARE(login_rules::matching_server(servers, "https://b:1/"), -1);
