@@ -42,7 +42,8 @@ QJsonValue parse_json(const QByteArray& body) {
     if (body.trimmed().isEmpty()) return QJsonValue::Null;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson("[" + body + "]", &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1) return QJsonValue::Null;
+    if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
+        return QJsonValue::Null;
     return doc.array().first();
 }
 
@@ -118,7 +119,9 @@ void Api::write_session_file() const {
     file.save_whole();
 }
 
-void Api::set_substitute(Substitute substitute) { _substitute = std::move(substitute); }
+void Api::set_substitute(Substitute substitute) {
+    _substitute = std::move(substitute);
+}
 
 QCoro::Task<RequestResult> Api::request_async(QString method, QString path, QJsonValue body) {
     if (_substitute) {
@@ -139,9 +142,12 @@ QCoro::Task<RequestResult> Api::send(QString method, QString path, QJsonValue bo
     const QByteArray payload = body.isNull() || body.isUndefined() ? QByteArray() : json_text(body);
 
     QNetworkReply* reply = nullptr;
-    if (method == "GET" && payload.isEmpty()) reply = _network->get(request);
-    else if (method == "POST") reply = _network->post(request, payload);
-    else reply = _network->sendCustomRequest(request, method.toUtf8(), payload);
+    if (method == "GET" && payload.isEmpty())
+        reply = _network->get(request);
+    else if (method == "POST")
+        reply = _network->post(request, payload);
+    else
+        reply = _network->sendCustomRequest(request, method.toUtf8(), payload);
 
     // Qt's transfer timeout measures silence; this deadline bounds the whole exchange. An abort
     // still finishes the reply, so the await below always resumes.
@@ -157,17 +163,21 @@ QCoro::Task<RequestResult> Api::send(QString method, QString path, QJsonValue bo
     const QJsonValue data = reply->isOpen() ? parse_json(reply->readAll()) : QJsonValue(QJsonValue::Null);
     reply->deleteLater();
 
-    if (transport_failed(error, status)) co_return RequestResult::failure("Keine Verbindung zum Server", status, data);
+    if (transport_failed(error, status))
+        co_return RequestResult::failure("Keine Verbindung zum Server", status, data);
     if (status >= 400) {
         const QJsonObject object = data.toObject();
-        const QString text = data.isObject() && object.contains("error") ? error_field_text(object.value("error"))
-                                                                         : QString("Fehler %1").arg(status);
+        const QString text = data.isObject() && object.contains("error")
+                                 ? error_field_text(object.value("error"))
+                                 : QString("Fehler %1").arg(status);
         co_return RequestResult::failure(text, status, data);
     }
     co_return RequestResult::success(data, status);
 }
 
-QCoro::Task<RequestResult> Api::get_json(QString path) { return request_async("GET", std::move(path)); }
+QCoro::Task<RequestResult> Api::get_json(QString path) {
+    return request_async("GET", std::move(path));
+}
 
 QCoro::Task<RequestResult> Api::post_json(QString path, QJsonValue body) {
     return request_async("POST", std::move(path), std::move(body));
@@ -203,8 +213,10 @@ QCoro::Task<> Api::store_session(QJsonValue data) {
     if (reply.value("user").isObject()) username = jtext(jobj(reply, "user"), "username");
     write_session_file();
     CredentialStore& store = CredentialStore::current();
-    if (token.isEmpty()) co_await store.remove(TOKEN_KEY);
-    else co_await store.write(TOKEN_KEY, token);
+    if (token.isEmpty())
+        co_await store.remove(TOKEN_KEY);
+    else
+        co_await store.write(TOKEN_KEY, token);
     open_socket();
 }
 

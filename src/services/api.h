@@ -31,7 +31,8 @@ public:
     };
     // Answers a request in place of the network (check scenes and view tests). It receives the
     // method, the path and the body that `request_async` was given.
-    using Substitute = std::function<QCoro::Task<RequestResult>(QString method, QString path, QJsonValue body)>;
+    using Substitute =
+        std::function<QCoro::Task<RequestResult>(QString method, QString path, QJsonValue body)>;
 
     static inline const QString SETTINGS_PATH = "session.cfg";
     static const QString DEFAULT_HOST;
@@ -62,7 +63,8 @@ public:
 
     // The envelope every server call passes through. `path` begins with "/api/" and may carry a
     // query; a null body sends none.
-    QCoro::Task<RequestResult> request_async(QString method, QString path, QJsonValue body = QJsonValue::Null);
+    QCoro::Task<RequestResult> request_async(QString method, QString path,
+                                             QJsonValue body = QJsonValue::Null);
     // While set, `request_async` asks the substitute instead of the network; an empty one restores
     // the network.
     void set_substitute(Substitute substitute);
@@ -120,7 +122,8 @@ public:
     QCoro::Task<RequestResult> fleet_send(QJsonObject order);
     QCoro::Task<RequestResult> fleet_recall(int fleet_id);
     QCoro::Task<RequestResult> simulate(QJsonObject attacker_ships, QJsonObject defender_ships,
-                                        QJsonObject defender_defenses, QJsonObject defender_techs, bool npc = false);
+                                        QJsonObject defender_defenses, QJsonObject defender_techs,
+                                        bool npc = false);
 
     QCoro::Task<RequestResult> messages(int limit = 50);
     QCoro::Task<RequestResult> mark_read(int message_id);
@@ -186,13 +189,13 @@ public:
 
     QCoro::Task<RequestResult> trade();
     QCoro::Task<RequestResult> trade_history(int limit = 50);
-    QCoro::Task<RequestResult> trade_offer(int planet_id, QString offer_kind, qint64 offer_amount, QString want_kind,
-                                           qint64 want_amount, QString recipient = {});
+    QCoro::Task<RequestResult> trade_offer(int planet_id, QString offer_kind, qint64 offer_amount,
+                                           QString want_kind, qint64 want_amount, QString recipient = {});
     QCoro::Task<RequestResult> trade_accept(int offer_id, int planet_id = 0, qint64 pay_amount = 0);
     QCoro::Task<RequestResult> trade_cancel(int offer_id);
     QCoro::Task<RequestResult> trade_routes();
-    QCoro::Task<RequestResult> trade_route_create(int from_planet, int to_planet, qint64 metal, qint64 crystal,
-                                                  qint64 deuterium, int interval_hours);
+    QCoro::Task<RequestResult> trade_route_create(int from_planet, int to_planet, qint64 metal,
+                                                  qint64 crystal, qint64 deuterium, int interval_hours);
     QCoro::Task<RequestResult> trade_route_toggle(int route_id, bool active);
     QCoro::Task<RequestResult> trade_route_delete(int route_id);
     QCoro::Task<RequestResult> federation_trade(QString give, QString get, qint64 amount, int planet_id = 0);

@@ -10,6 +10,8 @@ namespace {
 // Seconds until the next attempt after a dropped stream, and after an attempt that could not start.
 constexpr double RETRY_AFTER_CLOSE = 3.0;
 constexpr double RETRY_AFTER_FAILED_START = 5.0;
+// Keeps a wait of N frames from slipping to frame N+1 through rounding of the summed deltas.
+constexpr double DELAY_TOLERANCE = 1e-9;
 } // namespace
 
 QString Api::stream_address() const {
@@ -34,7 +36,8 @@ void Api::open_stream() {
     }
     _socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     // Connected before opening: frames that follow the handshake at once are not lost.
-    connect(_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) { _stream_frames.append(text); });
+    connect(_socket, &QWebSocket::textMessageReceived, this,
+            [this](const QString& text) { _stream_frames.append(text); });
     connect(_socket, &QWebSocket::binaryMessageReceived, this,
             [this](const QByteArray& bytes) { _stream_frames.append(QString::fromUtf8(bytes)); });
     _socket->open(url);
@@ -54,7 +57,7 @@ void Api::on_frame(double delta) {
     if (!_socket) {
         if (_socket_wanted && !token.isEmpty()) {
             _reconnect_delay -= delta;
-            if (_reconnect_delay <= 0) open_stream();
+            if (_reconnect_delay <= DELAY_TOLERANCE) open_stream();
         }
         return;
     }

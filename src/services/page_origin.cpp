@@ -20,4 +20,6 @@ QString PageOrigin::read() {
     return {};
 }
 
-void PageOrigin::inject(std::optional<QString> origin) { injected() = std::move(origin); }
+void PageOrigin::inject(std::optional<QString> origin) {
+    injected() = std::move(origin);
+}

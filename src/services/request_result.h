@@ -13,7 +13,9 @@ struct RequestResult {
     // "" on success, otherwise the text to show to the player.
     QString error;
 
-    static RequestResult success(QJsonValue data, int status = 200) { return {true, status, std::move(data), {}}; }
+    static RequestResult success(QJsonValue data, int status = 200) {
+        return {true, status, std::move(data), {}};
+    }
     static RequestResult failure(QString error, int status = 0, QJsonValue data = {}) {
         return {false, status, std::move(data), std::move(error)};
     }

@@ -3,6 +3,9 @@ add_library(orbanel_services STATIC
   api.cpp
   api_endpoints.cpp
   api_stream.cpp
+  game_state.cpp
+  game_state_events.cpp
+  game_state_queries.cpp
   page_origin.cpp
 )
 target_include_directories(orbanel_services PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

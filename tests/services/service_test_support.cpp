@@ -1,5 +1,9 @@
 #include "service_test_support.h"
 
+#include "api.h"
+#include "frame_loop.h"
+#include "frame_timer.h"
+
 #include <QTest>
 
 RequestResult await_result(QCoro::Task<RequestResult> task, int ms) {
@@ -19,11 +23,14 @@ LoopbackHttp::LoopbackHttp(Answer answer) : _answer(std::move(answer)) {
     });
 }
 
-QString LoopbackHttp::host() const { return QString("http://127.0.0.1:%1").arg(port()); }
+QString LoopbackHttp::host() const {
+    return QString("http://127.0.0.1:%1").arg(port());
+}
 
 QByteArray LoopbackHttp::response(int status, const QByteArray& body, const QByteArray& extra_headers) {
-    return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\nConnection: close\r\n" + extra_headers + "\r\n" + body;
+    return "HTTP/1.1 " + QByteArray::number(status) +
+           " X\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n" +
+           extra_headers + "\r\n" + body;
 }
 
 void LoopbackHttp::on_ready(QTcpSocket* socket) {
@@ -37,7 +44,9 @@ void LoopbackHttp::on_ready(QTcpSocket* socket) {
     request.path = first.value(1);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
-        if (colon > 0) request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        if (colon > 0)
+            request.headers.insert(lines[i].left(colon).trimmed().toLower(),
+                                   lines[i].mid(colon + 1).trimmed());
     }
     const qsizetype length = request.headers.value("content-length", "0").toLongLong();
     if (buffered.size() < head_end + 4 + length) return;
@@ -48,4 +57,29 @@ void LoopbackHttp::on_ready(QTcpSocket* socket) {
         socket->write(*answer);
         socket->disconnectFromHost();
     }
+}
+
+ScriptedServer::ScriptedServer(Answer answer, double delay) : delay(delay), _answer(std::move(answer)) {
+    Api::instance().set_substitute(
+        [this](QString method, QString path, QJsonValue body) -> QCoro::Task<RequestResult> {
+            // Answered as things stand when the request arrives, delivered after the delay.
+            requests.append(method + " " + path);
+            RequestResult result = _answer(method, path, body);
+            ++in_flight;
+            co_await wait_seconds(delay_for ? delay_for(path) : this->delay);
+            --in_flight;
+            co_return result;
+        });
+}
+
+ScriptedServer::~ScriptedServer() {
+    FrameLoop::instance().step_until([this] { return in_flight == 0; }, 6000);
+    Api::instance().set_substitute({});
+}
+
+int ScriptedServer::count(const QString& prefix) const {
+    int n = 0;
+    for (const QString& r : requests)
+        n += r.startsWith(prefix);
+    return n;
 }

@@ -33,6 +33,28 @@ inline std::shared_ptr<bool> start_void_task(QCoro::Task<> task) {
 // Processes events (without stepping frames) until the task is done, at most `ms` milliseconds.
 RequestResult await_result(QCoro::Task<RequestResult> task, int ms = 10000);
 
+// Stands in for the network through the substitute of `Api`: records and answers each request when
+// it is made and delivers the answer after `delay` seconds of frame time. Installed for its
+// lifetime; its destructor steps frames until no request is under way any more.
+class ScriptedServer {
+public:
+    using Answer =
+        std::function<RequestResult(const QString& method, const QString& path, const QJsonValue& body)>;
+    explicit ScriptedServer(Answer answer, double delay = 0.1);
+    ~ScriptedServer();
+
+    // "GET /api/overview?planet_id=3", in the order asked.
+    QStringList requests;
+    int in_flight = 0;
+    double delay;
+    // When set, the delay of a request by its path.
+    std::function<double(const QString& path)> delay_for;
+    int count(const QString& prefix) const;
+
+private:
+    Answer _answer;
+};
+
 // One HTTP request as the loopback server saw it.
 struct SeenRequest {
     QByteArray method;

@@ -19,10 +19,12 @@ private slots:
 
     void outcomes_of_an_exchange() {
         // A second server stands where the redirect points: it must never be asked.
-        LoopbackHttp elsewhere([](const SeenRequest&) { return LoopbackHttp::response(200, R"({"stolen":true})"); });
+        LoopbackHttp elsewhere(
+            [](const SeenRequest&) { return LoopbackHttp::response(200, R"({"stolen":true})"); });
         const QByteArray location = "Location: " + elsewhere.host().toUtf8() + "/api/elsewhere\r\n";
         LoopbackHttp server([&](const SeenRequest& r) -> std::optional<QByteArray> {
-            if (r.path == "/api/missing") return LoopbackHttp::response(404, R"({"error":"Planet unbekannt"})");
+            if (r.path == "/api/missing")
+                return LoopbackHttp::response(404, R"({"error":"Planet unbekannt"})");
             if (r.path == "/api/broken") return LoopbackHttp::response(500);
             if (r.path == "/api/garbled") return LoopbackHttp::response(500, "<html>oops</html>");
             if (r.path == "/api/refused") return LoopbackHttp::response(403, R"({"error":7})");
@@ -49,11 +51,12 @@ private slots:
         const QJsonValue null = QJsonValue::Null;
         const Case cases[] = {
             {"ok", server.host(), "/api/fine", true, 200, QJsonObject{{"fine", true}}, ""},
-            {"404 with error", server.host(), "/api/missing", false, 404, QJsonObject{{"error", "Planet unbekannt"}},
-             "Planet unbekannt"},
+            {"404 with error", server.host(), "/api/missing", false, 404,
+             QJsonObject{{"error", "Planet unbekannt"}}, "Planet unbekannt"},
             {"500 empty", server.host(), "/api/broken", false, 500, null, "Fehler 500"},
             {"500 not json", server.host(), "/api/garbled", false, 500, null, "Fehler 500"},
-            {"error field not text", server.host(), "/api/refused", false, 403, QJsonObject{{"error", 7}}, "7"},
+            {"error field not text", server.host(), "/api/refused", false, 403, QJsonObject{{"error", 7}},
+             "7"},
             {"204 empty", server.host(), "/api/empty", true, 204, null, ""},
             {"redirect not followed", server.host(), "/api/moved", true, 302, null, ""},
             {"list body", server.host(), "/api/list", true, 200, QJsonArray{1, 2}, ""},
@@ -71,7 +74,9 @@ private slots:
             const RequestResult r = await_result(api.get_json(c.path));
             QVERIFY2(r.ok == c.ok, c.name);
             QVERIFY2(r.status == c.status, qPrintable(QString("%1: status %2").arg(c.name).arg(r.status)));
-            QVERIFY2(r.data == c.data, qPrintable(QString("%1: data %2").arg(c.name, QJsonDocument(QJsonArray{r.data}).toJson())));
+            QVERIFY2(
+                r.data == c.data,
+                qPrintable(QString("%1: data %2").arg(c.name, QJsonDocument(QJsonArray{r.data}).toJson())));
             QVERIFY2(r.error == c.error, qPrintable(QString("%1: error %2").arg(c.name, r.error)));
         }
         QVERIFY(elsewhere.seen().isEmpty());
@@ -85,7 +90,8 @@ private slots:
         api.token.clear();
         QVERIFY(await_result(api.get_json("/api/health")).ok);
         api.token = "a+b/c=";
-        QVERIFY(await_result(api.post_json("/api/build", QJsonObject{{"key", "metal_mine"}, {"strand", 0}})).ok);
+        QVERIFY(
+            await_result(api.post_json("/api/build", QJsonObject{{"key", "metal_mine"}, {"strand", 0}})).ok);
 
         QCOMPARE(server.seen().size(), 2);
         const SeenRequest& get = server.seen()[0];
@@ -99,7 +105,8 @@ private slots:
         QCOMPARE(post.method, QByteArray("POST"));
         QCOMPARE(post.headers.value("content-type"), QByteArray("application/json"));
         QCOMPARE(post.headers.value("authorization"), QByteArray("Bearer a+b/c="));
-        QCOMPARE(QJsonDocument::fromJson(post.body).object(), (QJsonObject{{"key", "metal_mine"}, {"strand", 0}}));
+        QCOMPARE(QJsonDocument::fromJson(post.body).object(),
+                 (QJsonObject{{"key", "metal_mine"}, {"strand", 0}}));
     }
 
     void a_silent_server_runs_into_the_deadline_on_the_frame_clock() {
@@ -122,7 +129,8 @@ private slots:
         api.host.clear(); // would not even start over the network
         QList<QString> asked;
         api.set_substitute([&](QString method, QString path, QJsonValue body) -> QCoro::Task<RequestResult> {
-            asked.append(method + " " + path + " " + QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact));
+            asked.append(method + " " + path + " " +
+                         QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact));
             co_return RequestResult::success(QJsonObject{{"echo", path}});
         });
         const RequestResult r = await_result(api.post_json("/api/tasks/story", QJsonObject{}));

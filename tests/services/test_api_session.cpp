@@ -12,12 +12,15 @@
 #include <QWebSocket>
 
 namespace {
-MemoryCredentialStore& store() { return dynamic_cast<MemoryCredentialStore&>(CredentialStore::current()); }
+MemoryCredentialStore& store() {
+    return dynamic_cast<MemoryCredentialStore&>(CredentialStore::current());
+}
 
 void write_session(const QMap<QString, QMap<QString, QVariant>>& contents) {
     SettingsFile file(Api::SETTINGS_PATH);
     for (auto s = contents.begin(); s != contents.end(); ++s)
-        for (auto k = s->begin(); k != s->end(); ++k) file.set_value(s.key(), k.key(), k.value());
+        for (auto k = s->begin(); k != s->end(); ++k)
+            file.set_value(s.key(), k.key(), k.value());
     QVERIFY(file.save_whole());
 }
 
@@ -34,10 +37,12 @@ void restore() {
 
 // Answers the sign-in paths with `reply` (ok) and anything else with a failure.
 void answer_sign_in_with(QJsonValue reply, int status = 200) {
-    Api::instance().set_substitute([reply, status](QString, QString, QJsonValue) -> QCoro::Task<RequestResult> {
-        if (status >= 400) co_return RequestResult::failure("Benutzername oder Passwort falsch", status, reply);
-        co_return RequestResult::success(reply, status);
-    });
+    Api::instance().set_substitute(
+        [reply, status](QString, QString, QJsonValue) -> QCoro::Task<RequestResult> {
+            if (status >= 400)
+                co_return RequestResult::failure("Benutzername oder Passwort falsch", status, reply);
+            co_return RequestResult::success(reply, status);
+        });
 }
 } // namespace
 
