@@ -9,7 +9,7 @@ namespace sound_rules {
 
 constexpr double DUCK_AMBIENT_DB = -16.0;
 constexpr double DUCK_MUSIC_DB = -8.0;
-constexpr double SILENT = 0.001;   // volumes at or below this are off
+constexpr double SILENT = 0.001; // volumes at or below this are off
 constexpr double DUCK_DOWN_SECONDS = 0.6;
 constexpr double DUCK_UP_SECONDS = 1.5;
 constexpr int TRACKS = 8;

@@ -17,10 +17,14 @@ bool SoundSettings::keep_sheet(const QString& area, bool multi) const {
 }
 
 bool SoundSettings::set_keep_sheet_switch(const QString& area, bool on) {
-    if (area == "building") keep_sheet_building = on;
-    else if (area == "research") keep_sheet_research = on;
-    else if (area == "shipyard") keep_sheet_shipyard = on;
-    else return false;
+    if (area == "building")
+        keep_sheet_building = on;
+    else if (area == "research")
+        keep_sheet_research = on;
+    else if (area == "shipyard")
+        keep_sheet_shipyard = on;
+    else
+        return false;
     return true;
 }
 
@@ -71,5 +75,6 @@ void SoundSettings::write_to(SettingsFile& f) const {
     f.set_value("ui", "keep_sheet_building", keep_sheet_building);
     f.set_value("ui", "keep_sheet_research", keep_sheet_research);
     f.set_value("ui", "keep_sheet_shipyard", keep_sheet_shipyard);
-    for (auto it = sfx_gain.constBegin(); it != sfx_gain.constEnd(); ++it) f.set_value("sfx", it.key(), it.value());
+    for (auto it = sfx_gain.constBegin(); it != sfx_gain.constEnd(); ++it)
+        f.set_value("sfx", it.key(), it.value());
 }

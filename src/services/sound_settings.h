@@ -18,11 +18,16 @@ struct SoundSettings {
     // Sound keys in their order; `harbor_traffic` has no file: the base's harbour plays
     // `fleet_launch` at its gain.
     static inline const QList<SfxEntry> SFX_CATALOG{
-        {"ui_click", "Knopfdruck", 1.0},       {"ui_confirm", "Bauen & Kaufen", 1.0},
-        {"ui_error", "Fehlerton", 1.0},        {"build_done", "Auftrag fertig", 1.0},
-        {"combat_alert", "Kampfbericht", 1.0}, {"fleet_launch", "Flottenstart", 1.0},
-        {"message", "Neue Nachricht", 1.0},    {"reward", "Belohnung", 0.7},
-        {"harbor_traffic", "Hafenbetrieb (Kulisse)", 0.4}, {"battle_start", "Raumschlacht", 1.0},
+        {"ui_click", "Knopfdruck", 1.0},
+        {"ui_confirm", "Bauen & Kaufen", 1.0},
+        {"ui_error", "Fehlerton", 1.0},
+        {"build_done", "Auftrag fertig", 1.0},
+        {"combat_alert", "Kampfbericht", 1.0},
+        {"fleet_launch", "Flottenstart", 1.0},
+        {"message", "Neue Nachricht", 1.0},
+        {"reward", "Belohnung", 0.7},
+        {"harbor_traffic", "Hafenbetrieb (Kulisse)", 0.4},
+        {"battle_start", "Raumschlacht", 1.0},
     };
     static constexpr double GAIN_MAX = 1.5;
 

@@ -58,11 +58,13 @@ public:
     static inline const QString SYMBOL_FONT = "assets/fonts/orbanel_symbols.ttf";
 
     StyleBox panel_style(const QColor& bg = BG_PANEL, const QColor& border = BORDER) const;
-    StyleBox glass_style(double radius = 18.0, const QColor& bg = GLASS_SOFT, const QColor& border = HAIRLINE) const;
+    StyleBox glass_style(double radius = 18.0, const QColor& bg = GLASS_SOFT,
+                         const QColor& border = HAIRLINE) const;
     StyleBox dialog_style(const QColor& accent = ACCENT) const;
     StyleBox button_style(const QColor& bg, const QColor& border) const;
 
-    KitButton* make_button(const QString& text, const QColor& accent = ACCENT, const QString& sound = "ui_click");
+    KitButton* make_button(const QString& text, const QColor& accent = ACCENT,
+                           const QString& sound = "ui_click");
     KitButton* make_icon_button(const QImage& texture, double size = 44.0, double icon_px = 26);
     // Shared font of that weight, width and letter spacing (canvas units); the size is set by
     // `set_font`. Equal arguments give the same object.
@@ -181,6 +183,8 @@ protected:
 
 private:
     UI();
+    // Raises the control's recorded size to the tap size, now and after every unit change.
+    void _ensure_tap(QWidget* control, bool height_only);
     void _add_symbol_font();
     void _install_theme();
     void _fit_canvas();

@@ -16,9 +16,13 @@ namespace {
 
 const QString SETTINGS = "settings.cfg";
 
-QString track_path(const QString& prefix, int n) { return QString("assets/game/sfx/%1_%2.mp3").arg(prefix).arg(n); }
+QString track_path(const QString& prefix, int n) {
+    return QString("assets/game/sfx/%1_%2.mp3").arg(prefix).arg(n);
+}
 
-int random_index(int n) { return int(QRandomGenerator::global()->bounded(n)); }
+int random_index(int n) {
+    return int(QRandomGenerator::global()->bounded(n));
+}
 
 } // namespace
 
@@ -28,7 +32,8 @@ void UI::_setup_sound() {
     _mixer = new AudioMixer(this);
     for (const QString& name : {BUS_SFX, BUS_AMBIENT, BUS_MUSIC})
         if (!_mixer->bus(name)) _mixer->add_bus(name, AudioMixer::MASTER);
-    for (int i = 0; i < SFX_VOICES; ++i) _voices << new AudioPlayer(*_mixer, BUS_SFX, this);
+    for (int i = 0; i < SFX_VOICES; ++i)
+        _voices << new AudioPlayer(*_mixer, BUS_SFX, this);
     _ambient = new AudioPlayer(*_mixer, BUS_AMBIENT, this);
     connect(_ambient, &AudioPlayer::finished, this, &UI::_next_ambient);
     _music = new AudioPlayer(*_mixer, BUS_MUSIC, this);
@@ -48,7 +53,8 @@ void UI::apply_audio() {
     const struct {
         const QString& bus;
         double volume, duck_db;
-    } buses[] = {{BUS_SFX, sound_volume, 0.0}, {BUS_AMBIENT, ambient_volume, DUCK_AMBIENT_DB},
+    } buses[] = {{BUS_SFX, sound_volume, 0.0},
+                 {BUS_AMBIENT, ambient_volume, DUCK_AMBIENT_DB},
                  {BUS_MUSIC, music_volume, DUCK_MUSIC_DB}};
     for (const auto& b : buses) {
         AudioBus* bus = _mixer->bus(b.bus);
@@ -62,7 +68,8 @@ void UI::apply_audio() {
 void UI::play_sfx(const QString& key, double gain) {
     if (!sound_enabled || sound_volume <= SILENT || _voices.isEmpty()) return;
     const auto path = Resources::key_path("assets/game/sfx/", key, ".mp3");
-    if (!path || !Resources::exists(*path) || _mixer->clips().state(*path) == AudioClips::State::Failed) return;
+    if (!path || !Resources::exists(*path) || _mixer->clips().state(*path) == AudioClips::State::Failed)
+        return;
     AudioPlayer* voice = _voices.at(int(_sfx_next % SFX_VOICES));
     ++_sfx_next;
     voice->set_volume_db(linear_to_db(gain >= 0 ? gain : gain_for(key)));
@@ -86,7 +93,9 @@ QList<int> UI::_existing_tracks(const QString& prefix) const {
     return found;
 }
 
-int UI::ambient_count() const { return int(_existing_tracks("ambient").size()); }
+int UI::ambient_count() const {
+    return int(_existing_tracks("ambient").size());
+}
 
 int UI::music_count() const {
     const QList<int> found = _existing_tracks("music");
@@ -151,8 +160,9 @@ void UI::_next_music() {
     connect(fade, &QVariantAnimation::valueChanged, _music,
             [music = _music](const QVariant& v) { music->set_volume_db(v.toDouble()); });
     _music_fade = fade;
-    connect(_music, &AudioPlayer::started, fade, [fade] { fade->start(QAbstractAnimation::DeleteWhenStopped); },
-            Qt::SingleShotConnection);
+    connect(
+        _music, &AudioPlayer::started, fade, [fade] { fade->start(QAbstractAnimation::DeleteWhenStopped); },
+        Qt::SingleShotConnection);
     _music->play_file(track_path("music", track), false);
 }
 
@@ -187,8 +197,10 @@ void UI::set_music_choice(int n) {
 void UI::set_sound_enabled(bool on) {
     sound_enabled = on;
     apply_audio();
-    if (on) start_ambient();
-    else stop_ambient();
+    if (on)
+        start_ambient();
+    else
+        stop_ambient();
     _save_settings();
 }
 
@@ -235,7 +247,8 @@ void UI::duck_background(bool on) {
     anim->setStartValue(_duck);
     anim->setEndValue(target);
     anim->setDuration(int(duck_seconds(target) * 1000));
-    connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { _set_duck(v.toDouble()); });
+    connect(anim, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { _set_duck(v.toDouble()); });
     _duck_anim = anim;
     anim->start(QAbstractAnimation::DeleteWhenStopped);
 }

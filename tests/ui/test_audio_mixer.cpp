@@ -29,7 +29,9 @@ QVector<float> render(AudioMixer& mixer, int frames) {
     return out;
 }
 
-bool near(double a, double b, double tolerance = 2e-3) { return std::fabs(a - b) <= tolerance; }
+bool near(double a, double b, double tolerance = 2e-3) {
+    return std::fabs(a - b) <= tolerance;
+}
 
 } // namespace
 
@@ -116,7 +118,8 @@ private slots:
 
         limiter->ceiling_db = -6.0206;
         QVector<float> out = render(mixer, 256);
-        for (float v : out) QVERIFY(std::fabs(v) <= 0.5 + 1e-4); // 1.5 and 0.9 pulled under the ceiling
+        for (float v : out)
+            QVERIFY(std::fabs(v) <= 0.5 + 1e-4); // 1.5 and 0.9 pulled under the ceiling
 
         bus->remove_effect(limiter);
         loud.stop();

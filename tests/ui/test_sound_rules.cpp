@@ -56,10 +56,11 @@ private slots:
         QCOMPARE(pick_track({1, 3}, 1, fixed), 1); // every draw hits the loaded one: the last stands
         QCOMPARE(calls, 8);
         QList<int> draws{0, 0, 1};
-        QCOMPARE(pick_track({1, 3}, 1, [&draws](int n) {
-                     Q_ASSERT(n == 2);
-                     return draws.takeFirst();
-                 }),
+        QCOMPARE(pick_track({1, 3}, 1,
+                            [&draws](int n) {
+                                Q_ASSERT(n == 2);
+                                return draws.takeFirst();
+                            }),
                  3);
         QVERIFY(draws.isEmpty());
     }
@@ -96,7 +97,8 @@ private slots:
         QCOMPARE(read.music_volume, 0.25);
         QCOMPARE(read.ambient_choice, 1);
         QCOMPARE(read.music_choice, 1);
-        QVERIFY(read.sound_enabled && !read.keep_sheet_building && !read.keep_sheet_research && read.keep_sheet_shipyard);
+        QVERIFY(read.sound_enabled && !read.keep_sheet_building && !read.keep_sheet_research &&
+                read.keep_sheet_shipyard);
         QVERIFY(read.sfx_gain.isEmpty());
 
         // A file with keys of other writers, a value out of range and a key outside the catalogue.

@@ -9,6 +9,7 @@
 #include "ui.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QSignalSpy>
 
 class TestUiKit : public QObject {
@@ -66,8 +67,8 @@ private slots:
         QCOMPARE(title->outline_strength(), 4.0);
         // 15 canvas units at 0.75 points each.
         QCOMPARE(small->font().pixelSize(), 11);
-        for (QWidget* w : {static_cast<QWidget*>(small), static_cast<QWidget*>(large), static_cast<QWidget*>(caption),
-                           static_cast<QWidget*>(title)})
+        for (QWidget* w : {static_cast<QWidget*>(small), static_cast<QWidget*>(large),
+                           static_cast<QWidget*>(caption), static_cast<QWidget*>(title)})
             delete w;
     }
 
@@ -122,6 +123,18 @@ private slots:
         delete b;
     }
 
+    void root_theme_styles_plain_controls() {
+        auto* plain = new QPushButton("Plain", root);
+        plain->resize(160, 48);
+        plain->show();
+        const QImage shot = plain->grab().toImage();
+        // A dark glass face instead of the platform's light button.
+        QVERIFY(QColor(shot.pixel(8, 24)).lightness() < 100);
+        QCOMPARE(plain->font().families(), UI::instance().heading_font(600, 98).families());
+        QCOMPARE(QApplication::palette().color(QPalette::WindowText), UI::TEXT);
+        delete plain;
+    }
+
     void resize_that_changes_the_unit_lays_out_again() {
         UI& ui = UI::instance();
         QSignalSpy changed(&ui, &UI::units_changed);
@@ -133,7 +146,10 @@ private slots:
         row->addWidget(label);
         KitPanel* panel = ui.make_panel();
         row->addWidget(panel);
+        KitButton* button = ui.make_button("Start");
+        row->addWidget(button);
         QCOMPARE(label->font().pixelSize(), 15);
+        QCOMPARE(button->minimumHeight(), 44); // tap() of 59 units at 0.75
 
         root->resize(520, 900); // unit 1.0
         QCOMPARE(changed.count(), 1);
@@ -142,6 +158,7 @@ private slots:
         QCOMPARE(row->contentsMargins(), QMargins(20, 20, 20, 20));
         QCOMPARE(row->spacing(), 8);
         QCOMPARE(panel->contentsMargins(), QMargins(12, 12, 12, 12));
+        QCOMPARE(button->minimumHeight(), 48); // 48 units beat tap() of 44
 
         root->resize(1040, 1800); // still unit 1.0: nothing to lay out again
         QCOMPARE(changed.count(), 1);

@@ -11,7 +11,9 @@ using namespace sound_rules;
 
 namespace {
 
-double bus_db(const QString& name) { return UI::instance().mixer().bus(name)->volume_db; }
+double bus_db(const QString& name) {
+    return UI::instance().mixer().bus(name)->volume_db;
+}
 
 bool wait_sounding(AudioPlayer* p) {
     return QTest::qWaitFor([p] { return p->clip() != nullptr && p->playing(); }, 10000);
@@ -39,14 +41,16 @@ private slots:
         QCOMPARE(bus_db(UI::BUS_SFX), linear_to_db(0.7));
         QCOMPARE(bus_db(UI::BUS_AMBIENT), linear_to_db(0.35));
         QCOMPARE(ui.sfx_voices().size(), UI::SFX_VOICES);
-        QVERIFY(!ui.ambient_player()->playing() && !ui.music_player()->playing()); // nothing before start_ambient
+        QVERIFY(!ui.ambient_player()->playing() &&
+                !ui.music_player()->playing()); // nothing before start_ambient
     }
 
     void seventh_effect_takes_the_first_voice() {
         UI& ui = UI::instance();
-        const QStringList keys{"ui_click", "ui_confirm", "ui_error", "build_done", "combat_alert", "fleet_launch",
-                               "message"};
-        for (const QString& key : keys) ui.play_sfx(key);
+        const QStringList keys{"ui_click",     "ui_confirm",   "ui_error", "build_done",
+                               "combat_alert", "fleet_launch", "message"};
+        for (const QString& key : keys)
+            ui.play_sfx(key);
         QCOMPARE(ui.sfx_voices().at(0)->path(), QString("assets/game/sfx/message.mp3"));
         QCOMPARE(ui.sfx_voices().at(1)->path(), QString("assets/game/sfx/ui_confirm.mp3"));
         QCOMPARE(ui.sfx_voices().at(5)->path(), QString("assets/game/sfx/fleet_launch.mp3"));

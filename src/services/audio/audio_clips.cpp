@@ -76,11 +76,16 @@ void AudioClips::_on_buffer(const QString& path) {
     const auto sample = [&](qsizetype frame, int channel) -> float {
         const qsizetype i = frame * channels + std::min(channel, channels - 1);
         switch (f.sampleFormat()) {
-        case QAudioFormat::Int16: return buffer.constData<qint16>()[i] / 32768.0f;
-        case QAudioFormat::Int32: return buffer.constData<qint32>()[i] / 2147483648.0f;
-        case QAudioFormat::Float: return buffer.constData<float>()[i];
-        case QAudioFormat::UInt8: return (buffer.constData<quint8>()[i] - 128) / 128.0f;
-        default: return 0.0f;
+        case QAudioFormat::Int16:
+            return buffer.constData<qint16>()[i] / 32768.0f;
+        case QAudioFormat::Int32:
+            return buffer.constData<qint32>()[i] / 2147483648.0f;
+        case QAudioFormat::Float:
+            return buffer.constData<float>()[i];
+        case QAudioFormat::UInt8:
+            return (buffer.constData<quint8>()[i] - 128) / 128.0f;
+        default:
+            return 0.0f;
         }
     };
     if (f.sampleFormat() == QAudioFormat::Int16 && channels == 2) {

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-static double db_to_gain(double db) { return std::pow(10.0, db / 20.0); }
+static double db_to_gain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
 
 void AudioLimiter::process(float* s, int frames, int sample_rate) {
     const double ceiling = db_to_gain(ceiling_db);
@@ -35,16 +37,21 @@ void AudioRecorder::start() {
     _recording = true;
 }
 
-void AudioRecorder::stop() { _recording = false; }
+void AudioRecorder::stop() {
+    _recording = false;
+}
 
-double AudioRecorder::seconds() const { return double(_samples.size() / 2) / _sample_rate; }
+double AudioRecorder::seconds() const {
+    return double(_samples.size() / 2) / _sample_rate;
+}
 
 void AudioRecorder::process(float* s, int frames, int sample_rate) {
     if (!_recording) return;
     _sample_rate = sample_rate;
     const qsizetype start = _samples.size();
     _samples.resize(start + qsizetype(frames) * 2);
-    for (int i = 0; i < frames * 2; ++i) _samples[start + i] = qint16(std::lround(std::clamp(s[i], -1.0f, 1.0f) * 32767.0f));
+    for (int i = 0; i < frames * 2; ++i)
+        _samples[start + i] = qint16(std::lround(std::clamp(s[i], -1.0f, 1.0f) * 32767.0f));
 }
 
 QByteArray AudioRecorder::wav_data() const {
@@ -73,6 +80,7 @@ QByteArray AudioRecorder::wav_data() const {
     u16(16);
     out.append("data", 4);
     u32(data_bytes);
-    for (qint16 v : _samples) u16(quint16(v));
+    for (qint16 v : _samples)
+        u16(quint16(v));
     return out;
 }

@@ -41,7 +41,8 @@ AudioBus* AudioMixer::bus(const QString& name) const {
 
 QStringList AudioMixer::bus_names() const {
     QStringList names;
-    for (const auto& b : _buses) names << b->name();
+    for (const auto& b : _buses)
+        names << b->name();
     return names;
 }
 
@@ -72,7 +73,8 @@ void AudioMixer::_rebuild_routes() {
         return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
     });
     _routes.clear();
-    for (const auto& [depth, index, b, target] : order) _routes.emplace_back(b, target);
+    for (const auto& [depth, index, b, target] : order)
+        _routes.emplace_back(b, target);
     _routes.emplace_back(master, nullptr);
 }
 
@@ -102,7 +104,8 @@ void AudioMixer::render(int frames, float* out) {
         if (target) {
             float* dst = target->_buffer.data();
             const float* src = b->_buffer.constData();
-            for (int i = 0; i < frames * 2; ++i) dst[i] += src[i];
+            for (int i = 0; i < frames * 2; ++i)
+                dst[i] += src[i];
         }
     }
     if (out) std::copy_n(master->_buffer.constData(), frames * 2, out);
@@ -144,7 +147,8 @@ void AudioMixer::_on_frame(double delta) {
     } else {
         _out_bytes.resize(frames * 4);
         auto* dst = reinterpret_cast<qint16*>(_out_bytes.data());
-        for (int i = 0; i < frames * 2; ++i) dst[i] = qint16(std::lround(std::clamp(_mix_out[i], -1.0f, 1.0f) * 32767.0f));
+        for (int i = 0; i < frames * 2; ++i)
+            dst[i] = qint16(std::lround(std::clamp(_mix_out[i], -1.0f, 1.0f) * 32767.0f));
     }
     _sink_io->write(_out_bytes);
 }

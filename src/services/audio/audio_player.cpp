@@ -64,7 +64,9 @@ void AudioPlayer::stop() {
     _paused = false;
 }
 
-double AudioPlayer::position() const { return _clip && _clip->sample_rate > 0 ? _frame / _clip->sample_rate : 0; }
+double AudioPlayer::position() const {
+    return _clip && _clip->sample_rate > 0 ? _frame / _clip->sample_rate : 0;
+}
 
 void AudioPlayer::_on_loaded(const QString& path, ClipPtr clip) {
     if (!_waiting || path != _path) return;
