@@ -2,6 +2,7 @@
 
 #include "frame_loop.h"
 #include "frame_timer.h"
+#include "kit_layout.h"
 #include "ui.h"
 #include "ui_parts.h"
 #include "ui_parts_rules.h"
@@ -40,17 +41,6 @@ bool is_press(const QEvent* e) {
 bool keeps_drag(QWidget* w) {
     if (auto* slider = qobject_cast<QAbstractSlider*>(w)) return !slider->property(TAMED_SLIDER).toBool();
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w);
-}
-
-// The layout (possibly nested) of `w`'s parent that holds `w` directly.
-QLayout* holding_layout(QLayout* layout, QWidget* w) {
-    if (!layout) return nullptr;
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (item->widget() == w) return layout;
-        if (QLayout* inner = holding_layout(item->layout(), w)) return inner;
-    }
-    return nullptr;
 }
 
 // One node of the scroll-friendly walk. Plain containers, panels and pictures need nothing here:
@@ -278,8 +268,7 @@ void UiParts::_soft_wrap_labels(QWidget* root) {
             if (label->wordWrap() || label->text().size() <= 38) continue;
             label->setWordWrap(true);
             UI::instance().set_min_width(label, 0);
-            if (auto* row = qobject_cast<QBoxLayout*>(
-                    holding_layout(label->parentWidget() ? label->parentWidget()->layout() : nullptr, label));
+            if (auto* row = qobject_cast<QBoxLayout*>(kit_layout::holding_layout(label));
                 row && (row->direction() == QBoxLayout::LeftToRight ||
                         row->direction() == QBoxLayout::RightToLeft)) {
                 label->setSizePolicy(QSizePolicy::Expanding, label->sizePolicy().verticalPolicy());

@@ -5,13 +5,20 @@
 // only.
 //
 // The operations are implemented per concern: bottom_sheet.cpp (sheets), gesture_taming.cpp (taps,
-// drags, scroll-friendly content), small_controls.cpp (buttons, switches, steppers, bars).
+// drags, scroll-friendly content), pictures.cpp (game pictures and icons), reward_fly.cpp (reward
+// flights), small_controls.cpp (buttons, switches, steppers, bars).
+#include "emblem.h"
+
 #include <QColor>
+#include <QImage>
 #include <QPair>
+#include <QRectF>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
 class BottomSheet;
+class PictureBox;
 class KitButton;
 class QAbstractButton;
 class QAbstractSlider;
@@ -47,6 +54,34 @@ public:
     // Calls `action` on a tap (a release within 12 units of its press) on the control, at most
     // once per 60 ms. Each call adds its own watch.
     static void on_tap(QWidget* control, std::function<void()> action);
+
+    // ---- Pictures ----
+    // The picture ids 1 to 24 stand for, relative to "assets/game/".
+    static const QStringList AVATARS;
+    // The picture at "assets/game/" + `rel`, preferring the still rendered from the 3D model for
+    // ship, defence and item pictures; null when no file exists or `rel` leaves the folder.
+    static QImage game_texture(const QString& rel);
+    // A `size` square icon of "resources/res_<key>.png" (or .svg), centred vertically in its row.
+    static PictureBox* res_icon(const QString& key, double size);
+    // The picture of avatar `id` (1 to 24); null for other ids or a missing file.
+    static QImage avatar_texture(int id);
+    // A square frame `box` wide with a soft glow behind `picture` (may be null) of `picture_size`;
+    // `desaturate` dims it grey for locked or absent things.
+    static QWidget* icon_box(const QImage& picture, double box, double picture_size, bool desaturate = false);
+
+    // ---- Reward flights and the Emblem badge ----
+    using Emblem = ::Emblem;
+    // A crate of item kind `kind` pops up with `title` over a dimmed window and flies into the
+    // inventory button; a release on it ends it early. Nothing at all without a crate picture.
+    static void reward_fly(QWidget* host, const QString& kind, const QString& title, bool with_sound = true);
+    // A crate flies from `from` (a rectangle in canvas units) into the inventory button, which bumps.
+    static void reward_to_inventory(QWidget* host, const QString& kind, const QRectF& from);
+    static void _reward_fly_3d(QWidget* host, QWidget* stage, const QString& title, bool with_sound);
+    // The registered 3D reward stage for `kind`, or null (3D off, no crate model, none registered).
+    static QWidget* _reward_stage(const QString& kind);
+    // Where flights end, in canvas units: the shown inventory button's centre or the corner point.
+    static QPointF _inventory_target(QWidget* host);
+    static void _inventory_bump(QWidget* host);
 
     // ---- Small controls ----
     // A flat button: the text at `font_size` in `colour`, no face, no sound.
