@@ -107,7 +107,7 @@ void DockCell::paintEvent(QPaintEvent*) {
         const StyleBox glow = glow_style();
         glow.paint(p, QRectF(rect()).marginsRemoved(QMarginsF(3, 3, 3, 3) * unit), unit);
     } else if (_look == DockLook::PlaceUnderConsole) {
-        // A short glowing accent mark under the icon.
+        // A short glowing accent mark above the icon.
         StyleBox dot;
         dot.bg = UI::ACCENT;
         dot.set_border_width_all(0);
@@ -115,7 +115,7 @@ void DockCell::paintEvent(QPaintEvent*) {
         dot.shadow_color = with_alpha(UI::ACCENT, 0.55);
         dot.shadow_size = 5;
         const QSizeF size = QSizeF(14, 4) * unit;
-        dot.paint(p, QRectF(QPointF((width() - size.width()) / 2, height() - size.height() - 4 * unit), size), unit);
+        dot.paint(p, QRectF(QPointF((width() - size.width()) / 2, 3 * unit), size), unit);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "node_groups.h"
 #include "ui.h"
 #include "shell_parts.h"
+#include "picture_box.h"
 #include "ui_parts.h"
 
 #include <QEvent>
@@ -125,7 +126,7 @@ KitPanel* TopBar::_make_capsule() {
         line->setContentsMargins(0, 0, 0, 0);
         ui.set_spacing(line, 5);
         line->addStretch(1);
-        line->addWidget(shell_parts::res_icon(key, 22));
+        line->addWidget(UiParts::res_icon(key, 22));
         KitLabel* value = ui.make_label("0", 15, colour);
         line->addWidget(value);
         line->addStretch(1);
