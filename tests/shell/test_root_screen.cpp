@@ -2,6 +2,7 @@
 // loading overlay's timing on the stepped clock, the screen swap, toasts, the safe area, the back
 // key and check scenes started by `--scene=`.
 #include "api.h"
+#include "audio/audio_player.h"
 #include "class_registry.h"
 #include "frame_loop.h"
 #include "game_screen.h"
@@ -179,8 +180,15 @@ private slots:
         QVERIFY(step_until([&] { return root->current_screen(); }));
         ToastLayer* toasts = root->toast_layer();
         QCOMPARE(OverlayLayer::z_of(toasts), 4000);
+        const auto error_sounding = [] {
+            for (AudioPlayer* voice : UI::instance().sfx_voices())
+                if (voice->playing() && voice->path().endsWith("ui_error.mp3")) return true;
+            return false;
+        };
         emit GameState::instance().notice("Gebaut", UI::OK);
+        QVERIFY(!error_sounding());
         emit GameState::instance().notice("Fehler", UI::DANGER);
+        QVERIFY(error_sounding()); // only a red toast plays the error sound
         QCOMPARE(toasts->toasts().size(), 2);
         FrameLoop::instance().step(int(60 * 4.0)); // 0.2 + 3.5 + 0.4 = 4.1 s
         QCOMPARE(toasts->toasts().size(), 2);
