@@ -4,7 +4,7 @@
 #include "kit_button.h"
 #include "kit_label.h"
 #include "ui.h"
-#include "ui_parts.h"
+#include "shell_parts.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -132,6 +132,8 @@ StyleBox ConsolePanel::_style() const {
     return s;
 }
 
+QWidget* ConsolePanel::head() const { return _head; }
+
 QString ConsolePanel::title() const { return _title->text(); }
 
 void ConsolePanel::set_view(QWidget* view) {
@@ -145,7 +147,7 @@ void ConsolePanel::set_view(QWidget* view) {
 void ConsolePanel::set_tab(const TabDef& tab) {
     _title->setText(tab.label);
     auto* icon = static_cast<Picture*>(_icon);
-    const QImage picture = UiParts::game_texture(tab.icon, tab.fallback_icon);
+    const QImage picture = shell_parts::game_texture(tab.icon, tab.fallback_icon);
     icon->picture = picture.isNull() ? QImage() : tint_image(picture, TITLE_TINT);
     icon->update();
 }

@@ -6,6 +6,7 @@
 // Owned by the game screen; owns the view in its body until the game screen frees it. Main thread
 // only. The head reports touch input (not mouse input) in the game screen's canvas coordinates.
 #include "game_rules.h"
+#include "style_box.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -22,7 +23,7 @@ public:
 
     explicit ConsolePanel(QWidget* parent = nullptr);
 
-    QWidget* head() const { return _head; }
+    QWidget* head() const;
     KitButton* close_button() const { return _close; }
     QString title() const;
     // Replaces the view in the body (the old one is the caller's to free).

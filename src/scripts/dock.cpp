@@ -3,6 +3,7 @@
 #include "badge.h"
 #include "kit_label.h"
 #include "ui.h"
+#include "shell_parts.h"
 #include "ui_parts.h"
 
 #include <QBoxLayout>
@@ -26,7 +27,6 @@ StyleBox glow_style() {
     s.border = with_alpha(UI::ACCENT, 0.6);
     s.set_border_width_all(1);
     s.set_corner_radius_all(20);
-    s.corner_detail = 10;
     s.shadow_color = with_alpha(UI::ACCENT, 0.16);
     s.shadow_size = 8;
     return s;
@@ -67,7 +67,7 @@ protected:
 
 DockCell::DockCell(const TabDef& tab, QWidget* parent) : QWidget(parent), _tab(tab) {
     UI& ui = UI::instance();
-    _icon = UiParts::game_texture(tab.icon, tab.fallback_icon);
+    _icon = shell_parts::game_texture(tab.icon, tab.fallback_icon);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(column, 1);
@@ -79,7 +79,7 @@ DockCell::DockCell(const TabDef& tab, QWidget* parent) : QWidget(parent), _tab(t
     _caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(_caption);
     column->addStretch(1);
-    UiParts::coach_anchor(this, "tab:" + tab.id);
+    shell_parts::coach_anchor(this, "tab:" + tab.id);
     UiParts::on_tap(this, [this] {
         UI::instance().play_sfx("ui_click");
         emit tapped(_tab.id);
@@ -107,7 +107,7 @@ void DockCell::paintEvent(QPaintEvent*) {
         const StyleBox glow = glow_style();
         glow.paint(p, QRectF(rect()).marginsRemoved(QMarginsF(3, 3, 3, 3) * unit), unit);
     } else if (_look == DockLook::PlaceUnderConsole) {
-        // A short glowing accent mark under the icon.
+        // A short glowing accent mark above the icon.
         StyleBox dot;
         dot.bg = UI::ACCENT;
         dot.set_border_width_all(0);
@@ -115,7 +115,7 @@ void DockCell::paintEvent(QPaintEvent*) {
         dot.shadow_color = with_alpha(UI::ACCENT, 0.55);
         dot.shadow_size = 5;
         const QSizeF size = QSizeF(14, 4) * unit;
-        dot.paint(p, QRectF(QPointF((width() - size.width()) / 2, height() - size.height() - 4 * unit), size), unit);
+        dot.paint(p, QRectF(QPointF((width() - size.width()) / 2, 3 * unit), size), unit);
     }
 }
 

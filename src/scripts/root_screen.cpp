@@ -49,6 +49,10 @@ RootScreen::~RootScreen() {
     delete _fading_overlay.data();
 }
 
+LoadingOverlay* RootScreen::loading_overlay() const { return _overlay; }
+
+ToastLayer* RootScreen::toast_layer() const { return _toasts; }
+
 void RootScreen::start() {
     if (_started) return;
     _started = true;
@@ -79,7 +83,7 @@ void RootScreen::_change_scene(const QString& path) {
     if (!scene) return;
     QWidget* host = parentWidget();
     if (host && host->layout()) {
-        host->layout()->replaceWidget(this, scene);
+        delete host->layout()->replaceWidget(this, scene); // the old item is ours to free
     } else if (host) {
         scene->setParent(host);
         scene->setGeometry(geometry());

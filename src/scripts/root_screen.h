@@ -33,8 +33,8 @@ public:
     void start();
 
     QWidget* current_screen() const { return _screen; }
-    LoadingOverlay* loading_overlay() const { return _overlay; }
-    ToastLayer* toast_layer() const { return _toasts; }
+    LoadingOverlay* loading_overlay() const;
+    ToastLayer* toast_layer() const;
 
     void show_login(const QString& message = {});
     void show_game();

@@ -6,7 +6,10 @@
 #include "kit_button.h"
 #include "kit_label.h"
 #include "kit_panel.h"
+#include "node_groups.h"
 #include "ui.h"
+#include "shell_parts.h"
+#include "picture_box.h"
 #include "ui_parts.h"
 
 #include <QEvent>
@@ -73,9 +76,9 @@ TopBar::TopBar(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(_buttons);
     row->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(row, 8);
-    QImage backpack = UiParts::game_texture("map/ui_backpack.svg", "items/item_resource_pack.png");
+    QImage backpack = shell_parts::game_texture("map/ui_backpack.svg", "items/item_resource_pack.png");
     _backpack = ui.make_icon_button(backpack, _hud_row, 24);
-    QImage menu = UiParts::game_texture("map/ui_menu.png", "map/ui_menu.svg");
+    QImage menu = shell_parts::game_texture("map/ui_menu.png", "map/ui_menu.svg");
     _menu = ui.make_icon_button(menu, _hud_row, 24);
     if (menu.isNull()) _menu->setText("☰");
     row->addWidget(_backpack);
@@ -131,7 +134,7 @@ KitPanel* TopBar::_make_capsule() {
         _labels.insert(key, value);
         _colours.insert(key, colour);
     }
-    UiParts::coach_anchor(capsule, "hud:resources");
+    shell_parts::coach_anchor(capsule, "hud:resources");
     UiParts::on_tap(capsule, [this] { emit capsule_tapped(); });
     return capsule;
 }
@@ -146,7 +149,7 @@ KitPanel* TopBar::_make_banner() {
     auto* row = new QHBoxLayout;
     ui.set_spacing(row, 8);
     banner->column()->addLayout(row);
-    const QImage icon = UiParts::game_texture("map/ui_event.png");
+    const QImage icon = shell_parts::game_texture("map/ui_event.png");
     if (!icon.isNull()) {
         auto* picture = new QLabel;
         picture->setPixmap(QPixmap::fromImage(icon.scaled(QSize(ui.to_points(20), ui.to_points(20)),
@@ -195,6 +198,8 @@ double TopBar::name_overflow() const {
 }
 
 double TopBar::chip_min_width() const {
+    // Nested layouts keep their old minimum until activated; the coordinates may just have changed.
+    _chip->layout()->activate();
     const QMarginsF shadow = _chip->style_box().shadow_extent();
     return _chip->minimumSizeHint().width() / UI::instance().unit_points() - shadow.left() - shadow.right();
 }

@@ -34,20 +34,27 @@ CannedServer::~CannedServer() {
 int CannedServer::count(const QString& method_and_path) const {
     int n = 0;
     for (const CannedCall& c : calls)
-        if (c.method + " " + c.path == method_and_path) ++n;
+        if (c.method + " " + c.path.section('?', 0, 0) == method_and_path) ++n;
     return n;
 }
 
 RequestResult CannedServer::answer(const CannedCall& call) const {
-    const QString key = call.method + " " + call.path;
-    if (auto it = _dynamic.constFind(key); it != _dynamic.constEnd()) return (*it)(call.body);
-    if (auto it = _answers.constFind(key); it != _answers.constEnd()) return *it;
+    const QString exact = call.method + " " + call.path;
+    const QString bare = call.method + " " + call.path.section('?', 0, 0);
+    for (const QString& key : {exact, bare}) {
+        if (auto it = _dynamic.constFind(key); it != _dynamic.constEnd()) return (*it)(call.body);
+        if (auto it = _answers.constFind(key); it != _answers.constEnd()) return *it;
+    }
     return RequestResult::failure("Nicht gefunden", 404);
 }
 
 QWidget* make_window(QSize size) {
     auto* window = new QWidget;
     window->resize(size);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, UI::BG);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
     UI::instance().set_root_window(window);
     window->show();
     return window;

@@ -17,7 +17,7 @@ struct CannedCall {
     QString host; // `host` of Api when the call went out
 };
 
-// Answers by "METHOD /path" (query included); anything else is a 404 "Nicht gefunden". Replies
+// Answers by "METHOD /path?query", else by "METHOD /path" without the query; anything else is a 404 "Nicht gefunden". Replies
 // arrive after `delay` seconds of frame time (at once for 0).
 class CannedServer {
 public:
@@ -29,6 +29,7 @@ public:
     }
     QList<CannedCall> calls;
     double delay = 0;
+    // Calls of "METHOD /path" with any query.
     int count(const QString& method_and_path) const;
 
     RequestResult answer(const CannedCall& call) const;

@@ -247,18 +247,6 @@ private slots:
         FrameLoop::instance().step(90);
         QCOMPARE(screen->keyboard_offset(), 0.0);
     }
-
-    void screenshots() {
-        Api::instance().host = Api::SERVERS.first().host;
-        make_screen();
-        FrameLoop::instance().step(5);
-        save_shot(window, "login_portrait.png");
-        window->resize(1280, 800);
-        make_screen();
-        FrameLoop::instance().step(5);
-        save_shot(window, "login_landscape.png");
-        window->resize(390, 844);
-    }
 };
 
 ORBANEL_TEST_MAIN(TestLoginScreen)
