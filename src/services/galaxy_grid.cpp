@@ -10,11 +10,17 @@ int map_cols(std::optional<double> systems) {
     return std::max(1, int(std::ceil(std::sqrt(s))));
 }
 
-int sys_x(int system, int cols) { return (system - 1) % cols + 1; }
+int sys_x(int system, int cols) {
+    return (system - 1) % cols + 1;
+}
 
-int sys_y(int system, int cols) { return (system - 1) / cols + 1; }
+int sys_y(int system, int cols) {
+    return (system - 1) / cols + 1;
+}
 
-int system_from_xy(int column, int row, int cols) { return (row - 1) * cols + column; }
+int system_from_xy(int column, int row, int cols) {
+    return (row - 1) * cols + column;
+}
 
 QString coord_text(int system, int position, int cols) {
     if (position > 0)

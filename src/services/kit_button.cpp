@@ -11,7 +11,8 @@
 KitButton::KitButton(const QString& text, QWidget* parent) : QAbstractButton(parent) {
     setText(text);
     setAttribute(Qt::WA_Hover);
-    for (QColor& c : _text_colors) c = UI::TEXT;
+    for (QColor& c : _text_colors)
+        c = UI::TEXT;
     connect(this, &QAbstractButton::pressed, this, &KitButton::_on_down);
     connect(this, &QAbstractButton::released, this, &KitButton::_on_up);
 }
@@ -64,7 +65,9 @@ QSize KitButton::sizeHint() const {
         .expandedTo(minimumSize());
 }
 
-QSize KitButton::minimumSizeHint() const { return sizeHint(); }
+QSize KitButton::minimumSizeHint() const {
+    return sizeHint();
+}
 
 void KitButton::paintEvent(QPaintEvent*) {
     const UI& ui = UI::instance();

@@ -47,7 +47,8 @@ void KitLabel::paintEvent(QPaintEvent* event) {
     for (int i = 0; i < steps; ++i) {
         const double a = 2 * M_PI * i / steps;
         const QPoint d(int(std::lround(std::cos(a) * radius)), int(std::lround(std::sin(a) * radius)));
-        style()->drawItemText(&p, r.translated(d), flags, outline_palette, true, text(), QPalette::WindowText);
+        style()->drawItemText(&p, r.translated(d), flags, outline_palette, true, text(),
+                              QPalette::WindowText);
     }
     style()->drawItemText(&p, r, flags, palette(), isEnabled(), text(), QPalette::WindowText);
 }

@@ -2,7 +2,6 @@
 
 #include "ui.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
@@ -32,5 +31,3 @@ void KitPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     _style.paint(p, QRectF(rect()).marginsRemoved(_style.shadow_extent() * unit), unit);
 }
-
-void KitPanel::mousePressEvent(QMouseEvent* event) { event->ignore(); }

@@ -2,7 +2,7 @@
 // A panel container that paints a style box behind its children. It holds a QVBoxLayout without
 // margins of its own: the style's inner margins keep the children off the edge, and room for the
 // style's shadow is kept inside the widget (Qt clips children to their parent, so a shadow cannot
-// fall outside). Mouse input it does not use goes on to its parent. Made by `UI::make_panel`;
+// fall outside). Mouse input goes on to its parent (QWidget ignores presses). Made by `UI::make_panel`;
 // owned by its parent. Main thread.
 #include "style_box.h"
 
@@ -23,7 +23,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     StyleBox _style;

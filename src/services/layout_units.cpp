@@ -11,14 +11,22 @@ double unit_points(QSizeF w) {
     return std::clamp(std::min(w.width() / DESIGN_WIDTH, w.height() / DESIGN_HEIGHT), UNIT_MIN, UNIT_MAX);
 }
 
-double pt(double points, double unit) { return points / unit; }
+double pt(double points, double unit) {
+    return points / unit;
+}
 
 // Rounding up must not turn 44.000000001 (float noise of 44 / 1.0) into 45.
-static double whole_up(double units) { return std::ceil(units - 1e-9); }
+static double whole_up(double units) {
+    return std::ceil(units - 1e-9);
+}
 
-double tap(double unit) { return whole_up(pt(TAP_POINTS, unit)); }
+double tap(double unit) {
+    return whole_up(pt(TAP_POINTS, unit));
+}
 
-double edge(double unit) { return whole_up(pt(EDGE_POINTS, unit)); }
+double edge(double unit) {
+    return whole_up(pt(EDGE_POINTS, unit));
+}
 
 QSize canvas_size(QSize px, double unit, double ppp) {
     if (px.width() <= 0 || px.height() <= 0) return {};
@@ -33,7 +41,8 @@ Insets safe_insets(const InsetInput& in) {
     const QStringList given = in.raender.split(',');
     if (!in.raender.isEmpty() && given.size() == 4 && sx > 0) {
         int v[4];
-        for (int i = 0; i < 4; ++i) v[i] = int(std::lround(given[i].trimmed().toDouble() / sx));
+        for (int i = 0; i < 4; ++i)
+            v[i] = int(std::lround(given[i].trimmed().toDouble() / sx));
         return {v[0], v[1], v[2], v[3]};
     }
     const auto units = [&](int points, double s) {

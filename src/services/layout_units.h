@@ -34,10 +34,10 @@ struct Insets {
 };
 
 struct InsetInput {
-    double unit = 1.0;             // canvas unit in points
+    double unit = 1.0; // canvas unit in points
     double pixels_per_point = 1.0;
-    QMargins safe_area_points;     // the window's edges the display's safe area leaves out
-    QString raender;               // value of --raender= ("top,left,right,bottom" in pixels)
+    QMargins safe_area_points; // the window's edges the display's safe area leaves out
+    QString raender;           // value of --raender= ("top,left,right,bottom" in pixels)
     bool ios = false;
 };
 // Safe-area insets in canvas units.

@@ -9,9 +9,13 @@ void StyleBox::set_corner_radius_all(double r) {
     radius_top_left = radius_top_right = radius_bottom_right = radius_bottom_left = r;
 }
 
-void StyleBox::set_border_width_all(double w) { border_width = {w, w, w, w}; }
+void StyleBox::set_border_width_all(double w) {
+    border_width = {w, w, w, w};
+}
 
-void StyleBox::set_content_margin_all(double m) { content_margin = {m, m, m, m}; }
+void StyleBox::set_content_margin_all(double m) {
+    content_margin = {m, m, m, m};
+}
 
 QMarginsF StyleBox::shadow_extent() const {
     if (shadow_size <= 0 || shadow_color.alpha() == 0) return {};
@@ -60,17 +64,19 @@ void StyleBox::paint(QPainter& painter, const QRectF& rect, double unit) const {
         painter.setBrush(c);
         for (int i = rings; i >= 1; --i) {
             const double grow = size * i / rings;
-            painter.drawPath(rounded(base.adjusted(-grow, -grow, grow, grow), tl + grow, tr + grow, br + grow,
-                                     bl + grow));
+            painter.drawPath(
+                rounded(base.adjusted(-grow, -grow, grow, grow), tl + grow, tr + grow, br + grow, bl + grow));
         }
     }
 
     const QPainterPath outer = rounded(rect, tl, tr, br, bl);
     const QMarginsF bw = border_width * unit;
-    const bool has_border = border.alpha() > 0 && (bw.left() > 0 || bw.top() > 0 || bw.right() > 0 || bw.bottom() > 0);
+    const bool has_border =
+        border.alpha() > 0 && (bw.left() > 0 || bw.top() > 0 || bw.right() > 0 || bw.bottom() > 0);
     const QRectF inner_rect = rect.marginsRemoved(has_border ? bw : QMarginsF());
-    const QPainterPath inner = rounded(inner_rect, std::max(0.0, tl - bw.left()), std::max(0.0, tr - bw.right()),
-                                       std::max(0.0, br - bw.right()), std::max(0.0, bl - bw.left()));
+    const QPainterPath inner =
+        rounded(inner_rect, std::max(0.0, tl - bw.left()), std::max(0.0, tr - bw.right()),
+                std::max(0.0, br - bw.right()), std::max(0.0, bl - bw.left()));
     if (bg.alpha() > 0) {
         painter.setBrush(bg);
         painter.drawPath(has_border ? inner : outer);
@@ -90,13 +96,15 @@ QString StyleBox::to_qss(double unit) const {
     const auto len = [unit](double v) { return QString("%1px").arg(std::lround(v * unit)); };
     const QMarginsF bw = border_width;
     const auto pad = [&](double m, double b) { return len(std::max(0.0, m - b)); };
-    return QString("background-color: %1; border-style: solid; border-color: %2; "
-                   "border-width: %3 %4 %5 %6; border-top-left-radius: %7; border-top-right-radius: %8; "
-                   "border-bottom-right-radius: %9; border-bottom-left-radius: %10; padding: %11 %12 %13 %14;")
-        .arg(qss_color(bg), qss_color(border), len(bw.top()), len(bw.right()), len(bw.bottom()), len(bw.left()),
-             len(radius_top_left), len(radius_top_right), len(radius_bottom_right))
-        .arg(len(radius_bottom_left), pad(content_margin.top(), bw.top()), pad(content_margin.right(), bw.right()),
-             pad(content_margin.bottom(), bw.bottom()), pad(content_margin.left(), bw.left()));
+    return QString(
+               "background-color: %1; border-style: solid; border-color: %2; "
+               "border-width: %3 %4 %5 %6; border-top-left-radius: %7; border-top-right-radius: %8; "
+               "border-bottom-right-radius: %9; border-bottom-left-radius: %10; padding: %11 %12 %13 %14;")
+        .arg(qss_color(bg), qss_color(border), len(bw.top()), len(bw.right()), len(bw.bottom()),
+             len(bw.left()), len(radius_top_left), len(radius_top_right), len(radius_bottom_right))
+        .arg(len(radius_bottom_left), pad(content_margin.top(), bw.top()),
+             pad(content_margin.right(), bw.right()), pad(content_margin.bottom(), bw.bottom()),
+             pad(content_margin.left(), bw.left()));
 }
 
 QColor with_alpha(const QColor& c, double alpha) {

@@ -14,13 +14,12 @@ class QPainter;
 struct StyleBox {
     QColor bg{0, 0, 0, 0};
     QColor border{0, 0, 0, 0};
-    QMarginsF border_width{1, 1, 1, 1};   // left, top, right, bottom
+    QMarginsF border_width{1, 1, 1, 1}; // left, top, right, bottom
     double radius_top_left = 0, radius_top_right = 0, radius_bottom_right = 0, radius_bottom_left = 0;
     QMarginsF content_margin{0, 0, 0, 0}; // left, top, right, bottom
     QColor shadow_color{0, 0, 0, 0};
     double shadow_size = 0;
     QPointF shadow_offset{0, 0};
-    int corner_detail = 8;
     double anti_aliasing = 0.6;
 
     void set_corner_radius_all(double r);

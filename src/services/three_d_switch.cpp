@@ -11,7 +11,8 @@ Decision decide(bool gl_available, const QString& adapter_name, bool flag_3d, bo
     Decision d;
     const bool software = is_software(adapter_name);
     if (software)
-        d.software_line = QString("Grafik wird in Software gerechnet (%1): 3D-Ansichten aus").arg(adapter_name);
+        d.software_line =
+            QString("Grafik wird in Software gerechnet (%1): 3D-Ansichten aus").arg(adapter_name);
     // A 3D view never starts without a context; the 2D form stands.
     d.on = gl_available && (flag_3d || (!software && !flag_2d));
     return d;

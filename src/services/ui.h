@@ -15,6 +15,8 @@
 // paint time and listen to `units_changed` when they cache sizes.
 #include "galaxy_grid.h"
 #include "layout_units.h"
+#include "sound_rules.h"
+#include "sound_settings.h"
 #include "style_box.h"
 #include "ui_colors.h"
 #include "ui_format.h"
@@ -30,13 +32,19 @@
 #include <map>
 #include <optional>
 
+class AudioMixer;
+class AudioPlayer;
 class KitButton;
 class KitLabel;
 class KitPanel;
 class QLayout;
+class QVariantAnimation;
 
-class UI : public QObject, public UiColors {
+class UI : public QObject, public UiColors, public SoundSettings {
     Q_OBJECT
+    // Read by name by the battle check scene.
+    Q_PROPERTY(double _duck READ duck_depth WRITE _set_duck)
+    Q_PROPERTY(int _duck_holders READ duck_holder_count)
 public:
     // Symbol font, root theme and sound set up here; the root window joins with set_root_window.
     static UI& create();
@@ -50,11 +58,13 @@ public:
     static inline const QString SYMBOL_FONT = "assets/fonts/orbanel_symbols.ttf";
 
     StyleBox panel_style(const QColor& bg = BG_PANEL, const QColor& border = BORDER) const;
-    StyleBox glass_style(double radius = 18.0, const QColor& bg = GLASS_SOFT, const QColor& border = HAIRLINE) const;
+    StyleBox glass_style(double radius = 18.0, const QColor& bg = GLASS_SOFT,
+                         const QColor& border = HAIRLINE) const;
     StyleBox dialog_style(const QColor& accent = ACCENT) const;
     StyleBox button_style(const QColor& bg, const QColor& border) const;
 
-    KitButton* make_button(const QString& text, const QColor& accent = ACCENT, const QString& sound = "ui_click");
+    KitButton* make_button(const QString& text, const QColor& accent = ACCENT,
+                           const QString& sound = "ui_click");
     KitButton* make_icon_button(const QImage& texture, double size = 44.0, double icon_px = 26);
     // Shared font of that weight, width and letter spacing (canvas units); the size is set by
     // `set_font`. Equal arguments give the same object.
@@ -124,7 +134,45 @@ public:
     bool use_3d();
 
     // ---- Sound ----
+    // Buses "SFX", "Ambient" and "Music" into "Master"; a battle's own bus sends into "SFX".
+    static inline const QString BUS_SFX = "SFX";
+    static inline const QString BUS_AMBIENT = "Ambient";
+    static inline const QString BUS_MUSIC = "Music";
+    static constexpr int SFX_VOICES = 6;
+    static constexpr double DUCK_AMBIENT_DB = sound_rules::DUCK_AMBIENT_DB;
+    static constexpr double DUCK_MUSIC_DB = sound_rules::DUCK_MUSIC_DB;
+
+    AudioMixer& mixer() { return *_mixer; }
+    // Plays "assets/game/sfx/<key>.mp3" once at `gain` (below 0: the key's gain) on the next of
+    // the six effect voices; silent when sound is off, the volume is 0 or the file is missing.
     void play_sfx(const QString& key, double gain = -1.0);
+    void set_gain(const QString& key, double value);
+    void reset_gains();
+    // Starts ambient and music where they are not playing; stops both.
+    void start_ambient();
+    void stop_ambient();
+    void set_ambient_choice(int n);
+    void set_music_choice(int n);
+    int ambient_count() const;
+    int music_count() const;
+    void set_sound_enabled(bool on);
+    void set_sound_volume(double v);
+    void set_ambient_volume(double v);
+    void set_music_volume(double v);
+    // Mute and level of the three buses from the volumes and the ducking depth.
+    void apply_audio();
+    // Takes (true) or releases (false) a hold that lowers ambient and music.
+    void duck_background(bool on);
+    void set_keep_sheet(const QString& area, bool on);
+
+    double duck_depth() const { return _duck; }
+    int duck_holder_count() const { return _duck_holders; }
+    const QList<AudioPlayer*>& sfx_voices() const { return _voices; }
+    AudioPlayer* ambient_player() const { return _ambient; }
+    AudioPlayer* music_player() const { return _music; }
+    // Track numbers now loaded (0: none).
+    int ambient_track() const { return _ambient_track; }
+    int music_track() const { return _music_track; }
 
 signals:
     // The canvas unit changed with the root window's size; theme and recorded sizes are applied.
@@ -135,11 +183,19 @@ protected:
 
 private:
     UI();
+    // Raises the control's recorded size to the tap size, now and after every unit change.
+    void _ensure_tap(QWidget* control, bool height_only);
     void _add_symbol_font();
     void _install_theme();
     void _fit_canvas();
     static void _apply_recorded(QWidget* w, double unit);
     static void _apply_recorded(QLayout* layout, double unit);
+    void _setup_sound();
+    void _save_settings();
+    void _set_duck(double depth);
+    void _next_ambient();
+    void _next_music();
+    QList<int> _existing_tracks(const QString& prefix) const;
 
     QPointer<QWidget> _root;
     QSize _canvas;
@@ -149,4 +205,16 @@ private:
     std::optional<bool> _heading_available;
     std::function<std::optional<double>()> _system_count;
     std::optional<bool> _use_3d;
+
+    AudioMixer* _mixer = nullptr;
+    QList<AudioPlayer*> _voices;
+    AudioPlayer* _ambient = nullptr;
+    AudioPlayer* _music = nullptr;
+    qint64 _sfx_next = 0;
+    int _ambient_track = 0;
+    int _music_track = 0;
+    double _duck = 0.0;
+    int _duck_holders = 0;
+    QPointer<QVariantAnimation> _duck_anim;
+    QPointer<QVariantAnimation> _music_fade;
 };

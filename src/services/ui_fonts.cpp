@@ -11,7 +11,9 @@
 
 #include <QApplication>
 
-QFont UI::default_font() const { return QApplication::font(); }
+QFont UI::default_font() const {
+    return QApplication::font();
+}
 
 void UI::_add_symbol_font() {
     if (!Resources::exists(SYMBOL_FONT)) return;
@@ -28,8 +30,7 @@ void UI::_add_symbol_font() {
 }
 
 bool UI::heading_font_available() {
-    if (!_heading_available)
-        _heading_available = !Resources::font_families(HEADING_FONT).isEmpty();
+    if (!_heading_available) _heading_available = !Resources::font_families(HEADING_FONT).isEmpty();
     return *_heading_available;
 }
 

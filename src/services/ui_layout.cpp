@@ -42,6 +42,7 @@ UI& UI::create() {
     g_ui->_add_symbol_font();
     g_ui->_applied_unit = g_ui->unit_points();
     g_ui->_install_theme();
+    g_ui->_setup_sound();
     return *g_ui;
 }
 
@@ -50,7 +51,9 @@ UI& UI::instance() {
     return *g_ui;
 }
 
-bool UI::exists() { return g_ui != nullptr; }
+bool UI::exists() {
+    return g_ui != nullptr;
+}
 
 void UI::set_root_window(QWidget* root) {
     if (_root == root) return;
@@ -71,8 +74,7 @@ void UI::_fit_canvas() {
     const QSize pixels(int(std::lround(_root->width() * ppp)), int(std::lround(_root->height() * ppp)));
     if (pixels.width() <= 0 || pixels.height() <= 0) return;
     const double unit = unit_points();
-    const QSize canvas = layout_units::canvas_size(pixels, unit, ppp);
-    if (canvas != _canvas) _canvas = canvas;
+    _canvas = layout_units::canvas_size(pixels, unit, ppp);
     if (unit == _applied_unit) return;
     _applied_unit = unit;
     _install_theme();
@@ -91,28 +93,45 @@ QSizeF UI::window_points() const {
     return QSizeF(DeviceFacts::current().window_size);
 }
 
-double UI::unit_points() const { return layout_units::unit_points(window_points()); }
+double UI::unit_points() const {
+    return layout_units::unit_points(window_points());
+}
 
-double UI::pt(double points) const { return layout_units::pt(points, unit_points()); }
+double UI::pt(double points) const {
+    return layout_units::pt(points, unit_points());
+}
 
-double UI::tap() const { return layout_units::tap(unit_points()); }
+double UI::tap() const {
+    return layout_units::tap(unit_points());
+}
 
-double UI::edge() const { return layout_units::edge(unit_points()); }
+double UI::edge() const {
+    return layout_units::edge(unit_points());
+}
 
-int UI::to_points(double units) const { return int(std::lround(units * unit_points())); }
+int UI::to_points(double units) const {
+    return int(std::lround(units * unit_points()));
+}
 
-double UI::to_points_f(double units) const { return units * unit_points(); }
+double UI::to_points_f(double units) const {
+    return units * unit_points();
+}
 
 void UI::ensure_tap(QWidget* control) {
+    _ensure_tap(control, false);
+}
+
+void UI::_ensure_tap(QWidget* control, bool height_only) {
     if (!control) return;
-    control->setProperty(TAP, "both");
+    control->setProperty(TAP, height_only ? "height" : "both");
     _apply_recorded(control, unit_points());
 }
 
 void UI::set_font(QWidget* w, const QFont& font, double size) {
     if (!w) return;
     QFont f = font;
-    w->setProperty(LETTER_SPACING, font.letterSpacingType() == QFont::AbsoluteSpacing ? font.letterSpacing() : 0.0);
+    w->setProperty(LETTER_SPACING,
+                   font.letterSpacingType() == QFont::AbsoluteSpacing ? font.letterSpacing() : 0.0);
     w->setProperty(FONT_SIZE, size);
     w->setFont(f);
     _apply_recorded(w, unit_points());
@@ -137,9 +156,13 @@ void UI::set_min_size(QWidget* w, double width, double height) {
     _apply_recorded(w, unit_points());
 }
 
-void UI::set_min_width(QWidget* w, double width) { set_min_size(w, width, -1); }
+void UI::set_min_width(QWidget* w, double width) {
+    set_min_size(w, width, -1);
+}
 
-void UI::set_min_height(QWidget* w, double height) { set_min_size(w, -1, height); }
+void UI::set_min_height(QWidget* w, double height) {
+    set_min_size(w, -1, height);
+}
 
 void UI::set_fixed_size(QWidget* w, double width, double height) {
     if (!w) return;
@@ -147,9 +170,13 @@ void UI::set_fixed_size(QWidget* w, double width, double height) {
     _apply_recorded(w, unit_points());
 }
 
-void UI::set_fixed_width(QWidget* w, double width) { set_fixed_size(w, width, -1); }
+void UI::set_fixed_width(QWidget* w, double width) {
+    set_fixed_size(w, width, -1);
+}
 
-void UI::set_fixed_height(QWidget* w, double height) { set_fixed_size(w, -1, height); }
+void UI::set_fixed_height(QWidget* w, double height) {
+    set_fixed_size(w, -1, height);
+}
 
 void UI::set_margins(QLayout* layout, double left, double top, double right, double bottom) {
     if (!layout) return;
@@ -173,18 +200,21 @@ void UI::_apply_recorded(QWidget* w, double unit) {
             f.setLetterSpacing(QFont::AbsoluteSpacing, spacing * unit);
         w->setFont(f);
     }
+    // A recorded tap rule raises sizes to the tap size of the current unit.
+    const QString tap_rule = w->property(TAP).toString();
+    const int t = points(layout_units::tap(unit));
+    const auto tapped = [&](int size, bool height) {
+        return tap_rule == "both" || (height && tap_rule == "height") ? std::max(size, t) : size;
+    };
     const QSizeF fixed = recorded(w, FIXED_SIZE);
-    if (fixed.width() >= 0) w->setFixedWidth(points(fixed.width()));
-    if (fixed.height() >= 0) w->setFixedHeight(points(fixed.height()));
+    if (fixed.width() >= 0) w->setFixedWidth(tapped(points(fixed.width()), false));
+    if (fixed.height() >= 0) w->setFixedHeight(tapped(points(fixed.height()), true));
     const QSizeF min = recorded(w, MIN_SIZE);
     QSize m = w->minimumSize();
     if (min.width() >= 0) m.setWidth(points(min.width()));
     if (min.height() >= 0) m.setHeight(points(min.height()));
-    if (const QString tap = w->property(TAP).toString(); !tap.isEmpty()) {
-        const int t = points(layout_units::tap(unit));
-        if (tap == "both" && (m.width() < t || m.height() < t)) m = m.expandedTo(QSize(t, t));
-        if (tap == "height") m.setHeight(std::max(m.height(), t));
-    }
+    if (!tap_rule.isEmpty() && fixed.width() < 0 && fixed.height() < 0)
+        m = QSize(tap_rule == "both" ? tapped(m.width(), false) : m.width(), tapped(m.height(), true));
     if (m != w->minimumSize()) w->setMinimumSize(m);
 }
 
@@ -207,7 +237,8 @@ void UI::relayout(QWidget* root) {
         w->updateGeometry();
         w->update();
     }
-    for (QLayout* layout : root->findChildren<QLayout*>()) _apply_recorded(layout, unit);
+    for (QLayout* layout : root->findChildren<QLayout*>())
+        _apply_recorded(layout, unit);
 }
 
 layout_units::Insets UI::safe_insets() const {
@@ -221,19 +252,33 @@ layout_units::Insets UI::safe_insets() const {
     return layout_units::safe_insets(in);
 }
 
-QString UI::bar_side() const { return layout_units::bar_side(window_points(), UserArgs::first_value("--leiste=")); }
+QString UI::bar_side() const {
+    return layout_units::bar_side(window_points(), UserArgs::first_value("--leiste="));
+}
 
-void UI::set_system_count_source(std::function<std::optional<double>()> source) { _system_count = std::move(source); }
+void UI::set_system_count_source(std::function<std::optional<double>()> source) {
+    _system_count = std::move(source);
+}
 
-int UI::map_cols() const { return galaxy_grid::map_cols(_system_count ? _system_count() : std::nullopt); }
+int UI::map_cols() const {
+    return galaxy_grid::map_cols(_system_count ? _system_count() : std::nullopt);
+}
 
-int UI::sys_x(int system) const { return galaxy_grid::sys_x(system, map_cols()); }
+int UI::sys_x(int system) const {
+    return galaxy_grid::sys_x(system, map_cols());
+}
 
-int UI::sys_y(int system) const { return galaxy_grid::sys_y(system, map_cols()); }
+int UI::sys_y(int system) const {
+    return galaxy_grid::sys_y(system, map_cols());
+}
 
-int UI::system_from_xy(int column, int row) const { return galaxy_grid::system_from_xy(column, row, map_cols()); }
+int UI::system_from_xy(int column, int row) const {
+    return galaxy_grid::system_from_xy(column, row, map_cols());
+}
 
-QString UI::coord_text(int system, int position) const { return galaxy_grid::coord_text(system, position, map_cols()); }
+QString UI::coord_text(int system, int position) const {
+    return galaxy_grid::coord_text(system, position, map_cols());
+}
 
 bool UI::use_3d() {
     if (!_use_3d) {

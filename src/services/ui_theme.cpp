@@ -17,9 +17,13 @@ QColor glass_tone(const QColor& bg) {
     return bg;
 }
 
-QColor border_tone(const QColor& border) { return border == UI::BORDER ? UI::HAIRLINE_DIM : border; }
+QColor border_tone(const QColor& border) {
+    return border == UI::BORDER ? UI::HAIRLINE_DIM : border;
+}
 
-QColor rgba(double r, double g, double b, double a) { return QColor::fromRgbF(float(r), float(g), float(b), float(a)); }
+QColor rgba(double r, double g, double b, double a) {
+    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
+}
 
 const QColor GLASS_SHADOW = rgba(0.0, 0.01, 0.03, 0.45);
 const QColor OUTLINE_COLOR = rgba(0.01, 0.02, 0.05, 0.85);
@@ -51,7 +55,6 @@ StyleBox UI::glass_style(double radius, const QColor& bg, const QColor& border) 
     s.border = border;
     s.set_border_width_all(1);
     s.set_corner_radius_all(std::trunc(radius));
-    s.corner_detail = 10;
     s.set_content_margin_all(8);
     s.shadow_color = GLASS_SHADOW;
     s.shadow_size = 10;
@@ -78,14 +81,16 @@ StyleBox UI::button_style(const QColor& bg, const QColor& border) const {
 
 KitButton* UI::make_button(const QString& text, const QColor& accent, const QString& sound) {
     auto* b = new KitButton(text);
-    set_min_height(b, std::max(48.0, tap()));
+    set_min_height(b, 48);
+    _ensure_tap(b, true);
     set_font(b, heading_font(600, 98), 16);
     b->set_text_color(KitButton::Normal, TEXT);
     b->set_text_color(KitButton::Hover, Qt::white);
     b->set_text_color(KitButton::Pressed, Qt::white);
     b->set_text_color(KitButton::Disabled, TEXT_DIM);
 
-    const QColor tint = rgba(accent.redF() * 0.2 + 0.03, accent.greenF() * 0.2 + 0.05, accent.blueF() * 0.2 + 0.09, 0.82);
+    const QColor tint =
+        rgba(accent.redF() * 0.2 + 0.03, accent.greenF() * 0.2 + 0.05, accent.blueF() * 0.2 + 0.09, 0.82);
     b->set_box(KitButton::Normal, button_style(tint, with_alpha(accent, 0.55)));
     b->set_box(KitButton::Hover, button_style(lightened(tint, 0.07), with_alpha(accent, 0.85)));
     StyleBox pressed =
@@ -102,7 +107,8 @@ KitButton* UI::make_button(const QString& text, const QColor& accent, const QStr
 KitButton* UI::make_icon_button(const QImage& texture, double size, double icon_px) {
     const double side = std::max(size, tap());
     auto* b = new KitButton;
-    set_fixed_size(b, side, side);
+    set_fixed_size(b, size, size);
+    _ensure_tap(b, false);
     if (!texture.isNull()) b->set_picture(texture, icon_px);
     StyleBox face = glass_style(side * 0.5);
     face.set_content_margin_all(6);
@@ -157,7 +163,9 @@ KitLabel* UI::outline(KitLabel* label, double strength) {
     return label;
 }
 
-KitPanel* UI::make_panel(const QColor& bg) { return new KitPanel(panel_style(bg, BORDER)); }
+KitPanel* UI::make_panel(const QColor& bg) {
+    return new KitPanel(panel_style(bg, BORDER));
+}
 
 void UI::_install_theme() {
     const double u = unit_points();
@@ -188,9 +196,12 @@ void UI::_install_theme() {
                  "selection-color: %2; }\n")
              .arg(box(field), qss_color(TEXT), qss_color(with_alpha(ACCENT, 0.3)));
     s += QString("QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { %1 }\n").arg(box(field_focus));
-    s += QString("QPushButton, QToolButton, QComboBox { %1 color: %2; outline: none; }\n").arg(box(button), qss_color(TEXT));
-    s += QString("QPushButton:hover, QToolButton:hover, QComboBox:hover { %1 color: white; }\n").arg(box(hover));
-    s += QString("QPushButton:pressed, QToolButton:pressed, QComboBox:on { %1 color: white; }\n").arg(box(pressed));
+    s += QString("QPushButton, QToolButton, QComboBox { %1 color: %2; outline: none; }\n")
+             .arg(box(button), qss_color(TEXT));
+    s += QString("QPushButton:hover, QToolButton:hover, QComboBox:hover { %1 color: white; }\n")
+             .arg(box(hover));
+    s += QString("QPushButton:pressed, QToolButton:pressed, QComboBox:on { %1 color: white; }\n")
+             .arg(box(pressed));
     s += QString("QPushButton:disabled, QToolButton:disabled, QComboBox:disabled { %1 color: %2; }\n")
              .arg(box(disabled), qss_color(TEXT_DIM));
     s += QString("QCheckBox, QRadioButton { color: %1; outline: none; }\n").arg(qss_color(TEXT));
@@ -209,14 +220,15 @@ void UI::_install_theme() {
                  "text-align: center; }\n"
                  "QProgressBar::chunk { background-color: %5; border-radius: %3; }\n")
              .arg(qss_color(TRACK_BG), qss_color(HAIRLINE_DIM), len(4), qss_color(TEXT), qss_color(ACCENT));
-    s += QString("QSlider::groove:horizontal { background-color: %1; border: 1px solid %2; border-radius: %3; "
-                 "margin: %3 0px; height: %4; }\n"
-                 "QSlider::sub-page:horizontal { background-color: %5; border-radius: %3; margin: %3 0px; }\n"
-                 "QSlider::handle:horizontal { background-color: %6; width: %7; margin: -%8 0px; "
-                 "border-radius: %9; }\n")
-             .arg(qss_color(TRACK_BG), qss_color(HAIRLINE_DIM), len(3), len(8), qss_color(with_alpha(ACCENT, 0.85)),
-                  qss_color(TEXT), len(16), len(4))
-             .arg(len(8));
+    s +=
+        QString("QSlider::groove:horizontal { background-color: %1; border: 1px solid %2; border-radius: %3; "
+                "margin: %3 0px; height: %4; }\n"
+                "QSlider::sub-page:horizontal { background-color: %5; border-radius: %3; margin: %3 0px; }\n"
+                "QSlider::handle:horizontal { background-color: %6; width: %7; margin: -%8 0px; "
+                "border-radius: %9; }\n")
+            .arg(qss_color(TRACK_BG), qss_color(HAIRLINE_DIM), len(3), len(8),
+                 qss_color(with_alpha(ACCENT, 0.85)), qss_color(TEXT), len(16), len(4))
+            .arg(len(8));
     s += QString("QMenu, QToolTip { %1 color: %2; }\n"
                  "QMenu::item:selected { color: %3; background: transparent; }\n")
              .arg(box(popup), qss_color(TEXT), qss_color(ACCENT));
@@ -236,7 +248,8 @@ void UI::_install_theme() {
     QApplication::setFont(base);
     QFont buttons = heading_font(600, 98);
     buttons.setPixelSize(std::max(1, to_points(16)));
-    for (const char* cls : {"QPushButton", "QToolButton", "QComboBox"}) QApplication::setFont(buttons, cls);
+    for (const char* cls : {"QPushButton", "QToolButton", "QComboBox"})
+        QApplication::setFont(buttons, cls);
 
     if (s != _theme_sheet) {
         _theme_sheet = s;

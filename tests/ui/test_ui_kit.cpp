@@ -1,5 +1,6 @@
 // The kit's look on a live UI: style boxes, label fonts, the heading font cache, buttons, units
 // that follow the root window.
+#include "audio/audio_player.h"
 #include "frame_loop.h"
 #include "kit_button.h"
 #include "kit_label.h"
@@ -8,6 +9,7 @@
 #include "ui.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QSignalSpy>
 
 class TestUiKit : public QObject {
@@ -65,13 +67,14 @@ private slots:
         QCOMPARE(title->outline_strength(), 4.0);
         // 15 canvas units at 0.75 points each.
         QCOMPARE(small->font().pixelSize(), 11);
-        for (QWidget* w : {static_cast<QWidget*>(small), static_cast<QWidget*>(large), static_cast<QWidget*>(caption),
-                           static_cast<QWidget*>(title)})
+        for (QWidget* w : {static_cast<QWidget*>(small), static_cast<QWidget*>(large),
+                           static_cast<QWidget*>(caption), static_cast<QWidget*>(title)})
             delete w;
     }
 
     void button_drag_guard_by_canvas_units() {
         UI& ui = UI::instance();
+        int voice = 0;
         for (const auto& [moved, fires] : QList<QPair<double, bool>>{{12, false}, {11, true}}) {
             KitButton* b = ui.make_button("Bauen", UI::ACCENT, "ui_confirm");
             b->setParent(root);
@@ -82,6 +85,8 @@ private slots:
             const QPoint down(20, 30);
             QTest::mousePress(b, Qt::LeftButton, {}, down);
             QVERIFY(b->isDown());
+            // The sound plays on going down, whatever the release turns out to be.
+            QCOMPARE(ui.sfx_voices().at(voice++)->path(), QString("assets/game/sfx/ui_confirm.mp3"));
             const QPoint up = down + QPoint(int(ui.to_points_f(moved)), 0);
             QTest::mouseMove(b, up);
             QTest::mouseRelease(b, Qt::LeftButton, {}, up);
@@ -118,6 +123,18 @@ private slots:
         delete b;
     }
 
+    void root_theme_styles_plain_controls() {
+        auto* plain = new QPushButton("Plain", root);
+        plain->resize(160, 48);
+        plain->show();
+        const QImage shot = plain->grab().toImage();
+        // A dark glass face instead of the platform's light button.
+        QVERIFY(QColor(shot.pixel(8, 24)).lightness() < 100);
+        QCOMPARE(plain->font().families(), UI::instance().heading_font(600, 98).families());
+        QCOMPARE(QApplication::palette().color(QPalette::WindowText), UI::TEXT);
+        delete plain;
+    }
+
     void resize_that_changes_the_unit_lays_out_again() {
         UI& ui = UI::instance();
         QSignalSpy changed(&ui, &UI::units_changed);
@@ -129,7 +146,10 @@ private slots:
         row->addWidget(label);
         KitPanel* panel = ui.make_panel();
         row->addWidget(panel);
+        KitButton* button = ui.make_button("Start");
+        row->addWidget(button);
         QCOMPARE(label->font().pixelSize(), 15);
+        QCOMPARE(button->minimumHeight(), 44); // tap() of 59 units at 0.75
 
         root->resize(520, 900); // unit 1.0
         QCOMPARE(changed.count(), 1);
@@ -138,6 +158,7 @@ private slots:
         QCOMPARE(row->contentsMargins(), QMargins(20, 20, 20, 20));
         QCOMPARE(row->spacing(), 8);
         QCOMPARE(panel->contentsMargins(), QMargins(12, 12, 12, 12));
+        QCOMPARE(button->minimumHeight(), 48); // 48 units beat tap() of 44
 
         root->resize(1040, 1800); // still unit 1.0: nothing to lay out again
         QCOMPARE(changed.count(), 1);

@@ -12,21 +12,32 @@ class TestUiRules : public QObject {
 private slots:
     void fmt_number_table() {
         const QList<QPair<double, QString>> cases = {
-            {0, "0"},           {9999, "9999"},           {9999.9, "9999"},        {10000, "10.0k"},
-            {12345, "12.3k"},   {999999, "1000.0k"},      {1000000, "1.00 Mio"},   {1234567, "1.23 Mio"},
-            {999999999, "1000.00 Mio"}, {2.5e9, "2.50 Mrd"}, {-15000, "-15.0k"}, {-5, "-5"},
+            {0, "0"},
+            {9999, "9999"},
+            {9999.9, "9999"},
+            {10000, "10.0k"},
+            {12345, "12.3k"},
+            {999999, "1000.0k"},
+            {1000000, "1.00 Mio"},
+            {1234567, "1.23 Mio"},
+            {999999999, "1000.00 Mio"},
+            {2.5e9, "2.50 Mrd"},
+            {-15000, "-15.0k"},
+            {-5, "-5"},
             {-1234567, "-1.23 Mio"},
         };
-        for (const auto& [v, text] : cases) QCOMPARE(fmt_number(v), text);
+        for (const auto& [v, text] : cases)
+            QCOMPARE(fmt_number(v), text);
     }
 
     void fmt_duration_table() {
         const QList<QPair<double, QString>> cases = {
-            {0, "fertig"},     {-3, "fertig"},           {0.4, "0s"},   {59, "59s"},   {61, "1m 01s"},
-            {3600, "1h 00m 00s"}, {3725, "1h 02m 05s"}, {86400, "1t 00h 00m"}, {90061, "1t 01h 01m"},
-            {1e7, "115t 17h 46m"},
+            {0, "fertig"},         {-3, "fertig"},        {0.4, "0s"},          {59, "59s"},
+            {61, "1m 01s"},        {3600, "1h 00m 00s"},  {3725, "1h 02m 05s"}, {86400, "1t 00h 00m"},
+            {90061, "1t 01h 01m"}, {1e7, "115t 17h 46m"},
         };
-        for (const auto& [s, text] : cases) QCOMPARE(fmt_duration(s), text);
+        for (const auto& [s, text] : cases)
+            QCOMPARE(fmt_duration(s), text);
     }
 
     void parse_time_table() {
@@ -40,9 +51,9 @@ private slots:
         QCOMPARE(parse_time("2024-05-01T12:00:00"), noon);
         QCOMPARE(parse_time("1970-01-01T00:00:00Z"), 0.0);
         QCOMPARE(parse_time("2000-03-01T00:00:00Z"), 951868800.0); // after a leap day
-        for (const QString bad : {"", "2024-05-01 12:00:00Z", "2024-05-01t12:00:00Z", "2024-05-01",
-                                  "2024-05-01T12:00Z", "2024-05T12:00:00Z", "2024-05-01T12:00:00T1",
-                                  "2024-05-xxT12:00:00Z", "nonsense"})
+        for (const QString bad :
+             {"", "2024-05-01 12:00:00Z", "2024-05-01t12:00:00Z", "2024-05-01", "2024-05-01T12:00Z",
+              "2024-05T12:00:00Z", "2024-05-01T12:00:00T1", "2024-05-xxT12:00:00Z", "nonsense"})
             QCOMPARE(parse_time(bad), 0.0);
     }
 
@@ -54,7 +65,8 @@ private slots:
         QCOMPARE(map_cols(1), 1);
         QCOMPARE(map_cols(0), 1);
         const int n = 100;
-        const QList<std::array<int, 3>> cases = {{1, 1, 1}, {100, 100, 1}, {101, 1, 2}, {4207, 7, 43}, {0, 0, 1}};
+        const QList<std::array<int, 3>> cases = {
+            {1, 1, 1}, {100, 100, 1}, {101, 1, 2}, {4207, 7, 43}, {0, 0, 1}};
         for (const auto& [system, x, y] : cases) {
             QCOMPARE(sys_x(system, n), x);
             QCOMPARE(sys_y(system, n), y);
@@ -123,8 +135,10 @@ private slots:
         QVERIFY(decide(true, "AMD Radeon", true, true).on);
         const auto soft = decide(true, "llvmpipe (LLVM 15.0.6, 256 bits)", false, false);
         QVERIFY(!soft.on);
-        QCOMPARE(soft.software_line,
-                 QString("Grafik wird in Software gerechnet (llvmpipe (LLVM 15.0.6, 256 bits)): 3D-Ansichten aus"));
+        QCOMPARE(
+            soft.software_line,
+            QString(
+                "Grafik wird in Software gerechnet (llvmpipe (LLVM 15.0.6, 256 bits)): 3D-Ansichten aus"));
         const auto forced = decide(true, "SwiftShader Device", true, false);
         QVERIFY(forced.on);
         QVERIFY(!forced.software_line.isEmpty());

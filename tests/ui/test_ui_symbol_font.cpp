@@ -18,7 +18,8 @@ QStringList drawing_families(const QString& text, const QFont& font) {
     layout.createLine();
     layout.endLayout();
     QStringList families;
-    for (const QGlyphRun& run : layout.glyphRuns()) families << run.rawFont().familyName();
+    for (const QGlyphRun& run : layout.glyphRuns())
+        families << run.rawFont().familyName();
     return families;
 }
 
@@ -68,7 +69,8 @@ private slots:
             w->show();
             const QImage shot = w->grab().toImage();
             // The glyph lights up the middle; the themed face alone stays dark.
-            QVERIFY2(bright_pixels(shot, QRect(40, 15, 40, 40)) > 20, qPrintable(w->metaObject()->className()));
+            QVERIFY2(bright_pixels(shot, QRect(40, 15, 40, 40)) > 20,
+                     qPrintable(w->metaObject()->className()));
             delete w;
         }
     }

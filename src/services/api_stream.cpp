@@ -1,0 +1,83 @@
+// The pushed-event stream of `Api`: wanted after a sign-in, polled every frame, re-opened after a
+// drop. Receive only.
+#include "api.h"
+
+#include <QJsonDocument>
+#include <QUrl>
+#include <QWebSocket>
+
+namespace {
+// Seconds until the next attempt after a dropped stream, and after an attempt that could not start.
+constexpr double RETRY_AFTER_CLOSE = 3.0;
+constexpr double RETRY_AFTER_FAILED_START = 5.0;
+// Keeps a wait of N frames from slipping to frame N+1 through rounding of the summed deltas.
+constexpr double DELAY_TOLERANCE = 1e-9;
+} // namespace
+
+QString Api::stream_address() const {
+    QString base = host;
+    base.replace("https://", "wss://");
+    base.replace("http://", "ws://");
+    return base + "/api/ws?token=" + QString::fromLatin1(QUrl::toPercentEncoding(token));
+}
+
+void Api::open_socket() {
+    _socket_wanted = true;
+    open_stream();
+}
+
+void Api::open_stream() {
+    if (token.isEmpty()) return;
+    drop_socket();
+    const QUrl url(stream_address(), QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != "ws" && url.scheme() != "wss") || url.host().isEmpty()) {
+        _reconnect_delay = RETRY_AFTER_FAILED_START;
+        return;
+    }
+    _socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    // Connected before opening: frames that follow the handshake at once are not lost.
+    connect(_socket, &QWebSocket::textMessageReceived, this,
+            [this](const QString& text) { _stream_frames.append(text); });
+    connect(_socket, &QWebSocket::binaryMessageReceived, this,
+            [this](const QByteArray& bytes) { _stream_frames.append(QString::fromUtf8(bytes)); });
+    _socket->open(url);
+}
+
+void Api::drop_socket() {
+    _stream_frames.clear();
+    if (!_socket) return;
+    QWebSocket* socket = _socket;
+    _socket = nullptr;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void Api::on_frame(double delta) {
+    if (!_socket) {
+        if (_socket_wanted && !token.isEmpty()) {
+            _reconnect_delay -= delta;
+            if (_reconnect_delay <= DELAY_TOLERANCE) open_stream();
+        }
+        return;
+    }
+    deliver_frames();
+    if (_socket && _socket->state() == QAbstractSocket::UnconnectedState) {
+        drop_socket();
+        _reconnect_delay = RETRY_AFTER_CLOSE;
+    }
+}
+
+void Api::deliver_frames() {
+    // A listener may log out while an event is handled; the frames after it are dropped then.
+    while (_socket && !_stream_frames.isEmpty()) {
+        const QString text = _stream_frames.takeFirst();
+        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+        if (!doc.isObject()) continue;
+        const QJsonObject frame = doc.object();
+        if (!frame.contains("type")) continue;
+        const QJsonValue type = frame.value("type");
+        emit event_received(type.isString() ? type.toString() : type.toVariant().toString(),
+                            frame.value("payload").toObject());
+    }
+}

@@ -1,0 +1,171 @@
+#include "game_state.h"
+
+#include "api.h"
+#include "frame_loop.h"
+#include "json_read.h"
+#include "ui_colors.h"
+
+namespace {
+GameState* g_state = nullptr;
+
+// One stock over a frame: grows (or shrinks) with its rate until the cap; a stock at or above the
+// cap stays, and a resource without a cap does not tick.
+double ticked(double stock, const QJsonObject& production, const QJsonObject& storage,
+              const QString& resource, double delta) {
+    if (!storage.contains(resource)) return stock;
+    const double cap = jnum(storage, resource);
+    if (stock >= cap) return stock;
+    const double rate = jnum(production, resource + "_per_hour");
+    return std::min(stock + rate * delta / 3600.0, cap);
+}
+} // namespace
+
+GameState& GameState::create() {
+    Q_ASSERT(!g_state);
+    g_state = new GameState(); // lives until the program ends
+    return *g_state;
+}
+
+GameState& GameState::instance() {
+    Q_ASSERT(g_state);
+    return *g_state;
+}
+
+GameState::GameState() {
+    Api& api = Api::instance();
+    connect(&api, &Api::event_received, this, &GameState::on_event);
+    connect(&api, &Api::logged_out, this, &GameState::clear);
+    api.current_planet_id = [this] { return planet_id(); };
+    connect(&FrameLoop::instance(), &FrameLoop::frame, this, &GameState::on_frame);
+}
+
+int GameState::planet_id() const {
+    return int(jint(planet, "id"));
+}
+
+void GameState::on_frame(double delta) {
+    if (planet.isEmpty()) return;
+    const QJsonObject production = jobj(planet, "production");
+    const QJsonObject storage = jobj(planet, "storage");
+    live_metal = ticked(live_metal, production, storage, "metal", delta);
+    live_crystal = ticked(live_crystal, production, storage, "crystal", delta);
+    live_deuterium = ticked(live_deuterium, production, storage, "deuterium", delta);
+    _refresh_countdown -= delta;
+    if (_refresh_countdown <= 0) {
+        _refresh_countdown = REFRESH_INTERVAL;
+        refresh();
+    }
+}
+
+QCoro::Task<> GameState::refresh() {
+    for (bool again = true; again;) {
+        if (_overview_request) {
+            _refresh_stale = true;
+            co_return;
+        }
+        again = co_await refresh_once();
+    }
+}
+
+QCoro::Task<bool> GameState::refresh_once() {
+    const quint64 request = ++_requests_made;
+    const quint64 session = _session;
+    const int asked_for = planet_id();
+    _overview_request = request;
+    _refresh_stale = false;
+    const RequestResult overview = co_await Api::instance().overview(asked_for);
+    if (_overview_request != request) co_return false; // logged out meanwhile
+    _overview_request = 0;
+    // A reply for a planet that is no longer current is dropped; the refresh runs again for the
+    // current one, as it does when another refresh was asked for meanwhile.
+    const bool current = planet_id() == asked_for;
+    const bool again = std::exchange(_refresh_stale, false) || !current;
+    if (!current) co_return again;
+    if (!overview.ok) {
+        emit notice(overview.error, UiColors::DANGER);
+        co_return again;
+    }
+    if (!overview.data.isObject()) co_return again; // nothing to take from it
+    apply_overview(overview.data.toObject());
+    // Counted from here already, so a planet that has just appeared does not start a second
+    // refresh while this one waits for the me reply.
+    _refresh_countdown = REFRESH_INTERVAL;
+
+    const quint64 me_request = ++_me_requests;
+    const RequestResult me = co_await Api::instance().get_json("/api/me");
+    if (_session != session) co_return false;
+    if (me.ok && me_request > _me_applied) {
+        _me_applied = me_request;
+        apply_me(me.data.toObject());
+    }
+    _refresh_countdown = REFRESH_INTERVAL;
+    emit state_updated();
+    co_return again;
+}
+
+void GameState::apply_overview(const QJsonObject& overview) {
+    planet = jobj(overview, "planet");
+    planets = jarr(overview, "planets");
+    queue = jarr(overview, "queue");
+    account = jobj(overview, "account");
+    fleets = jarr(overview, "fleets");
+    incoming = jarr(overview, "incoming");
+    research = jobj(overview, "research");
+    unread = int(jint(overview, "unread"));
+    inventory_count = int(jint(overview, "inventory"));
+    set_live_stocks();
+}
+
+void GameState::set_live_stocks() {
+    const QJsonObject resources = jobj(planet, "resources");
+    live_metal = jnum(resources, "metal");
+    live_crystal = jnum(resources, "crystal");
+    live_deuterium = jnum(resources, "deuterium");
+}
+
+void GameState::apply_me(const QJsonObject& me) {
+    limits = jobj(me, "limits");
+    features = jobj(me, "features");
+    colonisation = jobj(me, "colonisation");
+    play_mode = jobj(me, "mode");
+    arrivals = jarr(me, "arrivals");
+    if (me.value("rank").isObject()) rank = jobj(me, "rank");
+}
+
+void GameState::apply_planet(const QJsonObject& record) {
+    if (!record.contains("id")) return;
+    planet = record;
+    set_live_stocks();
+    emit state_updated();
+}
+
+QCoro::Task<> GameState::switch_planet(int planet_id) {
+    planet = QJsonObject{{"id", planet_id}};
+    co_await refresh();
+}
+
+void GameState::clear() {
+    // Nothing of the previous player survives into the next sign-in, and replies still under way
+    // for them are dropped.
+    ++_session;
+    _overview_request = 0;
+    _refresh_stale = false;
+    _refresh_countdown = 0.0;
+    _grant_window_end = 0.0;
+    planet = {};
+    planets = {};
+    queue = {};
+    account = {};
+    fleets = {};
+    incoming = {};
+    research = {};
+    unread = 0;
+    inventory_count = 0;
+    limits = {};
+    features = {};
+    colonisation = {};
+    play_mode = {};
+    rank = {};
+    arrivals = {};
+    live_metal = live_crystal = live_deuterium = 0.0;
+}
