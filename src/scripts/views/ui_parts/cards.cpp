@@ -60,7 +60,6 @@ public:
         const bool top = place >= 1 && place <= 3;
         const QColor tone = top ? UiParts::PLACE_TONES[place - 1] : UI::TEXT_DIM;
         _box.set_corner_radius_all(std::trunc(size * 0.5));
-        _box.corner_detail = 12;
         if (top) {
             _box.bg = tint(tone, 0.24, 0.02, 0.03, 0.05, 0.95);
             _box.border = with_alpha(tone, 0.85);
@@ -106,7 +105,6 @@ const QColor UiParts::CAPTION_PALE = rgba(0.72, 0.79, 0.92, 1.0);
 StyleBox UiParts::card_style(const QColor& tone, bool lit) {
     StyleBox s;
     s.set_corner_radius_all(14);
-    s.corner_detail = 8;
     s.content_margin = {12, 10, 12, 10};
     if (lit) {
         s.bg = tint(tone, 0.03, 0.085, 0.125, 0.195, 0.92);

@@ -58,7 +58,6 @@ struct SegmentState {
             const QColor accent = i < accents.size() ? accents[i] : UI::ACCENT;
             StyleBox pill;
             pill.set_corner_radius_all(19);
-            pill.corner_detail = 10;
             pill.content_margin = {10, 0, 10, 0};
             if (on) {
                 pill.bg = rgba(0.3 * accent.redF() + 0.02, 0.3 * accent.greenF() + 0.04,
