@@ -83,3 +83,29 @@ int ScriptedServer::count(const QString& prefix) const {
         n += r.startsWith(prefix);
     return n;
 }
+
+LocalServer::LocalServer(const QString& binary, const QStringList& args) {
+    _process.setProcessChannelMode(QProcess::MergedChannels);
+    _process.start(binary, QStringList{"--port=0"} + args);
+    const QByteArray prefix = "orbanel-server listening on ";
+    (void)QTest::qWaitFor(
+        [&] {
+            _printed += _process.readAll();
+            const qsizetype at = _printed.indexOf(prefix);
+            const qsizetype end = _printed.indexOf('\n', at);
+            if (at < 0 || end < 0) return _process.state() == QProcess::NotRunning;
+            _host = QString::fromUtf8(_printed.mid(at + prefix.size(), end - at - prefix.size())).trimmed();
+            return true;
+        },
+        10000);
+}
+
+LocalServer::~LocalServer() {
+    _process.terminate();
+    if (!_process.waitForFinished(5000)) _process.kill();
+}
+
+QByteArray LocalServer::output() {
+    _printed += _process.readAll();
+    return _printed;
+}

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
@@ -82,4 +83,20 @@ private:
     QTcpServer _server;
     Answer _answer;
     QList<SeenRequest> _seen;
+};
+
+// The built `orbanel-server` on a free loopback port, for as long as the object lives.
+class LocalServer {
+public:
+    explicit LocalServer(const QString& binary, const QStringList& args = {});
+    ~LocalServer();
+    bool started() const { return !_host.isEmpty(); }
+    QString host() const { return _host; }
+    // Everything the server printed so far.
+    QByteArray output();
+
+private:
+    QProcess _process;
+    QString _host;
+    QByteArray _printed;
 };
