@@ -6,8 +6,12 @@
 //
 // The operations are implemented per concern: bottom_sheet.cpp (sheets), gesture_taming.cpp (taps,
 // drags, scroll-friendly content), pictures.cpp (game pictures and icons), reward_fly.cpp (reward
-// flights), small_controls.cpp (buttons, switches, steppers, bars).
+// flights), cards.cpp (cards, chips, tiles, headings, coach anchors), small_controls.cpp (flat
+// buttons, foldable sections, segments, steppers, bars), fleet_dialog_holder.cpp (the send-fleet
+// dialog's opener).
 #include "emblem.h"
+#include "style_box.h"
+#include "ui_colors.h"
 
 #include <QColor>
 #include <QImage>
@@ -18,7 +22,10 @@
 #include <functional>
 
 class BottomSheet;
+class KitPanel;
 class PictureBox;
+class QJsonObject;
+class ThinBar;
 class KitButton;
 class QAbstractButton;
 class QAbstractSlider;
@@ -83,7 +90,64 @@ public:
     static QPointF _inventory_target(QWidget* host);
     static void _inventory_bump(QWidget* host);
 
-    // ---- Small controls ----
+    // ---- Cards, sections and small controls ----
+    // Tones of ranking places 1 to 3 (gold, silver, bronze) and an extra violet.
+    static const QList<QColor> PLACE_TONES;
+    static const QColor TONE_VIOLET;
+    // The pale colour of section captions.
+    static const QColor CAPTION_PALE;
+
+    // A heading row: a short accent mark, the title as a caption, a hairline filling the rest.
+    static QWidget* section(const QString& title);
+    // A section whose body is filled by `fill` the first time it opens; a tap on its head
+    // toggles it. The returned operations ignore calls once the section is freed.
+    struct FoldSection {
+        QWidget* root;
+        QWidget* body;
+        std::function<void(bool)> set_open;
+        std::function<bool()> is_open;
+    };
+    static FoldSection fold_section(const QString& title, const QString& info, bool open,
+                                    std::function<void(QWidget*)> fill,
+                                    const QColor& accent = UiColors::ACCENT);
+    // A pill of buttons, one per label, the first selected; a press selects and calls `on_pick`.
+    struct Segment {
+        QWidget* root;
+        std::function<void(int)> select; // selects without calling on_pick
+    };
+    static Segment segment(const QStringList& labels, std::function<void(int)> on_pick,
+                           const QList<QColor>& accents = {});
+    // "−", the value, "+" in [minimum, maximum]; holding a button repeats, faster the longer.
+    struct Stepper {
+        QWidget* row;
+        std::function<int()> get;
+        std::function<void(int)> set; // sets without calling on_change
+    };
+    static Stepper stepper(int minimum, int maximum, int start, std::function<void(int)> on_change);
+    static ThinBar* progress_bar(double fraction, const QColor& colour = UiColors::ACCENT, double height = 5);
+    static KitPanel* empty_hint(const QString& text);
+    // A sheet's heading: a lit Emblem, the title, the wrapped subtitle and an optional control.
+    static QWidget* sheet_head(const QString& title, const QString& subtitle, const QString& glyph,
+                               const QColor& tone = UiColors::ACCENT, QWidget* right = nullptr);
+    static StyleBox card_style(const QColor& tone = UiColors::ACCENT, bool lit = false);
+    static KitPanel* card(const QColor& tone = UiColors::ACCENT, bool lit = false);
+    static KitPanel* chip(const QString& text, const QColor& tone = UiColors::ACCENT);
+    // A card tile of a caption over a value and a note; its first child widget is their column.
+    static KitPanel* stat_tile(const QString& caption, const QString& value,
+                               const QColor& tone = UiColors::ACCENT, const QString& note = {});
+    static QWidget* place_badge(int place, double size = 34);
+    static QWidget* key_value(const QString& label, const QString& value,
+                              const QColor& tone = UiColors::TEXT);
+    // Makes `control` a place the tutorial coach can point at (group `coach_anchor`, `coach_id`).
+    static void coach_anchor(QObject* control, const QString& id);
+    // Opens the send-fleet dialog for `target` (`galaxy`, `system`, `position`; 1 when missing) in
+    // its holder over the window; nothing when the host is gone or no dialog is registered.
+    static void open_fleet_dialog(QWidget* host, const QJsonObject& target, const QString& owner = {},
+                                  const QString& mission = "attack", const QString& attack_block = {});
+    // A flat "[column:row:position]" button that opens the send-fleet dialog for `coords`.
+    static KitButton* coord_button(const QJsonObject& coords, QWidget* host,
+                                   const QString& mission = "attack",
+                                   const QColor& colour = UiColors::ACCENT);
     // A flat button: the text at `font_size` in `colour`, no face, no sound.
     static KitButton* _flat_button(const QString& text, double font_size, const QColor& colour);
 };
