@@ -1,23 +1,23 @@
-#include "console.h"
+// The program: brings up the platform layer and the four singletons, then the main window with the
+// root screen "Main" inside it.
+#include "api.h"
 #include "credential_store.h"
 #include "engine.h"
-#include "frame_timer.h"
+#include "game_state.h"
 #include "gl_context.h"
-#include "user_args.h"
+#include "pace.h"
+#include "root_screen.h"
+#include "ui.h"
 
 #include <QApplication>
-#include <QPalette>
 #include <QPointer>
-#include <QWidget>
+#include <QVBoxLayout>
 
 namespace {
-QCoro::Task<> save_shot(QPointer<QWidget> window, QString path) {
-    co_await wait_seconds(0.5);
-    if (!window) co_return;
-    const QImage picture = window->grab().toImage();
-    if (picture.save(path, "PNG"))
-        console_line(QString("SHOT %1 %2x%3").arg(path).arg(picture.width()).arg(picture.height()));
-    QApplication::quit();
+// The session is restored (credential store, session file) before any screen exists.
+QCoro::Task<> start(QPointer<RootScreen> root) {
+    co_await Api::instance().restore_session();
+    if (root) root->start();
 }
 } // namespace
 
@@ -27,17 +27,29 @@ int main(int argc, char** argv) {
     engine_start(false);
     CredentialStore::set_current(std::make_unique<KeychainCredentialStore>());
 
-    QWidget window;
-    window.setWindowTitle("Orbanel");
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, QColor(0x0a, 0x0f, 0x1a));
-    window.setPalette(palette);
-    window.setAutoFillBackground(true);
-    window.resize(520, 900);
-    window.show();
+    Api::create();
+    GameState& state = GameState::create();
+    UI& ui = UI::create();
+    Pace::create();
+    QObject::connect(&state, &GameState::sfx_requested, &ui, [&ui](const QString& key) { ui.play_sfx(key); });
 
-    if (auto shot = UserArgs::last_value("--shot=")) save_shot(&window, *shot);
+    auto* window = new QWidget;
+    window->setWindowTitle("Orbanel");
+    window->resize(520, 900);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* root = new RootScreen(window);
+    layout->addWidget(root);
+    ui.set_root_window(window);
+    window->show();
+    start(root);
+
     const int code = app.exec();
+    delete window;
+    delete &Pace::instance();
+    delete &UI::instance();
+    delete &GameState::instance();
+    delete &Api::instance();
     GlContext::shutdown();
     return code;
 }

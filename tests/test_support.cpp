@@ -5,6 +5,9 @@
 #include "frame_loop.h"
 #include "gl_context.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 int run_orbanel_test(int argc, char** argv, QObject* test, const std::function<void()>& setup) {
     engine_prepare();
     QApplication app(argc, argv);
@@ -14,4 +17,15 @@ int run_orbanel_test(int argc, char** argv, QObject* test, const std::function<v
     const int code = QTest::qExec(test, argc, argv);
     GlContext::shutdown();
     return code;
+}
+
+bool step_until_done(const std::function<bool()>& done, int timeout_ms) {
+    QElapsedTimer wall;
+    wall.start();
+    while (!done()) {
+        if (wall.elapsed() > timeout_ms) return false;
+        FrameLoop::instance().step();
+        QThread::yieldCurrentThread();
+    }
+    return true;
 }

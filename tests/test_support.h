@@ -9,6 +9,10 @@
 // needs. Returns the QtTest exit code.
 int run_orbanel_test(int argc, char** argv, QObject* test, const std::function<void()>& setup = {});
 
+// Steps the frame loop until `done` holds or `timeout_ms` of wall time passed; for what completes
+// on other threads or the network after a varying number of frames. Returns whether `done` held.
+bool step_until_done(const std::function<bool()>& done, int timeout_ms = 10000);
+
 #define ORBANEL_TEST_MAIN(TestClass)                                                             \
     int main(int argc, char** argv) {                                                            \
         TestClass test;                                                                          \

@@ -5,6 +5,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
+#include <vector>
 
 namespace {
 std::unique_ptr<GlContext>& instance() {
@@ -12,6 +13,11 @@ std::unique_ptr<GlContext>& instance() {
     return ctx;
 }
 bool g_tried = false;
+
+std::vector<std::function<void()>>& shutdown_hooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
 } // namespace
 
 GlContext* GlContext::shared() {
@@ -23,7 +29,13 @@ GlContext* GlContext::shared() {
     return instance().get();
 }
 
-void GlContext::shutdown() { instance().reset(); }
+void GlContext::shutdown() {
+    if (instance() && instance()->make_current())
+        for (const auto& hook : shutdown_hooks()) hook();
+    instance().reset();
+}
+
+void GlContext::add_shutdown_hook(std::function<void()> hook) { shutdown_hooks().push_back(std::move(hook)); }
 
 GlContext::~GlContext() {
     if (_context) _context->doneCurrent();

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QOpenGLContext;
@@ -17,7 +18,10 @@ class QOpenGLFramebufferObject;
 class GlContext {
 public:
     static GlContext* shared();
+    // Frees the context; the hooks run first, with the context current, so that libraries
+    // holding GL objects release them while it still exists.
     static void shutdown();
+    static void add_shutdown_hook(std::function<void()> hook);
 
     QOpenGLContext* context() const { return _context.get(); }
     bool make_current();

@@ -2,6 +2,8 @@
 // The colour roles and translucent tones of the interface. `UI` inherits them, so every screen
 // writes `UI::DANGER`; code below `UI` (the client state's notices) includes this header alone.
 #include <QColor>
+#include <QHash>
+#include <QString>
 
 struct UiColors {
     static inline const QColor BG{0x0a, 0x0f, 0x1a};
@@ -26,4 +28,14 @@ struct UiColors {
     static inline const QColor CARD_HIGH = QColor::fromRgbF(0.15f, 0.215f, 0.32f, 0.7f);
     static inline const QColor HAIRLINE = QColor::fromRgbF(0.5f, 0.76f, 1.0f, 0.2f);
     static inline const QColor HAIRLINE_DIM = QColor::fromRgbF(0.5f, 0.76f, 1.0f, 0.11f);
+
+    // A colour per building key for drawings of a base; unlisted keys take ACCENT.
+    static inline const QHash<QString, QColor> BUILDING_COLORS{
+        {"metal_mine", QColor(0x9a, 0xa8, 0xbd)},      {"crystal_mine", QColor(0x57, 0xc8, 0xf0)},
+        {"deuterium_synth", QColor(0x5f, 0xd6, 0x8a)}, {"solar_plant", QColor(0xff, 0xd7, 0x5e)},
+        {"metal_storage", QColor(0x77, 0x80, 0x8f)},   {"crystal_storage", QColor(0x3f, 0x95, 0xb8)},
+        {"deuterium_tank", QColor(0x46, 0xa0, 0x6a)},  {"robotics_factory", QColor(0xd9, 0x77, 0x3f)},
+        {"shipyard", QColor(0xc8, 0x5c, 0xe0)},        {"research_lab", QColor(0x6f, 0x7c, 0xe0)},
+        {"nanite_factory", QColor(0xff, 0x6b, 0x7a)},
+    };
 };

@@ -101,12 +101,11 @@ private slots:
 
         Resources::request_image("assets/game/map/a.png");
         Resources::request_image("assets/game/map/missing.png");
-        QVERIFY(FrameLoop::instance().step_until(
+        QVERIFY(step_until_done(
             [] {
                 return Resources::status("assets/game/map/a.png") != Resources::LoadStatus::Loading &&
                        Resources::status("assets/game/map/missing.png") != Resources::LoadStatus::Loading;
-            },
-            600));
+            }));
         QCOMPARE(Resources::status("assets/game/map/missing.png"), Resources::LoadStatus::Failed);
         QCOMPARE(Resources::take("assets/game/map/a.png").pixelColor(1, 1), QColor(Qt::red));
         QCOMPARE(Resources::status("assets/game/map/a.png"), Resources::LoadStatus::Loaded);

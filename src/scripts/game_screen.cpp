@@ -1,0 +1,258 @@
+#include "game_screen.h"
+
+#include "badge.h"
+#include "call_by_name.h"
+#include "class_registry.h"
+#include "console_panel.h"
+#include "dock.h"
+#include "frame_loop.h"
+#include "frame_timer.h"
+#include "game_state.h"
+#include "json_read.h"
+#include "kit_button.h"
+#include "kit_panel.h"
+#include "top_bar.h"
+#include "ui.h"
+#include "user_args.h"
+
+#include <QHash>
+#include <QMetaMethod>
+
+using namespace game_rules;
+
+namespace {
+QHash<QString, GameScreen::HostOperation>& operations() {
+    static QHash<QString, GameScreen::HostOperation> table;
+    return table;
+}
+
+QString view_name(const QString& id) {
+    static const QHash<QString, QString> names = {
+        {"base", "scripts/views/base_view"},         {"galaxy", "scripts/views/galaxy_view"},
+        {"research", "scripts/views/research_view"}, {"shipyard", "scripts/views/shipyard_view"},
+        {"fleet", "scripts/views/fleet_view"},       {"messages", "scripts/views/messages_view"},
+    };
+    return names.value(id);
+}
+} // namespace
+
+void GameScreen::register_operation(const QString& name, HostOperation operation) {
+    if (operation) operations().insert(name, std::move(operation));
+    else operations().remove(name);
+}
+
+bool GameScreen::has_operation(const QString& name) { return operations().contains(name); }
+
+bool GameScreen::_run_operation(const QString& name, const QVariantList& args) {
+    const auto it = operations().constFind(name);
+    if (it == operations().constEnd()) return false;
+    (*it)(this, args);
+    return true;
+}
+
+GameScreen::GameScreen(QWidget* parent) : QWidget(parent) {
+    UI& ui = UI::instance();
+    _stage = new QWidget(this);
+    _top_bar = new TopBar(this);
+    _hud_row = ui.tap();
+    _top_bar->set_row_height(_hud_row);
+    _console = new ConsolePanel(this);
+    _dock = new Dock(this);
+
+    connect(_top_bar, &TopBar::planet_tapped, this, [this] { _run_operation("planet_switcher"); });
+    connect(_top_bar, &TopBar::capsule_tapped, this, [this] { _run_operation("production_sheet"); });
+    connect(_top_bar, &TopBar::backpack_pressed, this, [this] { _run_operation("inventory_sheet"); });
+    connect(_top_bar, &TopBar::menu_pressed, this, [this] { _run_operation("menu_sheet"); });
+    connect(_top_bar, &TopBar::banner_tapped, this, &GameScreen::_open_events);
+    connect(_dock, &Dock::tab_tapped, this, &GameScreen::_switch_tab);
+    connect(_console, &ConsolePanel::close_pressed, this, &GameScreen::_close_console);
+    connect(_console, &ConsolePanel::head_pressed, this, &GameScreen::_on_head_pressed);
+    connect(_console, &ConsolePanel::head_dragged, this, &GameScreen::_on_head_dragged);
+    connect(_console, &ConsolePanel::head_released, this, &GameScreen::_on_head_released);
+    connect(&ui, &UI::units_changed, this, [this] {
+        _hud_row = UI::instance().tap();
+        _top_bar->set_row_height(_hud_row);
+        _layout();
+    });
+}
+
+GameScreen::~GameScreen() {
+    // Sheets live at the window's root and would outlive the screen.
+    delete _account_sheet.data();
+}
+
+QVariantMap GameScreen::place_views() const {
+    QVariantMap out;
+    for (auto it = _place_views.constBegin(); it != _place_views.constEnd(); ++it)
+        if (it.value()) out.insert(it.key(), QVariant::fromValue<QObject*>(it.value().data()));
+    return out;
+}
+
+QWidget* GameScreen::dock() const { return _dock; }
+
+void GameScreen::showEvent(QShowEvent*) {
+    if (_entered) return;
+    _entered = true;
+    _enter();
+}
+
+QCoro::Task<> GameScreen::_enter() {
+    QPointer<GameScreen> self(this);
+    _events_timer = new FrameTimer(this);
+    connect(_events_timer, &FrameTimer::timeout, this, &GameScreen::_refresh_events);
+    _events_timer->start(EVENTS_INTERVAL);
+    _refresh_events();
+
+    _layout();
+    GameState& state = GameState::instance();
+    connect(&state, &GameState::state_updated, this, &GameScreen::_on_state_updated);
+    connect(&state, &GameState::achievement_unlocked, this, &GameScreen::_on_achievement_unlocked);
+    connect(&state, &GameState::rank_reached, this, &GameScreen::_on_rank_reached);
+    connect(&FrameLoop::instance(), &FrameLoop::frame, _top_bar, &TopBar::update_resources);
+
+    co_await state.refresh();
+    if (!self) co_return;
+
+    _show_place("base");
+    const QString start = start_tab(UserArgs::all());
+    if (start != "base") _switch_tab(start);
+    _update_dock();
+    _show_missed_unlocks();
+
+    if (QWidget* coach = ClassRegistry::create("scripts/views/intro_coach")) {
+        write_member(coach, "host", QVariant::fromValue<QObject*>(this));
+        coach->setParent(this);
+        coach->show();
+        _coach = coach;
+    }
+    _run_operation("probes");
+    _started = true;
+}
+
+void GameScreen::_show_place(const QString& id) {
+    if (id == _place && _place_views.value(id)) return;
+    if (QWidget* current = _place_views.value(_place)) {
+        if (_place == "base") {
+            current->hide();
+        } else {
+            _place_views.remove(_place);
+            current->hide();
+            current->deleteLater();
+        }
+    }
+    _place = id;
+    if (QWidget* existing = _place_views.value(id)) {
+        existing->show();
+    } else if (QWidget* view = ClassRegistry::create(view_name(id))) {
+        _connect_request_tab(view);
+        view->setParent(_stage);
+        view->setGeometry(_stage->rect());
+        view->show();
+        _place_views.insert(id, view);
+    }
+    _push_stage_frame();
+}
+
+void GameScreen::_connect_request_tab(QWidget* view) {
+    const QMetaObject* meta = view->metaObject();
+    const int signal = meta->indexOfSignal("request_tab(QString)");
+    if (signal < 0) return;
+    const int slot = metaObject()->indexOfMethod("_switch_tab(QString)");
+    QMetaObject::connect(view, signal, this, slot);
+}
+
+void GameScreen::_switch_tab(const QString& id) {
+    const TabDef tab = tab_def(id);
+    if (!tab.valid()) return;
+    if (!tab.console) {
+        _close_console();
+        _show_place(id);
+    } else if (id == _console_id) {
+        _close_console();
+    } else {
+        _open_console(id);
+    }
+    _update_dock();
+}
+
+void GameScreen::_update_dock() {
+    _dock->set_look(_place, _console_id);
+    _update_badge();
+}
+
+void GameScreen::_update_badge() {
+    const GameState& state = GameState::instance();
+    _dock->update_badge(state.unread, _console_id == "messages");
+    _top_bar->update_item_badge(state.inventory_count);
+}
+
+void GameScreen::_on_state_updated() {
+    const GameState& state = GameState::instance();
+    if (state.planet.isEmpty()) return;
+    const QJsonObject& p = state.planet;
+    _top_bar->set_planet(jtext(p, "name", "Planet"),
+                         UI::instance().coord_text(int(jint(p, "system")), int(jint(p, "position"))));
+    _update_badge();
+    _layout();
+}
+
+KitButton* GameScreen::_menu_button(const QString& text, const QColor& accent, std::function<void()> action) {
+    KitButton* button = UI::instance().make_button(text, accent);
+    UI::instance().set_min_height(button, 44);
+    QPointer<GameScreen> self(this);
+    connect(button, &KitButton::clicked, this, [self, action = std::move(action)] {
+        if (self && self->_account_sheet) self->_account_sheet->deleteLater();
+        if (action) action();
+    });
+    return button;
+}
+
+QSizeF GameScreen::_size_units() const { return QSizeF(size()) / UI::instance().unit_points(); }
+
+void GameScreen::resizeEvent(QResizeEvent*) {
+    _stage->setGeometry(rect());
+    _top_bar->setGeometry(rect());
+    for (const auto& view : _place_views)
+        if (view) view->setGeometry(_stage->rect());
+    _layout();
+}
+
+void GameScreen::_layout() {
+    const QSizeF size = _size_units();
+    if (!_dock || size.width() < 10 || size.height() < 10) return;
+    UI& ui = UI::instance();
+    const double unit = ui.unit_points();
+    const QString side = ui.bar_side();
+    if (side != _bar_side) {
+        _bar_side = side;
+        _dock->set_rail(side != "unten");
+    }
+    const layout_units::Insets in = ui.safe_insets();
+    // The dock's widget holds the shadow of its glass; the layout places the glass itself.
+    const QMarginsF dock_shadow = _dock->shadow_extent();
+    HudInput input;
+    input.size = size;
+    input.insets = QMarginsF(in.left, in.top, in.right, in.bottom);
+    input.edge = ui.edge();
+    input.hud_row = _hud_row;
+    input.side = side;
+    input.dock_min = QSizeF(_dock->minimumSizeHint()) / unit -
+                     QSizeF(dock_shadow.left() + dock_shadow.right(), dock_shadow.top() + dock_shadow.bottom());
+    input.buttons = QSizeF(_top_bar->buttons()->sizeHint()) / unit;
+    input.chip_min = _top_bar->chip_min_width();
+    input.name_overflow = _top_bar->name_overflow();
+    input.banner_shown = _top_bar->banner()->isVisible();
+    if (input.banner_shown) {
+        const QMarginsF banner_shadow = _top_bar->banner()->style_box().shadow_extent();
+        input.banner_height =
+            _top_bar->banner()->sizeHint().height() / unit - banner_shadow.top() - banner_shadow.bottom();
+    }
+    _hud = layout_hud(input);
+    _top_bar->apply(_hud);
+    const QRectF dock_widget = _hud.dock.marginsAdded(dock_shadow);
+    _dock->setGeometry(QRectF(dock_widget.topLeft() * unit, dock_widget.size() * unit).toAlignedRect());
+    _hud_bottom = _hud.hud_bottom;
+    _place_console();
+    _update_badge();
+    _push_stage_frame();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The full-window overlay shown while the program boots: the launch picture fitted into the window
+// over the background, and at the bottom a label over a thin progress bar.
+//
+// Made and freed by the root screen, which adds it to the window's overlay layer (z 3900) and holds
+// it by QPointer. Main thread only; its tweens run on the frame clock.
+#include <QImage>
+#include <QMarginsF>
+#include <QPointer>
+#include <QWidget>
+
+class KitLabel;
+class QVariantAnimation;
+
+class LoadingOverlay : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Z = 3900;
+    static constexpr double PROGRESS_SECONDS = 0.45;
+
+    explicit LoadingOverlay(const QString& picture, QWidget* parent = nullptr);
+
+    // Moves the bar to `value` (0..1); a non-empty label replaces the text.
+    void set_progress(double value, const QString& label);
+    double progress_target() const { return _target; }
+    QString label_text() const;
+    // The part of the window the picture keeps inside (the safe area), in points.
+    void set_safe_margins(const QMarginsF& margins);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    class _ProgressBar;
+
+    QImage _picture;
+    QImage _scaled; // the picture at its drawn size, made again when the window changes
+    QMarginsF _safe;
+    KitLabel* _label = nullptr;
+    _ProgressBar* _bar = nullptr;
+    QPointer<QVariantAnimation> _tween;
+    double _target = 0;
+};

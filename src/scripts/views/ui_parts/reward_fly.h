@@ -1,0 +1,75 @@
+#pragma once
+// Reward flights: a crate pops up over the screen with the reward's name and flies into the
+// inventory button of the top bar (`UiParts::reward_fly`), or a crate already on screen flies there
+// (`UiParts::reward_to_inventory`).
+//
+// Both are full-window layers of the window's OverlayLayer at z 4000 that belong to the window's
+// root, not to the host: they finish when the host's screen changes (without the bump when the
+// host is gone). A flight overlay stops pointer input and is freed by its last animation or by a
+// release on it (no bump then); a flyer lets input through and is freed when it arrives. Their
+// animations and timers are their children. Main thread only.
+//
+// The crate is the 3D reward stage when one can be made for the item kind: by name through the
+// class registry ("world3d/reward_stage"), which answers `use_kind(kind)` with false when 3D is off
+// or no crate model exists, has the members `opens`, `drop_in` and `with_sound`, and emits
+// `landed()`. Otherwise it is the flat picture "items/item_<kind>.png".
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+class QParallelAnimationGroup;
+
+class RewardFlight : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(double dim READ dim WRITE set_dim)
+    Q_PROPERTY(QPointF crate_centre READ crate_centre WRITE set_crate_centre)
+    Q_PROPERTY(double crate_scale READ crate_scale WRITE set_crate_scale)
+public:
+    static constexpr int Z = 4000;
+    static constexpr const char* STAGE_CLASS = "world3d/reward_stage";
+
+    // Use `UiParts::reward_fly` and `UiParts::reward_to_inventory`. `crate` (a picture box or a
+    // stage) becomes a child; `size` is its side at scale 1 (canvas units). `blocking`: a flight
+    // overlay with its dimmer that a release frees; otherwise a flyer that input passes through.
+    RewardFlight(QWidget* crate, double size, bool blocking);
+
+    QWidget* crate() const { return _crate; }
+    double dim() const { return _dim; }
+    void set_dim(double opacity);
+    QPointF crate_centre() const { return _centre; }
+    void set_crate_centre(QPointF units);
+    double crate_scale() const { return _scale; }
+    void set_crate_scale(double scale);
+    // Animations that run side by side, from `start()`: tweens of a property of a target to a value,
+    // from a start time for a duration (seconds of frame time).
+    QParallelAnimationGroup* timeline(int index = 0);
+    void tween(int index, QObject* target, const char* property, double start, double seconds,
+               const QVariant& to, int easing);
+    // Frees the flight (hidden at once, deleted at the end of the frame).
+    void end();
+
+signals:
+    // The 3D crate touched down (once).
+    void stage_landed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private slots:
+    void on_stage_landed();
+
+private:
+    void place_crate();
+
+    QWidget* _crate;
+    double _size;
+    bool _blocking;
+    double _dim = 0;
+    QPointF _centre;
+    double _scale = 1;
+    bool _landed = false;
+    QList<QParallelAnimationGroup*> _timelines;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// Pointer input made by the program itself (tests, probes) that takes the road of real input:
+// each event goes to the window, which picks the widget under the point and keeps the implicit
+// grab of a press, and every application event filter sees it on the way. Positions are in the
+// coordinates (points) of the widget given, which must lie in a shown window; one left button.
+// Timestamps follow the frame clock. Main thread only.
+#include <QPointF>
+
+class QWidget;
+
+namespace synthetic_pointer {
+
+void press(QWidget* window, QPointF at);
+void move(QWidget* window, QPointF to);
+void release(QWidget* window, QPointF at);
+// Press at `from`, `steps` moves along the line to `to`, release there.
+void drag(QWidget* window, QPointF from, QPointF to, int steps = 4);
+void tap(QWidget* window, QPointF at);
+
+} // namespace synthetic_pointer

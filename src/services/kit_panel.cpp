@@ -1,0 +1,33 @@
+#include "kit_panel.h"
+
+#include "ui.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cmath>
+
+KitPanel::KitPanel(const StyleBox& style, QWidget* parent) : QFrame(parent), _style(style) {
+    _column = new QVBoxLayout(this);
+    _column->setContentsMargins(0, 0, 0, 0);
+    _column->setSpacing(0);
+    apply_units();
+}
+
+void KitPanel::set_style(const StyleBox& style) {
+    _style = style;
+    apply_units();
+    update();
+}
+
+void KitPanel::apply_units() {
+    const double unit = UI::instance().unit_points();
+    const QMarginsF m = (_style.content_margin + _style.shadow_extent()) * unit;
+    setContentsMargins(int(std::lround(m.left())), int(std::lround(m.top())), int(std::lround(m.right())),
+                       int(std::lround(m.bottom())));
+}
+
+void KitPanel::paintEvent(QPaintEvent*) {
+    const double unit = UI::instance().unit_points();
+    QPainter p(this);
+    _style.paint(p, QRectF(rect()).marginsRemoved(_style.shadow_extent() * unit), unit);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A panel container that paints a style box behind its children. It holds a QVBoxLayout without
+// margins of its own: the style's inner margins keep the children off the edge, and room for the
+// style's shadow is kept inside the widget (Qt clips children to their parent, so a shadow cannot
+// fall outside). Mouse input goes on to its parent (QWidget ignores presses). Made by `UI::make_panel`;
+// owned by its parent. Main thread.
+#include "style_box.h"
+
+#include <QFrame>
+
+class QVBoxLayout;
+
+class KitPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit KitPanel(const StyleBox& style, QWidget* parent = nullptr);
+
+    void set_style(const StyleBox& style);
+    const StyleBox& style_box() const { return _style; }
+    QVBoxLayout* column() const { return _column; }
+    // Recomputes the margins for the current canvas unit (UI::relayout calls it).
+    void apply_units();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    StyleBox _style;
+    QVBoxLayout* _column;
+};

@@ -1,0 +1,72 @@
+#include "shell_test_support.h"
+
+#include "api.h"
+#include "frame_timer.h"
+#include "settings_file.h"
+#include "ui.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+CannedServer* g_server = nullptr;
+
+QCoro::Task<RequestResult> canned_reply(QString method, QString path, QJsonValue body) {
+    if (!g_server) co_return RequestResult::failure("Probe ohne Server");
+    CannedCall call{method, path, body, Api::instance().host};
+    g_server->calls.append(call);
+    if (g_server->delay > 0) co_await wait_seconds(g_server->delay);
+    if (!g_server) co_return RequestResult::failure("Probe ohne Server");
+    co_return g_server->answer(call);
+}
+} // namespace
+
+CannedServer::CannedServer() {
+    g_server = this;
+    Api::instance().set_substitute(canned_reply);
+}
+
+CannedServer::~CannedServer() {
+    g_server = nullptr;
+    Api::instance().set_substitute({});
+}
+
+int CannedServer::count(const QString& method_and_path) const {
+    int n = 0;
+    for (const CannedCall& c : calls)
+        if (c.method + " " + c.path.section('?', 0, 0) == method_and_path) ++n;
+    return n;
+}
+
+RequestResult CannedServer::answer(const CannedCall& call) const {
+    const QString exact = call.method + " " + call.path;
+    const QString bare = call.method + " " + call.path.section('?', 0, 0);
+    for (const QString& key : {exact, bare}) {
+        if (auto it = _dynamic.constFind(key); it != _dynamic.constEnd()) return (*it)(call.body);
+        if (auto it = _answers.constFind(key); it != _answers.constEnd()) return *it;
+    }
+    return RequestResult::failure("Nicht gefunden", 404);
+}
+
+QWidget* make_window(QSize size) {
+    auto* window = new QWidget;
+    window->resize(size);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, UI::BG);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    UI::instance().set_root_window(window);
+    window->show();
+    return window;
+}
+
+QString save_shot(QWidget* window, const QString& name) {
+    const QImage picture = window->grab().toImage();
+    const QString path = SettingsFile::data_dir() + "/" + name;
+    QDir().mkpath(SettingsFile::data_dir());
+    picture.save(path, "PNG");
+    QDir().mkpath("/tmp/orbanel-shots");
+    QFile::remove("/tmp/orbanel-shots/" + name);
+    QFile::copy(path, "/tmp/orbanel-shots/" + name);
+    return path;
+}

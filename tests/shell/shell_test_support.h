@@ -1,0 +1,45 @@
+#pragma once
+// Helpers of the shell tests: a canned server behind `request_async`, the window the screens live
+// in, and screenshots saved into the test's data folder and copied to /tmp/orbanel-shots/.
+#include "request_result.h"
+
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+struct CannedCall {
+    QString method;
+    QString path;
+    QJsonValue body;
+    QString host; // `host` of Api when the call went out
+};
+
+// Answers by "METHOD /path?query", else by "METHOD /path" without the query; anything else is a 404 "Nicht gefunden". Replies
+// arrive after `delay` seconds of frame time (at once for 0).
+class CannedServer {
+public:
+    CannedServer();
+    ~CannedServer();
+    void on(const QString& method_and_path, RequestResult result) { _answers.insert(method_and_path, result); }
+    void on(const QString& method_and_path, std::function<RequestResult(const QJsonValue&)> answer) {
+        _dynamic.insert(method_and_path, std::move(answer));
+    }
+    QList<CannedCall> calls;
+    double delay = 0;
+    // Calls of "METHOD /path" with any query.
+    int count(const QString& method_and_path) const;
+
+    RequestResult answer(const CannedCall& call) const;
+
+private:
+    QHash<QString, RequestResult> _answers;
+    QHash<QString, std::function<RequestResult(const QJsonValue&)>> _dynamic;
+};
+
+// A top-level window of `size` points, registered as the interface kit's root window.
+QWidget* make_window(QSize size);
+// Saves the window's picture as PNG under `name` and returns the saved path.
+QString save_shot(QWidget* window, const QString& name);

@@ -1,0 +1,178 @@
+// The kit's look on a live UI: style boxes, label fonts, the heading font cache, buttons, units
+// that follow the root window.
+#include "audio/audio_player.h"
+#include "frame_loop.h"
+#include "kit_button.h"
+#include "kit_label.h"
+#include "kit_panel.h"
+#include "test_support.h"
+#include "ui.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalSpy>
+
+class TestUiKit : public QObject {
+    Q_OBJECT
+    QWidget* root = nullptr;
+
+private slots:
+    void initTestCase() {
+        UI::create();
+        root = new QWidget;
+        root->resize(390, 844);
+        UI::instance().set_root_window(root);
+        root->show();
+    }
+
+    void cleanupTestCase() { delete root; }
+
+    void panel_style_turns_plain_roles_into_glass() {
+        UI& ui = UI::instance();
+        const StyleBox plain = ui.panel_style();
+        QCOMPARE(plain.bg, UI::CARD);
+        QCOMPARE(plain.border, UI::HAIRLINE_DIM);
+        QCOMPARE(plain.radius_top_left, 12.0);
+        QCOMPARE(plain.content_margin, QMarginsF(12, 12, 12, 12));
+        QCOMPARE(ui.panel_style(UI::BG_PANEL_HIGH).bg, UI::CARD_HIGH);
+        const StyleBox opaque = ui.panel_style(UI::BG, UI::ACCENT);
+        QCOMPARE(opaque.bg, UI::BG);
+        QCOMPARE(opaque.bg.alpha(), 255);
+        QCOMPARE(opaque.border, UI::ACCENT);
+        QCOMPARE(ui.glass_style(18.7).radius_bottom_left, 18.0);
+        const StyleBox dialog = ui.dialog_style(UI::OK);
+        QCOMPARE(dialog.radius_top_right, 22.0);
+        QCOMPARE(dialog.content_margin.left(), 14.0);
+        QCOMPARE(dialog.shadow_size, 18.0);
+        QCOMPARE(dialog.border.alphaF(), 0.65f);
+        QCOMPARE(ui.button_style(UI::BG_PANEL, UI::BORDER).content_margin, QMarginsF(16, 12, 16, 12));
+    }
+
+    void label_fonts_and_heading_cache() {
+        UI& ui = UI::instance();
+        QCOMPARE(&ui.heading_font(600, 96), &ui.heading_font(600, 96));
+        QVERIFY(&ui.heading_font(600, 96, 1) != &ui.heading_font(600, 96));
+        const QFont heading = ui.heading_font(600, 96);
+        KitLabel* small = ui.make_label("Metall", 15);
+        KitLabel* large = ui.make_label("Metall", 16);
+        QCOMPARE(small->font().families(), ui.default_font().families());
+        QCOMPARE(large->font().families(), heading.families());
+        QCOMPARE(large->font().weight(), heading.weight());
+        KitLabel* caption = ui.make_caption("Lager");
+        QCOMPARE(caption->font().capitalization(), QFont::AllUppercase);
+        QCOMPARE(caption->font().families(), ui.heading_font(600, 100, 1).families());
+        KitLabel* title = ui.make_title("Werft", 12);
+        QCOMPARE(title->font().families(), heading.families());
+        QCOMPARE(ui.outline(title, 4), title);
+        QCOMPARE(title->outline_strength(), 4.0);
+        // 15 canvas units at 0.75 points each.
+        QCOMPARE(small->font().pixelSize(), 11);
+        for (QWidget* w : {static_cast<QWidget*>(small), static_cast<QWidget*>(large),
+                           static_cast<QWidget*>(caption), static_cast<QWidget*>(title)})
+            delete w;
+    }
+
+    void button_drag_guard_by_canvas_units() {
+        UI& ui = UI::instance();
+        int voice = 0;
+        for (const auto& [moved, fires] : QList<QPair<double, bool>>{{12, false}, {11, true}}) {
+            KitButton* b = ui.make_button("Bauen", UI::ACCENT, "ui_confirm");
+            b->setParent(root);
+            b->setGeometry(10, 10, 300, 60);
+            b->show();
+            QCOMPARE(b->minimumHeight(), ui.to_points(59)); // tap() at unit 0.75 beats 48
+            QSignalSpy clicked(b, &QAbstractButton::clicked);
+            const QPoint down(20, 30);
+            QTest::mousePress(b, Qt::LeftButton, {}, down);
+            QVERIFY(b->isDown());
+            // The sound plays on going down, whatever the release turns out to be.
+            QCOMPARE(ui.sfx_voices().at(voice++)->path(), QString("assets/game/sfx/ui_confirm.mp3"));
+            const QPoint up = down + QPoint(int(ui.to_points_f(moved)), 0);
+            QTest::mouseMove(b, up);
+            QTest::mouseRelease(b, Qt::LeftButton, {}, up);
+            QCOMPARE(clicked.count(), fires ? 1 : 0);
+            QVERIFY(!b->isDown());
+            FrameLoop::instance().step(30);
+            QCOMPARE(b->scale(), 1.0);
+            delete b;
+        }
+    }
+
+    void button_press_scales_down_and_springs_back() {
+        KitButton* b = UI::instance().make_button("Senden");
+        b->setParent(root);
+        b->setGeometry(10, 10, 200, 60);
+        b->show();
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(50, 30));
+        FrameLoop::instance().step(6);
+        QCOMPARE(b->scale(), 0.94);
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(50, 30));
+        FrameLoop::instance().step(6);
+        QVERIFY(b->scale() > 1.0); // overshoot of the back easing
+        FrameLoop::instance().step(12);
+        QCOMPARE(b->scale(), 1.0);
+        delete b;
+    }
+
+    void icon_button_is_at_least_tap_sized() {
+        UI& ui = UI::instance();
+        KitButton* b = ui.make_icon_button(QImage(), 30);
+        QCOMPARE(b->minimumSize(), QSize(ui.to_points(ui.tap()), ui.to_points(ui.tap())));
+        QCOMPARE(b->maximumSize(), b->minimumSize());
+        QCOMPARE(b->sound(), QString("ui_click"));
+        delete b;
+    }
+
+    void root_theme_styles_plain_controls() {
+        auto* plain = new QPushButton("Plain", root);
+        plain->resize(160, 48);
+        plain->show();
+        const QImage shot = plain->grab().toImage();
+        // A dark glass face instead of the platform's light button.
+        QVERIFY(QColor(shot.pixel(8, 24)).lightness() < 100);
+        QCOMPARE(plain->font().families(), UI::instance().heading_font(600, 98).families());
+        QCOMPARE(QApplication::palette().color(QPalette::WindowText), UI::TEXT);
+        delete plain;
+    }
+
+    void resize_that_changes_the_unit_lays_out_again() {
+        UI& ui = UI::instance();
+        QSignalSpy changed(&ui, &UI::units_changed);
+        auto* box = new QWidget(root);
+        auto* row = new QHBoxLayout(box);
+        ui.set_margins(row, 20);
+        ui.set_spacing(row, 8);
+        KitLabel* label = ui.make_label("Kristall", 20);
+        row->addWidget(label);
+        KitPanel* panel = ui.make_panel();
+        row->addWidget(panel);
+        KitButton* button = ui.make_button("Start");
+        row->addWidget(button);
+        QCOMPARE(label->font().pixelSize(), 15);
+        QCOMPARE(button->minimumHeight(), 44); // tap() of 59 units at 0.75
+
+        root->resize(520, 900); // unit 1.0
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(ui.canvas_size(), QSize(520, 900));
+        QCOMPARE(label->font().pixelSize(), 20);
+        QCOMPARE(row->contentsMargins(), QMargins(20, 20, 20, 20));
+        QCOMPARE(row->spacing(), 8);
+        QCOMPARE(panel->contentsMargins(), QMargins(12, 12, 12, 12));
+        QCOMPARE(button->minimumHeight(), 48); // 48 units beat tap() of 44
+
+        root->resize(1040, 1800); // still unit 1.0: nothing to lay out again
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(ui.canvas_size(), QSize(1040, 1800));
+
+        root->resize(390, 844);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(label->font().pixelSize(), 15);
+        QCOMPARE(row->spacing(), 6);
+        QCOMPARE(panel->contentsMargins(), QMargins(9, 9, 9, 9));
+        QCOMPARE(ui.canvas_size(), QSize(520, 1125));
+        delete box;
+    }
+};
+
+ORBANEL_TEST_MAIN(TestUiKit)
+#include "test_ui_kit.moc"
