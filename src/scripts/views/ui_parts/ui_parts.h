@@ -10,8 +10,13 @@
 // card), cards.cpp (cards, chips, tiles, headings, coach anchors), small_controls.cpp (flat
 // buttons, foldable sections, segments, steppers, bars), fleet_dialog_holder.cpp (the send-fleet
 // dialog's opener).
+#include "bottom_sheet.h"
 #include "emblem.h"
+#include "kit_button.h"
+#include "kit_panel.h"
+#include "picture_box.h"
 #include "style_box.h"
+#include "thin_bar.h"
 #include "ui_colors.h"
 
 #include <QColor>
@@ -24,11 +29,6 @@
 #include <QWidget>
 #include <functional>
 
-class BottomSheet;
-class KitPanel;
-class PictureBox;
-class ThinBar;
-class KitButton;
 class QAbstractButton;
 class QAbstractSlider;
 class QScrollArea;
