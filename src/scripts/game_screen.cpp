@@ -37,7 +37,8 @@ QString view_name(const QString& id) {
 } // namespace
 
 void GameScreen::register_operation(const QString& name, HostOperation operation) {
-    operations().insert(name, std::move(operation));
+    if (operation) operations().insert(name, std::move(operation));
+    else operations().remove(name);
 }
 
 bool GameScreen::has_operation(const QString& name) { return operations().contains(name); }

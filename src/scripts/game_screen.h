@@ -91,7 +91,8 @@ public:
 
     // Operations of sheets and overlays that later libraries provide, looked up by name with the
     // screen as host: "production_sheet", "planet_switcher", "inventory_sheet", "menu_sheet",
-    // "probes", "show_achievements" (list), "show_rank" (rank record, previous rank).
+    // "probes", "show_achievements" (list), "show_rank" (rank record, previous rank). An empty
+    // operation removes the name.
     using HostOperation = std::function<void(GameScreen* host, const QVariantList& args)>;
     static void register_operation(const QString& name, HostOperation operation);
     static bool has_operation(const QString& name);

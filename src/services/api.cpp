@@ -213,10 +213,12 @@ QCoro::Task<> Api::store_session(QJsonValue data) {
     if (reply.value("user").isObject()) username = jtext(jobj(reply, "user"), "username");
     write_session_file();
     CredentialStore& store = CredentialStore::current();
-    if (token.isEmpty())
+    const QString stored = token;
+    if (stored.isEmpty())
         co_await store.remove(TOKEN_KEY);
     else
-        co_await store.write(TOKEN_KEY, token);
+        co_await store.write(TOKEN_KEY, stored);
+    if (token != stored) co_return; // logged out (or signed in again) meanwhile
     open_socket();
 }
 

@@ -73,7 +73,8 @@ public:
 
     bool has_session() const { return !token.isEmpty(); }
 
-    // Sign-in: on success the session is stored and the event stream opened.
+    // Sign-in: on success the session is stored and the event stream opened. (`register` is a
+    // keyword of the language, hence `register_account`.)
     QCoro::Task<RequestResult> login(QString user, QString password);
     QCoro::Task<RequestResult> register_account(QString user, QString password);
     QCoro::Task<RequestResult> login_apple(QString identity_token, QString user = {});

@@ -33,7 +33,7 @@ World::World(double time_scale, std::function<qint64()> clock)
     : _time_scale(std::max(time_scale, 0.001)), _clock(std::move(clock)) {}
 
 qint64 World::real_ms(double game_seconds) const {
-    return qint64(std::ceil(game_seconds * 1000.0 / _time_scale));
+    return std::llround(game_seconds * 1000.0 / _time_scale);
 }
 
 QString World::iso(qint64 ms) const {
@@ -268,11 +268,11 @@ double World::cap(const Planet& p, const QString& resource) const {
     return storage(p.buildings.value(storage_key(resource)), _catalogue.universe_speed());
 }
 
-void World::accrue(Planet& p) {
-    const qint64 t = now();
+void World::accrue(Planet& p, qint64 until) {
+    const qint64 t = until < 0 ? now() : until;
+    if (t <= p.updated_ms) return;
     const double game_hours = double(t - p.updated_ms) / HOUR_MS * _time_scale;
     p.updated_ms = t;
-    if (game_hours <= 0) return;
     const Production rate = production_of(p);
     const double rates[] = {rate.metal, rate.crystal, rate.deuterium};
     double* stocks[] = {&p.metal, &p.crystal, &p.deuterium};

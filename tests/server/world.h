@@ -150,8 +150,8 @@ private:
     QStringList missing(const Planet& p, int account, const QJsonObject& definition) const;
     GameRules::Production production_of(const Planet& p) const;
     double cap(const Planet& p, const QString& resource) const;
-    // Brings the stocks up to now.
-    void accrue(Planet& p);
+    // Brings the stocks up to `until` (now by default), at the levels the planet has.
+    void accrue(Planet& p, qint64 until = -1);
     bool pay(Planet& p, const QJsonObject& cost);
     void refund(Planet& p, const QJsonObject& cost, double share = 1.0);
     void earn_points(int account, const QJsonObject& cost);

@@ -231,10 +231,13 @@ QJsonObject World::job_record(const Job& j) const {
 
 void World::finish_job(Job& job, int units) {
     auto planet = _planets.find(job.planet);
+    // The stocks grew at the old levels until the job (or this unit) ended.
+    const qint64 ended = std::min(job.finish_ms, now());
     if (job.kind == "research") {
+        if (planet != _planets.end()) accrue(*planet, ended);
         _accounts[job.account].research[job.key] = job.target_level;
     } else if (planet != _planets.end()) {
-        accrue(*planet);
+        accrue(*planet, ended);
         if (job.kind == "building" && has_strands(job.key)) {
             QList<int>& strands = planet->strands[job.key];
             while (strands.size() <= job.strand)

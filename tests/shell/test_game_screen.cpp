@@ -9,6 +9,7 @@
 #include "frame_loop.h"
 #include "game_screen.h"
 #include "game_state.h"
+#include "kit_button.h"
 #include "kit_label.h"
 #include "kit_panel.h"
 #include "node_groups.h"
@@ -271,6 +272,28 @@ private slots:
         QCOMPARE(screen->place(), QString("base"));
         QVERIFY(!screen->go_back());
         delete handler;
+    }
+
+    void taps_reach_the_dock_and_the_top_bar() {
+        QStringList opened;
+        for (const char* name : {"planet_switcher", "production_sheet", "inventory_sheet", "menu_sheet"})
+            GameScreen::register_operation(name, [&opened, name](GameScreen*, const QVariantList&) { opened.append(name); });
+        QTest::mouseClick(screen->dock_panel()->cell("galaxy"), Qt::LeftButton);
+        QCOMPARE(screen->place(), QString("galaxy"));
+        FrameLoop::instance().step(6); // taps closer than 60 ms count once
+        QTest::mouseClick(screen->dock_panel()->cell("messages"), Qt::LeftButton);
+        QCOMPARE(screen->console_id(), QString("messages"));
+        FrameLoop::instance().step(6);
+        QTest::mouseClick(screen->top_bar()->chip(), Qt::LeftButton);
+        FrameLoop::instance().step(6);
+        QTest::mouseClick(screen->top_bar()->capsule(), Qt::LeftButton);
+        QTest::mouseClick(screen->top_bar()->backpack(), Qt::LeftButton);
+        QTest::mouseClick(screen->top_bar()->menu_button(), Qt::LeftButton);
+        QCOMPARE(opened, (QStringList{"planet_switcher", "production_sheet", "inventory_sheet", "menu_sheet"}));
+        QTest::mouseClick(screen->top_bar()->banner(), Qt::LeftButton);
+        QCOMPARE(NodeGroups::members("sheet_overlay").size(), 1); // the events sheet
+        for (const char* name : {"planet_switcher", "production_sheet", "inventory_sheet", "menu_sheet"})
+            GameScreen::register_operation(name, {});
     }
 
     void start_tab_option() {
