@@ -134,7 +134,7 @@ KitPanel* TopBar::_make_capsule() {
         _labels.insert(key, value);
         _colours.insert(key, colour);
     }
-    shell_parts::coach_anchor(capsule, "hud:resources");
+    UiParts::coach_anchor(capsule, "hud:resources");
     UiParts::on_tap(capsule, [this] { emit capsule_tapped(); });
     return capsule;
 }
