@@ -79,7 +79,7 @@ DockCell::DockCell(const TabDef& tab, QWidget* parent) : QWidget(parent), _tab(t
     _caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(_caption);
     column->addStretch(1);
-    shell_parts::coach_anchor(this, "tab:" + tab.id);
+    UiParts::coach_anchor(this, "tab:" + tab.id);
     UiParts::on_tap(this, [this] {
         UI::instance().play_sfx("ui_click");
         emit tapped(_tab.id);

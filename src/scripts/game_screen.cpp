@@ -241,7 +241,7 @@ void GameScreen::_layout() {
     input.buttons = QSizeF(_top_bar->buttons()->sizeHint()) / unit;
     input.chip_min = _top_bar->chip_min_width();
     input.name_overflow = _top_bar->name_overflow();
-    input.banner_shown = _top_bar->banner()->isVisible();
+    input.banner_shown = !_top_bar->banner()->isHidden();
     if (input.banner_shown) {
         const QMarginsF banner_shadow = _top_bar->banner()->style_box().shadow_extent();
         input.banner_height =

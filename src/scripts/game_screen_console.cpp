@@ -113,7 +113,7 @@ void GameScreen::_animate_console(double target) {
 }
 
 void GameScreen::_place_console() {
-    if (!_console->isVisible()) return;
+    if (_console->isHidden()) return;
     _console->apply(place_console(_console_input()));
 }
 
@@ -177,10 +177,8 @@ void GameScreen::_focus_world(const QString& building) {
 }
 
 bool GameScreen::go_back() {
-    for (QObject* node : NodeGroups::members("back_handler")) {
-        auto* w = qobject_cast<QWidget*>(node);
-        if (w && w->isVisible()) return true;
-    }
+    // A shown battle replay answers the back request itself.
+    if (!NodeGroups::visible_members("back_handler").isEmpty()) return true;
     // The newest sheet that is not already closing (a closing sheet is hidden until it is freed).
     const QList<QObject*> sheets = NodeGroups::members("sheet_overlay");
     for (auto it = sheets.crbegin(); it != sheets.crend(); ++it) {

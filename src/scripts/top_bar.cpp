@@ -134,7 +134,7 @@ KitPanel* TopBar::_make_capsule() {
         _labels.insert(key, value);
         _colours.insert(key, colour);
     }
-    shell_parts::coach_anchor(capsule, "hud:resources");
+    UiParts::coach_anchor(capsule, "hud:resources");
     UiParts::on_tap(capsule, [this] { emit capsule_tapped(); });
     return capsule;
 }
@@ -243,7 +243,7 @@ void TopBar::_place_item_badge() {
 bool TopBar::set_banner_text(const QString& text) {
     Elider::set_text(_labels.value("banner"), text);
     const bool show = !text.isEmpty();
-    if (show == _banner->isVisible()) return false;
+    if (show == !_banner->isHidden()) return false;
     _banner->setVisible(show);
     return true;
 }
@@ -260,11 +260,11 @@ void TopBar::apply(const HudLayout& layout) {
     place(_chip, layout.chip);
     place(_capsule, layout.capsule);
     place(_buttons, layout.buttons);
-    if (_banner->isVisible()) place(_banner, layout.banner);
+    if (!_banner->isHidden()) place(_banner, layout.banner);
     _place_item_badge();
     QRegion mask;
     for (QWidget* w : {static_cast<QWidget*>(_chip), static_cast<QWidget*>(_capsule), _buttons,
                        static_cast<QWidget*>(_banner), static_cast<QWidget*>(_item_badge)})
-        if (w->isVisible()) mask += w->geometry();
+        if (!w->isHidden()) mask += w->geometry();
     setMask(mask.isEmpty() ? QRegion(0, 0, 1, 1) : mask);
 }
