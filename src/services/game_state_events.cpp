@@ -2,6 +2,7 @@
 // refresh, in that order.
 #include "frame_timer.h"
 #include "game_state.h"
+#include "ui_format.h"
 #include "json_read.h"
 #include "ui_colors.h"
 #include "wall_clock.h"
@@ -16,17 +17,6 @@ struct EventRule {
     Refresh refresh;
     void (*handle)(GameState&, const QJsonObject&);
 };
-
-// Short number text: "12.3k", "1.23 Mio", "2.50 Mrd", whole numbers below 10,000.
-// TODO(ui-kit): replace by `UI::fmt_number` once the interface kit is merged.
-QString short_number(double value) {
-    const QString sign = value < 0 ? "-" : "";
-    const double v = std::fabs(value);
-    if (v >= 1e9) return sign + QString::number(v / 1e9, 'f', 2) + " Mrd";
-    if (v >= 1e6) return sign + QString::number(v / 1e6, 'f', 2) + " Mio";
-    if (v >= 1e4) return sign + QString::number(v / 1e3, 'f', 1) + "k";
-    return sign + QString::number(qint64(v));
-}
 
 void queue_completed(GameState& state, const QJsonObject& p) {
     if (!jbool(p, "finished")) return;
@@ -55,7 +45,7 @@ void inventory(GameState& state, const QJsonObject& p) {
         QStringList parts;
         for (const auto& [key, label] : resources)
             if (const double amount = jnum(loot, key); amount > 0)
-                parts.append(short_number(amount) + " " + label);
+                parts.append(ui_format::fmt_number(amount) + " " + label);
         emit state.notice(parts.isEmpty() ? "Beutefund im Inventar" : "Beutefund: " + parts.join(", "),
                           UiColors::OK);
         return;

@@ -11,4 +11,4 @@ add_library(orbanel_services STATIC
 target_include_directories(orbanel_services PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(orbanel_services PRIVATE ORBANEL_DEFAULT_HOST="${ORBANEL_DEFAULT_HOST}")
 target_link_libraries(orbanel_services PUBLIC
-  orbanel_engine Qt6::Network Qt6::WebSockets QCoro6::Network QCoro6::WebSockets)
+  orbanel_engine orbanel_ui Qt6::Network Qt6::WebSockets QCoro6::Network QCoro6::WebSockets)
