@@ -2,6 +2,7 @@
 
 #include "gl_context.h"
 #include "gpu_resource.h"
+#include "model_scene.h"
 #include "program_cache.h"
 
 #include <QOpenGLContext>
@@ -148,6 +149,7 @@ void Renderer::release_gpu() {
         if (tex) f->glDeleteTextures(1, &tex), tex = 0;
     if (s.empty_vao) f->glDeleteVertexArrays(1, &s.empty_vao), s.empty_vao = 0;
     ProgramCache::clear();
+    ModelScene::clear_cache();
     GpuResource::release_all();
 }
 

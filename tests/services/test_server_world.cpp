@@ -164,7 +164,8 @@ private slots:
         QCOMPARE(w.overview(account, home).body["planet"]["ships"]["light_fighter"].toInt(), 0);
         const qint64 arrive = ms_of(sent.body["fleet"]["arrive_at"]),
                      back = ms_of(sent.body["fleet"]["return_at"]);
-        QCOMPARE(qRound((arrive - _now) / 1000.0), qRound(preview.body["duration_seconds"].toDouble()));
+        // The times are whole seconds, the preview rounded.
+        QVERIFY(qAbs((arrive - _now) / 1000.0 - preview.body["duration_seconds"].toDouble()) <= 1.5);
 
         _now = arrive + 1000;
         w.advance();
