@@ -6,7 +6,6 @@
 #include "kit_button.h"
 #include "node_groups.h"
 #include "overlay_layer.h"
-#include "picture_box.h"
 #include "resources.h"
 #include "reward_fly.h"
 #include "synthetic_pointer.h"
@@ -48,8 +47,9 @@ RewardFlight* flight_in(QWidget* window) {
     return nullptr;
 }
 
-QRectF crate_units(RewardFlight* f) {
-    const QRectF r = f->crate()->geometry();
+// The stage's rectangle in canvas units, as placed.
+QRectF stage_units(RewardFlight* f) {
+    const QRectF r = f->stage()->geometry();
     return QRectF(r.topLeft() / u(), r.size() / u());
 }
 
@@ -100,16 +100,23 @@ private slots:
         RewardFlight* f = flight_in(window.get());
         QVERIFY(f);
         QCOMPARE(OverlayLayer::z_of(f), 4000);
-        QVERIFY(qobject_cast<PictureBox*>(f->crate()));
-        QVERIFY(near(crate_units(f).width(), 248 * 0.2));
+        QVERIFY(!f->stage() && !f->picture().isNull());
+        QVERIFY(near(f->crate_rect().width(), 248 * 0.2, 0.01));
+        QCOMPARE(f->crate_opacity(), 0.0);
         QCOMPARE(f->crate_centre(), QPointF(200, 360));
         loop().step(36); // 0.6 s: popped up to full size
-        QVERIFY(near(crate_units(f).width(), 248));
+        QVERIFY(near(f->crate_rect().width(), 248, 0.01));
+        QCOMPARE(f->crate_opacity(), 1.0);
         QVERIFY(near(f->dim(), 0.6, 0.01));
+        // Drawn by the flight: the crate's yellow at its centre, the dim beside it.
+        const QImage shown = window->grab().toImage();
+        const QPointF centre = f->crate_rect().center() * u();
+        QCOMPARE(QColor(shown.pixel(centre.toPoint())), QColor(Qt::yellow));
         loop().step(69); // 1.75 s: arrived
         QVERIFY(near(f->crate_centre().x(), 296, 0.01));
         QVERIFY(near(f->crate_centre().y(), 18, 0.01));
         QVERIFY(near(f->crate_scale(), 0.12, 0.01));
+        QVERIFY(near(f->crate_opacity(), 0.15 + 0.85 * (0.05 / 0.55), 0.02));
         QPointer<RewardFlight> watched(f);
         loop().step(4);
         QVERIFY(!watched);
@@ -121,7 +128,7 @@ private slots:
         UiParts::reward_fly(host, "peace_shield", "Friedensschild", false);
         QPointer<RewardFlight> f = flight_in(window.get());
         QVERIFY(f);
-        QCOMPARE(qobject_cast<PictureBox*>(f->crate())->picture().pixelColor(0, 0), QColor(Qt::yellow));
+        QCOMPARE(f->picture().pixelColor(0, 0), QColor(Qt::yellow));
         loop().step(20);
         sp::tap(window.get(), QPointF(260, 700));
         QVERIFY(!f || !f->isVisible());
@@ -143,12 +150,12 @@ private slots:
         UiParts::reward_fly(host, "crate3d", "Kiste");
         RewardFlight* f = flight_in(window.get());
         QVERIFY(f);
-        auto* stage = qobject_cast<StandInStage*>(f->crate());
+        auto* stage = qobject_cast<StandInStage*>(f->stage());
         QVERIFY(stage);
         QVERIFY(!stage->opens);
         QVERIFY(!stage->with_sound);
         QVERIFY(stage->drop_in);
-        QVERIFY(near(crate_units(f).width(), std::min({0.7 * 520, 0.36 * 900, 320.0})));
+        QVERIFY(near(stage_units(f).width(), std::min({0.7 * 520, 0.36 * 900, 320.0})));
         // Without a landing the flight waits.
         loop().step(120);
         QVERIFY(flight_in(window.get()) == f);
@@ -186,7 +193,7 @@ private slots:
         QVERIFY(f);
         QCOMPARE(OverlayLayer::z_of(f), 4000);
         QVERIFY(f->testAttribute(Qt::WA_TransparentForMouseEvents));
-        QCOMPARE(crate_units(f), QRectF(190, 310, 80, 80));
+        QCOMPARE(f->crate_rect(), QRectF(190, 310, 80, 80));
         loop().step(10); // 0.16 s: grown to 1.25
         QVERIFY(near(f->crate_scale(), 1.25, 0.01));
         // The screen below stays usable during the flight.
@@ -208,7 +215,7 @@ private slots:
         for (QWidget* layer : OverlayLayer::of(window.get())->layers())
             if (auto* r = qobject_cast<RewardFlight*>(layer)) staged = r;
         QVERIFY(staged);
-        auto* stage = qobject_cast<StandInStage*>(staged->crate());
+        auto* stage = qobject_cast<StandInStage*>(staged->stage());
         QVERIFY(stage && !stage->opens && !stage->drop_in);
         loop().step(60);
     }

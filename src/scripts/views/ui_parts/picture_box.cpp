@@ -34,11 +34,6 @@ void PictureBox::set_tint(const QColor& tint) {
     update();
 }
 
-void PictureBox::set_opacity(double opacity) {
-    _opacity = opacity;
-    update();
-}
-
 bool PictureBox::event(QEvent* event) {
     if (event->type() == QEvent::Polish && _centre_in_row)
         if (QLayout* layout = kit_layout::holding_layout(this)) layout->setAlignment(this, Qt::AlignVCenter);
@@ -46,10 +41,9 @@ bool PictureBox::event(QEvent* event) {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
-    if (_shown.isNull() || _opacity <= 0) return;
+    if (_shown.isNull()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setOpacity(_opacity);
     const QSizeF fitted = QSizeF(_shown.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
     QRectF target(QPointF(), fitted);
     target.moveCenter(QRectF(rect()).center());

@@ -5,7 +5,6 @@
 #include "kit_label.h"
 #include "node_groups.h"
 #include "overlay_layer.h"
-#include "picture_box.h"
 #include "resources.h"
 #include "ui.h"
 #include "ui_parts.h"
@@ -61,14 +60,21 @@ QImage item_picture(const QString& kind) {
 }
 } // namespace
 
-RewardFlight::RewardFlight(QWidget* crate, double size, bool blocking)
-    : _crate(crate), _size(size), _blocking(blocking) {
+RewardFlight::RewardFlight(QWidget* stage, const QImage& picture, double size, bool blocking)
+    : _stage(stage), _picture(picture), _size(size), _blocking(blocking) {
     setObjectName(blocking ? "reward_flight" : "reward_flyer");
     if (!blocking) setAttribute(Qt::WA_TransparentForMouseEvents);
-    crate->setParent(this);
-    crate->setAttribute(Qt::WA_TransparentForMouseEvents);
-    crate->show();
+    if (_stage) {
+        _stage->setParent(this);
+        _stage->setAttribute(Qt::WA_TransparentForMouseEvents);
+        _stage->show();
+    }
     timeline(0);
+}
+
+QRectF RewardFlight::crate_rect() const {
+    const double side = _size * _scale;
+    return QRectF(_centre - QPointF(side, side) / 2, QSizeF(side, side));
 }
 
 QParallelAnimationGroup* RewardFlight::timeline(int index) {
@@ -116,19 +122,38 @@ void RewardFlight::set_crate_scale(double scale) {
     place_crate();
 }
 
+void RewardFlight::set_crate_opacity(double opacity) {
+    _opacity = opacity;
+    update();
+}
+
 void RewardFlight::place_crate() {
-    // The crate scales about its centre.
+    if (!_stage) {
+        update();
+        return;
+    }
+    // A stage is a control of its own: it scales about its centre by its size.
     const double u = unit();
     const int side = int(std::lround(_size * _scale * u));
     const QPointF centre = _centre * u;
-    _crate->setGeometry(int(std::lround(centre.x() - side / 2.0)), int(std::lround(centre.y() - side / 2.0)),
+    _stage->setGeometry(int(std::lround(centre.x() - side / 2.0)), int(std::lround(centre.y() - side / 2.0)),
                         side, side);
 }
 
 void RewardFlight::paintEvent(QPaintEvent*) {
-    if (!_blocking || _dim <= 0) return;
     QPainter p(this);
-    p.fillRect(rect(), with_alpha(DIM_COLOR, _dim));
+    if (_blocking && _dim > 0) p.fillRect(rect(), with_alpha(DIM_COLOR, _dim));
+    if (_stage || _picture.isNull() || _opacity <= 0 || _scale <= 0) return;
+    // The picture crate: its aspect kept inside a square of its size, scaled about its centre.
+    const double u = unit();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setOpacity(_opacity);
+    p.translate(_centre * u);
+    p.scale(_scale, _scale);
+    const double side = _size * u;
+    QRectF target(QPointF(), QSizeF(_picture.size()).scaled(QSizeF(side, side), Qt::KeepAspectRatio));
+    target.moveCenter(QPointF());
+    p.drawImage(target, _picture);
 }
 
 void RewardFlight::mousePressEvent(QMouseEvent* event) {
@@ -215,22 +240,21 @@ void UiParts::reward_fly(QWidget* host, const QString& kind, const QString& titl
     if (with_sound) UI::instance().play_sfx("reward");
 
     const FlatFlight f = flat_flight(window_units(host), UI::instance().safe_insets().top);
-    auto* crate = new PictureBox(picture);
-    crate->set_opacity(0);
-    auto* flight = new RewardFlight(crate, f.crate, true);
+    auto* flight = new RewardFlight(nullptr, picture, f.crate, true);
     flight->set_crate_centre(f.centre);
     flight->set_crate_scale(0.2);
+    flight->set_crate_opacity(0);
     QGraphicsOpacityEffect* caption =
         place_text(UI::instance().make_label(title, 17, UI::TEXT), flight, f.caption, false);
     OverlayLayer::of(host)->add(flight, RewardFlight::Z);
 
     flight->tween(0, flight, "dim", 0, 0.2, 0.6, QEasingCurve::Linear);
-    flight->tween(0, crate, "opacity", 0, 0.15, 1.0, QEasingCurve::Linear);
+    flight->tween(0, flight, "crate_opacity", 0, 0.15, 1.0, QEasingCurve::Linear);
     flight->tween(0, flight, "crate_scale", 0, 0.5, 1.0, QEasingCurve::OutBack);
     flight->tween(0, caption, "opacity", 0.15, 0.3, 1.0, QEasingCurve::Linear);
     flight->tween(0, flight, "crate_centre", 1.2, 0.55, f.end, QEasingCurve::InCubic);
     flight->tween(0, flight, "crate_scale", 1.2, 0.55, 0.12, QEasingCurve::InCubic);
-    flight->tween(0, crate, "opacity", 1.25, 0.55, 0.15, QEasingCurve::Linear);
+    flight->tween(0, flight, "crate_opacity", 1.25, 0.55, 0.15, QEasingCurve::Linear);
     flight->tween(0, caption, "opacity", 1.2, 0.3, 0.0, QEasingCurve::Linear);
     flight->tween(0, flight, "dim", 1.3, 0.45, 0.0, QEasingCurve::Linear);
     // The last tween ends at 1.8 s.
@@ -244,7 +268,7 @@ void UiParts::_reward_fly_3d(QWidget* host, QWidget* stage, const QString& title
     const StageFlight f = stage_flight(window_units(host), ui.edge());
     write_member(stage, "opens", false);
     write_member(stage, "with_sound", false);
-    auto* flight = new RewardFlight(stage, f.stage, true);
+    auto* flight = new RewardFlight(stage, {}, f.stage, true);
     flight->set_crate_centre(f.centre);
     QGraphicsOpacityEffect* head = place_text(
         ui.outline(ui.make_caption("Belohnung erhalten", 13, UI::ACCENT_WARM), 5), flight, f.head, false);
@@ -275,14 +299,12 @@ void UiParts::_reward_fly_3d(QWidget* host, QWidget* stage, const QString& title
 void UiParts::reward_to_inventory(QWidget* host, const QString& kind, const QRectF& from) {
     if (!in_tree(host)) return;
     const QRectF square = inventory_flyer(from);
-    QWidget* crate = _reward_stage(kind);
-    if (crate) {
-        write_member(crate, "opens", false);
-        write_member(crate, "drop_in", false);
-    } else {
-        crate = new PictureBox(item_picture(kind));
+    QWidget* stage = _reward_stage(kind);
+    if (stage) {
+        write_member(stage, "opens", false);
+        write_member(stage, "drop_in", false);
     }
-    auto* flyer = new RewardFlight(crate, square.width(), false);
+    auto* flyer = new RewardFlight(stage, stage ? QImage() : item_picture(kind), square.width(), false);
     flyer->set_crate_centre(square.center());
     OverlayLayer::of(host)->add(flyer, RewardFlight::Z);
 

@@ -13,8 +13,10 @@
 // class registry ("world3d/reward_stage"), which answers `use_kind(kind)` with false when 3D is off
 // or no crate model exists, has the members `opens`, `drop_in` and `with_sound`, and emits
 // `landed()`. Otherwise it is the flat picture "items/item_<kind>.png".
+#include <QImage>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 
 class QParallelAnimationGroup;
@@ -24,22 +26,29 @@ class RewardFlight : public QWidget {
     Q_PROPERTY(double dim READ dim WRITE set_dim)
     Q_PROPERTY(QPointF crate_centre READ crate_centre WRITE set_crate_centre)
     Q_PROPERTY(double crate_scale READ crate_scale WRITE set_crate_scale)
+    Q_PROPERTY(double crate_opacity READ crate_opacity WRITE set_crate_opacity)
 public:
     static constexpr int Z = 4000;
     static constexpr const char* STAGE_CLASS = "world3d/reward_stage";
 
-    // Use `UiParts::reward_fly` and `UiParts::reward_to_inventory`. `crate` (a picture box or a
-    // stage) becomes a child; `size` is its side at scale 1 (canvas units). `blocking`: a flight
-    // overlay with its dimmer that a release frees; otherwise a flyer that input passes through.
-    RewardFlight(QWidget* crate, double size, bool blocking);
+    // Use `UiParts::reward_fly` and `UiParts::reward_to_inventory`. The crate is `stage` (which
+    // becomes a child, placed and sized by the flight) or, without one, `picture`, which the flight
+    // paints itself; `size` is its side at scale 1 (canvas units). `blocking`: a flight overlay with
+    // its dimmer that a release frees; otherwise a flyer that input passes through.
+    RewardFlight(QWidget* stage, const QImage& picture, double size, bool blocking);
 
-    QWidget* crate() const { return _crate; }
+    QWidget* stage() const { return _stage; }
+    const QImage& picture() const { return _picture; }
+    // Where the crate is now, in canvas units.
+    QRectF crate_rect() const;
     double dim() const { return _dim; }
     void set_dim(double opacity);
     QPointF crate_centre() const { return _centre; }
     void set_crate_centre(QPointF units);
     double crate_scale() const { return _scale; }
     void set_crate_scale(double scale);
+    double crate_opacity() const { return _opacity; }
+    void set_crate_opacity(double opacity);
     // Animations that run side by side, from `start()`: tweens of a property of a target to a value,
     // from a start time for a duration (seconds of frame time).
     QParallelAnimationGroup* timeline(int index = 0);
@@ -64,12 +73,14 @@ private slots:
 private:
     void place_crate();
 
-    QWidget* _crate;
+    QWidget* _stage;
+    QImage _picture;
     double _size;
     bool _blocking;
     double _dim = 0;
     QPointF _centre;
     double _scale = 1;
+    double _opacity = 1;
     bool _landed = false;
     QList<QParallelAnimationGroup*> _timelines;
 };

@@ -6,27 +6,29 @@
 //
 // The operations are implemented per concern: bottom_sheet.cpp (sheets), gesture_taming.cpp (taps,
 // drags, scroll-friendly content), pictures.cpp (game pictures and icons), reward_fly.cpp (reward
-// flights), cards.cpp (cards, chips, tiles, headings, coach anchors), small_controls.cpp (flat
+// flights), rows.cpp (cost, resource, reward and score rows, number texts), queue_card.cpp (the queue
+// card), cards.cpp (cards, chips, tiles, headings, coach anchors), small_controls.cpp (flat
 // buttons, foldable sections, segments, steppers, bars), fleet_dialog_holder.cpp (the send-fleet
 // dialog's opener).
+#include "bottom_sheet.h"
 #include "emblem.h"
+#include "kit_button.h"
+#include "kit_panel.h"
+#include "picture_box.h"
 #include "style_box.h"
+#include "thin_bar.h"
 #include "ui_colors.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
+#include <QJsonObject>
 #include <QPair>
 #include <QRectF>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 
-class BottomSheet;
-class KitPanel;
-class PictureBox;
-class QJsonObject;
-class ThinBar;
-class KitButton;
 class QAbstractButton;
 class QAbstractSlider;
 class QScrollArea;
@@ -75,6 +77,27 @@ public:
     // A square frame `box` wide with a soft glow behind `picture` (may be null) of `picture_size`;
     // `desaturate` dims it grey for locked or absent things.
     static QWidget* icon_box(const QImage& picture, double box, double picture_size, bool desaturate = false);
+
+    // ---- Rows, the queue card and numbers ----
+    // A chip per resource of the cost above 0 (metal, crystal, deuterium); an amount above the live
+    // stock shows in `DANGER` when checking; "kostenlos" when nothing costs.
+    static QWidget* cost_row(const QJsonObject& cost, bool check_affordable = true);
+    // The title and a chip per value above 0 (metal, crystal, deuterium, energy); "keine" for none.
+    static QWidget* res_line(const QString& title, const QJsonObject& values, double font_size = 13);
+    // Every part of a reward bundle: resources, time boost, ships, effect hours; "—" for nothing.
+    static QWidget* reward_line(const QJsonObject& bundle);
+    // A queued job with its countdown (twice a second), progress bar and, for a job that has not
+    // started, the move buttons; "Abbrechen" calls `cancel` with the job's id.
+    static QWidget* queue_card(const QJsonObject& item, std::function<void(int)> cancel);
+    // "Wertung: +12 Punkte <suffix>", or null when the cost scores nothing.
+    static QWidget* score_line(const QJsonObject& cost, const QString& suffix = {});
+    static QString fmt_exact(qint64 value);
+    static QString yield_hours_text(double hours, bool short_form = false);
+    // Score points of a cost with the catalogue's `score_divisor` (0 without one).
+    static qint64 score_points(const QJsonObject& cost);
+    static qint64 trade_protection(int level);
+    // The last bar fraction each queue card showed, by queue item id, for the program's life.
+    static QHash<qint64, double>& _progress_memory();
 
     // ---- Reward flights and the Emblem badge ----
     using Emblem = ::Emblem;

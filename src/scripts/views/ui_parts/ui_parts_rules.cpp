@@ -1,6 +1,7 @@
 #include "ui_parts_rules.h"
 
 #include "json_read.h"
+#include "ui_format.h"
 
 #include <QLineF>
 #include <algorithm>
@@ -151,6 +152,55 @@ QList<RewardPart> reward_line_parts(const QJsonObject& bundle,
         parts.append({RewardPart::Hours, QString("%1 h Wirkdauer").arg(qint64(hours))});
     if (parts.isEmpty()) parts.append({RewardPart::Nothing, "—"});
     return parts;
+}
+
+QString queue_title(const QJsonObject& item, const QString& name) {
+    const QString kind = jtext(item, "kind");
+    if (kind == "building" || kind == "research")
+        return QString("%1 → Stufe %2").arg(name, QString::number(jint(item, "target_level")));
+    return QString("%1  %2/%3")
+        .arg(name, QString::number(jint(item, "done")), QString::number(jint(item, "amount")));
+}
+
+bool queue_not_started(const QJsonObject& item, double now) {
+    return now < ui_format::parse_time(jtext(item, "started_at"));
+}
+
+QueueTick queue_tick(const QJsonObject& item, double now, const QString& name) {
+    const double start = ui_format::parse_time(jtext(item, "started_at"));
+    const double finish = ui_format::parse_time(jtext(item, "finish_at"));
+    const double unit = jnum(item, "unit_seconds");
+    const qint64 amount = jint(item, "amount");
+    const QString kind = jtext(item, "kind");
+    QueueTick t;
+    if (now < start) {
+        t.kind = QueueTick::Waiting;
+        t.countdown = "wartet";
+        return t;
+    }
+    if ((kind == "ship" || kind == "defense") && unit > 0 && amount > 0) {
+        t.kind = QueueTick::Units;
+        const qint64 done = std::clamp(qint64(std::floor((now - start) / unit)), qint64(0), amount);
+        t.title = QString("%1  %2/%3").arg(name, QString::number(done), QString::number(amount));
+        if (done >= amount) {
+            t.countdown = "fertig";
+            t.fraction = 1;
+        } else {
+            const double into = std::fmod(now - start, unit);
+            t.countdown =
+                QString("nächste in %1 · alle fertig in %2")
+                    .arg(ui_format::fmt_duration(unit - into), ui_format::fmt_duration(finish - now));
+            t.fraction = std::clamp(into / unit, 0.0, 1.0);
+        }
+        return t;
+    }
+    t.kind = QueueTick::Timed;
+    t.countdown = ui_format::fmt_duration(finish - now);
+    if ((kind == "building" || kind == "research") && unit > 0)
+        t.fraction = std::clamp(1 - (finish - now) / unit, 0.0, 1.0);
+    else
+        t.fraction = std::clamp((now - start) / std::max(finish - start, 1.0), 0.0, 1.0);
+    return t;
 }
 
 QPointF inventory_fallback(double window_width, double top_inset) {

@@ -87,6 +87,29 @@ struct RewardPart {
 QList<RewardPart> reward_line_parts(const QJsonObject& bundle,
                                     const std::function<QString(const QString&)>& display_name);
 
+// --- Queue card ---------------------------------------------------------------------------------
+
+// What a queue card shows at `now` (Unix seconds) for a queue item whose display name is `name`.
+struct QueueTick {
+    enum Kind {
+        Waiting, // not started: "wartet", bar 0
+        Units,   // a ship or defence job counted in units: bar and title follow the unit in work
+        Timed,   // every other job: the bar follows the whole job and is remembered
+    };
+    Kind kind = Waiting;
+    QString countdown;
+    double fraction = 0;
+    QString title; // the title with the units done so far (Units only)
+};
+// "Metallmine → Stufe 4" for a building or research job, "Jäger  2/10" otherwise.
+QString queue_title(const QJsonObject& item, const QString& name);
+bool queue_not_started(const QJsonObject& item, double now);
+QueueTick queue_tick(const QJsonObject& item, double now, const QString& name);
+// A timed bar animates (and flashes) only for a jump of more than 0.02.
+inline bool queue_bar_jumps(double shown, double target) {
+    return target > shown + 0.02;
+}
+
 // --- Reward flights -----------------------------------------------------------------------------
 
 // Where a crate flies when the inventory button is missing or hidden.
