@@ -4,6 +4,7 @@
 #include "credential_store.h"
 #include "engine.h"
 #include "game_state.h"
+#include "gesture_taming.h"
 #include "gl_context.h"
 #include "pace.h"
 #include "root_screen.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     Api::create();
     GameState& state = GameState::create();
     UI& ui = UI::create();
+    GestureTaming::install();
     Pace::create();
     QObject::connect(&state, &GameState::sfx_requested, &ui, [&ui](const QString& key) { ui.play_sfx(key); });
 
