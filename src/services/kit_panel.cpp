@@ -2,6 +2,7 @@
 
 #include "ui.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <cmath>
@@ -24,6 +25,13 @@ void KitPanel::apply_units() {
     const QMarginsF m = (_style.content_margin + _style.shadow_extent()) * unit;
     setContentsMargins(int(std::lround(m.left())), int(std::lround(m.top())), int(std::lround(m.right())),
                        int(std::lround(m.bottom())));
+}
+
+bool KitPanel::event(QEvent* e) {
+    const bool result = QFrame::event(e);
+    if (e->type() == QEvent::Polish || e->type() == QEvent::StyleChange || e->type() == QEvent::ParentChange)
+        apply_units();
+    return result;
 }
 
 void KitPanel::paintEvent(QPaintEvent*) {

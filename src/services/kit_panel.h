@@ -23,6 +23,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // QFrame sets its contents margins back to its frame widths on polish and on style changes
+    // whenever the contents rectangle is empty at that moment (margins larger than the panel before
+    // its first layout), so they are applied again after those events.
+    bool event(QEvent* event) override;
 
 private:
     StyleBox _style;

@@ -7,7 +7,7 @@
 #include "kit_panel.h"
 #include "node_groups.h"
 #include "overlay_layer.h"
-#include "parts_panel.h"
+#include "kit_panel.h"
 #include "ui.h"
 #include "ui_parts.h"
 
@@ -93,7 +93,7 @@ BottomSheet::BottomSheet(QWidget* host, QWidget* content) : _host(host), _conten
     style.shadow_size = 18;
     style.shadow_offset = {0, -2};
     style.content_margin = {ui.edge(), 4, ui.edge() - 6, 0};
-    _panel = new PartsPanel(style, this);
+    _panel = new KitPanel(style, this);
     _panel->setObjectName("sheet_panel");
     ui.set_spacing(_panel->column(), 2);
 

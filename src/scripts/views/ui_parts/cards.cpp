@@ -2,11 +2,12 @@
 #include "colour_box.h"
 #include "kit_label.h"
 #include "kit_layout.h"
+#include "kit_panel.h"
 #include "node_groups.h"
-#include "parts_panel.h"
 #include "ui.h"
 #include "ui_parts.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -121,7 +122,7 @@ StyleBox UiParts::card_style(const QColor& tone, bool lit) {
 }
 
 KitPanel* UiParts::card(const QColor& tone, bool lit) {
-    return new PartsPanel(card_style(tone, lit));
+    return new KitPanel(card_style(tone, lit));
 }
 
 QWidget* UiParts::section(const QString& title) {
@@ -168,7 +169,7 @@ KitPanel* UiParts::chip(const QString& text, const QColor& tone) {
     s.set_border_width_all(1);
     s.set_corner_radius_all(9);
     s.content_margin = {7, 1, 7, 1};
-    auto* panel = new PartsPanel(s);
+    auto* panel = new KitPanel(s);
     panel->setAttribute(Qt::WA_TransparentForMouseEvents);
     panel->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     panel->column()->addWidget(UI::instance().make_caption(text, 10, tone));
@@ -180,7 +181,7 @@ KitPanel* UiParts::stat_tile(const QString& caption, const QString& value, const
     UI& ui = UI::instance();
     StyleBox s = card_style(tone, false);
     s.content_margin = {10, 8, 10, 8};
-    auto* tile = new PartsPanel(s);
+    auto* tile = new KitPanel(s);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* texts = new QWidget(tile); // the tile's first child
     QVBoxLayout* column = column_of(texts, 0);

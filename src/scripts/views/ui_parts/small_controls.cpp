@@ -3,7 +3,7 @@
 #include "frame_timer.h"
 #include "kit_button.h"
 #include "kit_label.h"
-#include "parts_panel.h"
+#include "kit_panel.h"
 #include "thin_bar.h"
 #include "ui.h"
 #include "ui_parts.h"
@@ -196,7 +196,7 @@ UiParts::Segment UiParts::segment(const QStringList& labels, std::function<void(
     pill_panel.set_content_margin_all(3);
     pill_panel.shadow_size = 0;
     pill_panel.shadow_color = Qt::transparent;
-    auto* root = new PartsPanel(pill_panel);
+    auto* root = new KitPanel(pill_panel);
     auto* row_widget = new QWidget;
     auto* row = new QHBoxLayout(row_widget);
     row->setContentsMargins(0, 0, 0, 0);
