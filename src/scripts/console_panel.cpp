@@ -3,8 +3,9 @@
 #include "dock.h"
 #include "kit_button.h"
 #include "kit_label.h"
-#include "ui.h"
+#include "picture_box.h"
 #include "shell_parts.h"
+#include "ui.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -18,20 +19,6 @@ namespace {
 const QColor GRIP = QColor::fromRgbF(0.62f, 0.74f, 0.92f, 0.45f);
 const Tint TITLE_TINT{0.62, 1.12, 1.3, 1.0};
 
-class Picture : public QWidget {
-public:
-    explicit Picture(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-    QImage picture;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (picture.isNull()) return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSizeF s = QSizeF(picture.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-        p.drawImage(QRectF(QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), s), picture);
-    }
-};
 } // namespace
 
 class ConsolePanel::_Head : public QWidget {
@@ -88,7 +75,7 @@ ConsolePanel::ConsolePanel(QWidget* parent) : QWidget(parent) {
     auto* title_row = new QHBoxLayout(_head);
     ui.set_margins(title_row, 16, 8, 6, 0);
     ui.set_spacing(title_row, 8);
-    auto* icon = new Picture(_head);
+    auto* icon = new PictureBox({}, _head);
     ui.set_fixed_size(icon, 26, 26);
     _icon = icon;
     _title = ui.make_caption("", 14, UI::TEXT);
@@ -146,9 +133,9 @@ void ConsolePanel::set_view(QWidget* view) {
 
 void ConsolePanel::set_tab(const TabDef& tab) {
     _title->setText(tab.label);
-    auto* icon = static_cast<Picture*>(_icon);
+    auto* icon = static_cast<PictureBox*>(_icon);
     const QImage picture = shell_parts::game_texture(tab.icon, tab.fallback_icon);
-    icon->picture = picture.isNull() ? QImage() : tint_image(picture, TITLE_TINT);
+    icon->set_picture(picture.isNull() ? QImage() : tint_image(picture, TITLE_TINT));
     icon->update();
 }
 

@@ -1,5 +1,7 @@
 #include "dock.h"
 
+#include "picture_box.h"
+
 #include "badge.h"
 #include "kit_label.h"
 #include "ui.h"
@@ -47,23 +49,6 @@ QImage tint_image(const QImage& source, const Tint& t) {
     return out;
 }
 
-class DockCell::_Icon : public QWidget {
-public:
-    explicit _Icon(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        UI::instance().set_fixed_size(this, 34, 34);
-    }
-    QImage picture;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (picture.isNull()) return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSizeF size = QSizeF(picture.size()).scaled(QSizeF(this->size()), Qt::KeepAspectRatio);
-        p.drawImage(QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size), picture);
-    }
-};
 
 DockCell::DockCell(const TabDef& tab, QWidget* parent) : QWidget(parent), _tab(tab) {
     UI& ui = UI::instance();
@@ -72,7 +57,8 @@ DockCell::DockCell(const TabDef& tab, QWidget* parent) : QWidget(parent), _tab(t
     column->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(column, 1);
     column->addStretch(1);
-    _icon_view = new _Icon(this);
+    _icon_view = new PictureBox({}, this);
+    UI::instance().set_fixed_size(_icon_view, 34, 34);
     column->addWidget(_icon_view, 0, Qt::AlignHCenter);
     _caption = ui.make_caption(tab.label, 10, UI::TEXT_DIM);
     _caption->setAlignment(Qt::AlignCenter);
@@ -91,8 +77,7 @@ DockCell::DockCell(const TabDef& tab, QWidget* parent) : QWidget(parent), _tab(t
 void DockCell::set_look(DockLook look) {
     if (look == _look) return;
     _look = look;
-    _icon_view->picture = _icon.isNull() ? QImage() : tint_image(_icon, dock_tint(look));
-    _icon_view->update();
+    _icon_view->set_picture(_icon.isNull() ? QImage() : tint_image(_icon, dock_tint(look)));
     QPalette palette = _caption->palette();
     palette.setColor(QPalette::WindowText, look == DockLook::Plain ? UI::TEXT_DIM : UI::ACCENT);
     _caption->setPalette(palette);

@@ -17,6 +17,8 @@ class QBoxLayout;
 // The picture with every pixel multiplied by the tint (channels clamped; a tint over 1 brightens).
 QImage tint_image(const QImage& source, const game_rules::Tint& tint);
 
+class PictureBox;
+
 class DockCell : public QWidget {
     Q_OBJECT
 public:
@@ -35,12 +37,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    class _Icon;
 
     game_rules::TabDef _tab;
     game_rules::DockLook _look = game_rules::DockLook::Plain;
     QImage _icon;
-    _Icon* _icon_view = nullptr;
+    PictureBox* _icon_view = nullptr;
     KitLabel* _caption = nullptr;
 };
 
