@@ -11,6 +11,7 @@
 #include "ui.h"
 
 #include <QApplication>
+#include <QJsonObject>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -32,6 +33,11 @@ int main(int argc, char** argv) {
     GameState& state = GameState::create();
     UI& ui = UI::create();
     GestureTaming::install();
+    ui.set_system_count_source([]() -> std::optional<double> {
+        const QJsonValue systems = Api::instance().gamedata.value("universe").toObject().value("systems");
+        if (!systems.isDouble()) return std::nullopt;
+        return systems.toDouble();
+    });
     Pace::create();
     QObject::connect(&state, &GameState::sfx_requested, &ui, [&ui](const QString& key) { ui.play_sfx(key); });
 
