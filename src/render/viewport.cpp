@@ -38,6 +38,8 @@ Camera3D* Viewport::camera() const {
     return _camera;
 }
 
+void Viewport::set_camera(Camera3D* camera) { _camera = camera; }
+
 bool Viewport::render_if_due() {
     if (_mode == UpdateMode::Never) return false;
     const bool async = _mode == UpdateMode::Always;

@@ -63,7 +63,7 @@ public:
     EnvironmentPtr environment() const { return _environment; }
     void set_environment(EnvironmentPtr environment) { _environment = std::move(environment); }
     Camera3D* camera() const;
-    void set_camera(Camera3D* camera) { _camera = camera; }
+    void set_camera(Camera3D* camera);
 
     UpdateMode update_mode() const { return _mode; }
     void set_update_mode(UpdateMode mode) { _mode = mode; }
