@@ -64,7 +64,7 @@ QPointF Camera3D::project(const QVector3D& world) const {
 bool Camera3D::is_position_behind(const QVector3D& world) const {
     const QMatrix4x4 m = world_transform();
     const QVector3D forward = -m.column(2).toVector3D();
-    return QVector3D::dotProduct(world - m.column(3).toVector3D(), forward) < _near * 0.5f;
+    return QVector3D::dotProduct(world - m.column(3).toVector3D(), forward.normalized()) < _near;
 }
 
 QVector3D Camera3D::unproject(const QPointF& pixel, float depth) const {

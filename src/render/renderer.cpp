@@ -36,6 +36,9 @@ void probe() {
     s.probed = true;
     auto* f = Renderer::gl();
     f->glGetIntegerv(GL_MAX_SAMPLES, &s.max_samples);
+    // Desktop GL filters across cube map faces only when asked (GLES always does).
+    constexpr GLenum CUBE_MAP_SEAMLESS = 0x884F;
+    if (!Renderer::gles()) f->glEnable(CUBE_MAP_SEAMLESS);
     GLuint fbo = 0, rb = 0;
     f->glGenFramebuffers(1, &fbo);
     f->glGenRenderbuffers(1, &rb);
@@ -125,8 +128,9 @@ int Renderer::max_samples() { return make_current() ? shared().max_samples : 0; 
 
 QByteArray Renderer::shader_header() {
     if (gles())
-        return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DArray;\n"
-               "precision highp sampler2DShadow;\nprecision highp sampler3D;\n";
+        return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+               "precision highp samplerCube;\nprecision highp sampler2DArray;\nprecision highp sampler2DShadow;\n"
+               "precision highp sampler3D;\n";
     return "#version 330 core\n";
 }
 

@@ -54,6 +54,12 @@ QByteArray state_defines(const MaterialState& s) {
     return d;
 }
 
+// Marks of what a pass last set on a program; shared by every viewport, so never repeated.
+quint64 next_pass_mark() {
+    static quint64 counter = 0;
+    return ++counter;
+}
+
 SkyRenderer::Sun sun_of(const RenderList& list) {
     for (DirectionalLight* l : list.directional)
         if (l->lights_sky())
@@ -115,7 +121,7 @@ void SceneRenderer::render(Node3D* root, Camera3D* camera, const Environment& en
                  shadow ? std::min(shadow->shadow_max_distance(), camera->far()) : 0, shadow ? shadow->shadow_blur() : 1,
                  shadow ? shadow->shadow_normal_bias() : 1);
     VertexLayout::set_defaults(false);
-    ++_pass_mark;
+    _pass_mark = next_pass_mark();
     if (!cascades.empty()) render_shadows(targets, view, *camera, settings, cascades, stats);
 
     const SkyRenderer::Sun sun = sun_of(_list);
@@ -137,12 +143,12 @@ void SceneRenderer::render(Node3D* root, Camera3D* camera, const Environment& en
                                               : Renderer::fallback_texture(Renderer::Fallback::BlackCube));
     if (camera) {
         const QMatrix4x4 view_projection = view.projection * view.view;
-        ++_pass_mark;
+        _pass_mark = next_pass_mark();
         if (!_list.prepass.empty()) {
             f->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             draw_items(_list.prepass, ProgramCache::Pass::Depth, view_projection, stats.visible);
             f->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            ++_pass_mark;
+            _pass_mark = next_pass_mark();
         }
         draw_items(_list.opaque, ProgramCache::Pass::Color, view_projection, stats.visible);
         if (sky && env.background == Environment::Background::Sky && !settings.transparent_background) {
@@ -154,7 +160,7 @@ void SceneRenderer::render(Node3D* root, Camera3D* camera, const Environment& en
             SkyRenderer::draw_background(*sky, sky_projection * rotation_only, sun);
             ++stats.visible.draw_calls;
             ++stats.visible.triangles;
-            ++_pass_mark;
+            _pass_mark = next_pass_mark();
         }
         draw_items(_list.transparent, ProgramCache::Pass::Color, view_projection, stats.visible);
     }
@@ -233,7 +239,7 @@ void SceneRenderer::render_shadows(RenderTargets& targets, const ViewSetup&, con
         for (int index : _list.casters)
             if (frustum.intersects(_list.items[size_t(index)].node->cull_bounds())) in_cascade.push_back(index);
         for (int index : in_cascade) drawn.insert(_list.items[size_t(index)].node);
-        ++_pass_mark;
+        _pass_mark = next_pass_mark();
         draw_items(in_cascade, ProgramCache::Pass::Shadow, c.view_projection, stats.shadow);
     }
     stats.shadow.objects = int(drawn.size());
