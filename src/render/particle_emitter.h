@@ -49,7 +49,9 @@ public:
     // Size over life: a straight line from `birth` to `death`.
     void set_scale_curve(float birth, float death) { _curve_birth = birth, _curve_death = death; }
     void set_color(const QVector4D& rgba) { _color = rgba; }
-    void set_color_ramp(const QVector4D& birth, const QVector4D& death) { _ramp_birth = birth, _ramp_death = death; }
+    void set_color_ramp(const QVector4D& birth, const QVector4D& death) {
+        _ramp_birth = birth, _ramp_death = death;
+    }
     void set_seed(quint32 seed) { _random.seed(seed); }
 
     // The quad each particle draws (a new quad mesh of this size) or any mesh.

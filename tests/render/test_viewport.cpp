@@ -1,5 +1,5 @@
-#include "render_test_util.h"
 #include "render_size.h"
+#include "render_test_util.h"
 #include "scene_picker.h"
 #include "shader_material.h"
 #include "test_support.h"
@@ -67,7 +67,8 @@ private slots:
         hidden->set_visible(false);
         Camera3D* cam = vp->camera();
         QVERIFY(cam);
-        const QPointF at_left = cam->project(QVector3D(-2, 0, 0)), at_right = cam->project(QVector3D(2, 0, 0));
+        const QPointF at_left = cam->project(QVector3D(-2, 0, 0)),
+                      at_right = cam->project(QVector3D(2, 0, 0));
         QVERIFY(at_left.x() < 80 && at_right.x() > 80);
         QVERIFY(!cam->is_position_behind(QVector3D(0, 0, 0)));
         QVERIFY(cam->is_position_behind(QVector3D(0, 2, 12)));
@@ -125,8 +126,9 @@ private slots:
         // The shader moves the quad 6 units right: from outside the view into its middle.
         auto* quad = new MeshNode(Primitives::quad(QVector2D(1, 1)), vp->root());
         quad->set_position(QVector3D(-6, 0, 0));
-        quad->set_material_override(ShaderMaterial::create(
-            Shader::from_source("render_mode unshaded;\nvoid vertex() { VERTEX.x += 6.0; }\nvoid fragment() { ALBEDO = vec3(1.0); }")));
+        quad->set_material_override(
+            ShaderMaterial::create(Shader::from_source("render_mode unshaded;\nvoid vertex() { VERTEX.x += "
+                                                       "6.0; }\nvoid fragment() { ALBEDO = vec3(1.0); }")));
         QVERIFY(vp->render());
         QCOMPARE(vp->stats().visible.draw_calls, 0);
         QCOMPARE(vp->stats().objects(), 0);
@@ -188,10 +190,8 @@ private slots:
             QSize pixels;
         };
         const Case cases[] = {
-            {{1000, 2000}, 1.0, 2800000, 1.0, {1000, 2000}},
-            {{1000, 2000}, 1.0, 2800000, 0.6, {600, 1200}},
-            {{2000, 2800}, 1.0, 2800000, 1.0, {1414, 1979}},
-            {{1000, 750}, 2.0, 2400000, 1.0, {1788, 1341}},
+            {{1000, 2000}, 1.0, 2800000, 1.0, {1000, 2000}}, {{1000, 2000}, 1.0, 2800000, 0.6, {600, 1200}},
+            {{2000, 2800}, 1.0, 2800000, 1.0, {1414, 1979}}, {{1000, 750}, 2.0, 2400000, 1.0, {1788, 1341}},
             {{10, 5}, 1.0, 900000, 1.0, {16, 16}},
         };
         for (const Case& c : cases) {

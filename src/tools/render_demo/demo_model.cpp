@@ -35,8 +35,10 @@ public:
     int mesh(const SurfaceArrays& s, const std::string& material_name, const std::vector<double>& color,
              const std::vector<double>& emission, float metallic, float roughness) {
         std::vector<float> pos, nrm;
-        for (const QVector3D& p : s.positions) pos.insert(pos.end(), {p.x(), p.y(), p.z()});
-        for (const QVector3D& n : s.normals) nrm.insert(nrm.end(), {n.x(), n.y(), n.z()});
+        for (const QVector3D& p : s.positions)
+            pos.insert(pos.end(), {p.x(), p.y(), p.z()});
+        for (const QVector3D& n : s.normals)
+            nrm.insert(nrm.end(), {n.x(), n.y(), n.z()});
         tinygltf::Primitive prim;
         prim.mode = TINYGLTF_MODE_TRIANGLES;
         prim.attributes["POSITION"] = accessor(pos, TINYGLTF_TYPE_VEC3, s.positions.size(), true);
@@ -64,7 +66,8 @@ public:
     }
 
     int view(const void* data, size_t size) {
-        while (_bytes.size() % 4) _bytes.push_back(0);
+        while (_bytes.size() % 4)
+            _bytes.push_back(0);
         tinygltf::BufferView v;
         v.buffer = 0;
         v.byteOffset = _bytes.size();
@@ -80,7 +83,8 @@ public:
         buffer.data = _bytes;
         model.buffers = {buffer};
         tinygltf::TinyGLTF writer;
-        return writer.WriteGltfSceneToFile(&model, QFile::encodeName(path).toStdString(), true, true, false, true);
+        return writer.WriteGltfSceneToFile(&model, QFile::encodeName(path).toStdString(), true, true, false,
+                                           true);
     }
 
 private:
@@ -92,7 +96,8 @@ bool write_demo_model(const QString& path) {
     ModelWriter w;
     w.model.asset.version = "2.0";
     SurfaceArrays base = Primitives::cylinder_arrays(0.35f, 0.6f, 2.0f, 24, 1, true, true);
-    for (QVector3D& p : base.positions) p += QVector3D(0, 1, 0);
+    for (QVector3D& p : base.positions)
+        p += QVector3D(0, 1, 0);
     SurfaceArrays head = Primitives::box_arrays(QVector3D(1.2f, 0.35f, 0.5f));
     SurfaceArrays band = Primitives::torus_arrays(0.62f, 0.72f, 32, 8);
     const int base_mesh = w.mesh(base, "steel_mid", {0.2, 0.215, 0.24, 1}, {0, 0, 0}, 0.55f, 0.42f);

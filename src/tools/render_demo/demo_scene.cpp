@@ -74,8 +74,8 @@ bool DemoScene::build(Viewport& viewport, const QString& model_path) {
     Node3D* root = viewport.root();
     auto env = std::make_shared<Environment>();
     env->background = Environment::Background::Sky;
-    env->sky = Sky::gradient(QVector3D(0.02f, 0.03f, 0.07f), QVector3D(0.1f, 0.15f, 0.26f), QVector3D(0.02f, 0.02f, 0.03f),
-                             QVector3D(0.08f, 0.11f, 0.18f));
+    env->sky = Sky::gradient(QVector3D(0.02f, 0.03f, 0.07f), QVector3D(0.1f, 0.15f, 0.26f),
+                             QVector3D(0.02f, 0.02f, 0.03f), QVector3D(0.08f, 0.11f, 0.18f));
     env->ambient_color = QVector3D(0.22f, 0.27f, 0.38f);
     env->ambient_energy = 0.6f;
     env->reflections_from_sky = true;
@@ -116,14 +116,17 @@ bool DemoScene::build(Viewport& viewport, const QString& model_path) {
     rim->set_specular(0.25f);
     rim->set_lights_sky(false);
 
-    place(root, Primitives::plane(QVector2D(120, 120)), surface(QVector3D(0.06f, 0.065f, 0.08f), 0.0f, 0.92f), {});
-    place(root, Primitives::sphere(1.2f, 48, 24), surface(QVector3D(0.9f, 0.92f, 0.95f), 1.0f, 0.18f), {-3.5f, 1.2f, 1.5f});
-    place(root, Primitives::box(QVector3D(1.6f, 1.6f, 1.6f)), surface(QVector3D(0.42f, 0.05f, 0.04f), 0.2f, 0.5f),
-          {3.2f, 0.8f, 2.2f})
+    place(root, Primitives::plane(QVector2D(120, 120)), surface(QVector3D(0.06f, 0.065f, 0.08f), 0.0f, 0.92f),
+          {});
+    place(root, Primitives::sphere(1.2f, 48, 24), surface(QVector3D(0.9f, 0.92f, 0.95f), 1.0f, 0.18f),
+          {-3.5f, 1.2f, 1.5f});
+    place(root, Primitives::box(QVector3D(1.6f, 1.6f, 1.6f)),
+          surface(QVector3D(0.42f, 0.05f, 0.04f), 0.2f, 0.5f), {3.2f, 0.8f, 2.2f})
         ->set_rotation_degrees(QVector3D(0, 30, 0));
-    place(root, Primitives::cylinder(0.5f, 0.8f, 2.4f, 32, 1), surface(QVector3D(0.3f, 0.33f, 0.36f), 0.7f, 0.33f),
-          {0.5f, 1.2f, -3.5f});
-    place(root, Primitives::cone(0.9f, 2.2f, 32, 1), surface(QVector3D(0.72f, 0.4f, 0.025f), 0.15f, 0.55f), {-1.2f, 1.1f, 4.0f});
+    place(root, Primitives::cylinder(0.5f, 0.8f, 2.4f, 32, 1),
+          surface(QVector3D(0.3f, 0.33f, 0.36f), 0.7f, 0.33f), {0.5f, 1.2f, -3.5f});
+    place(root, Primitives::cone(0.9f, 2.2f, 32, 1), surface(QVector3D(0.72f, 0.4f, 0.025f), 0.15f, 0.55f),
+          {-1.2f, 1.1f, 4.0f});
 
     // Glowing rings and a glowing bar.
     for (int i = 0; i < 2; ++i) {
@@ -131,7 +134,8 @@ bool DemoScene::build(Viewport& viewport, const QString& model_path) {
                            glow(QVector3D(1.0f, 0.62f, 0.18f), 3.0f), {0, 0.3f + 0.5f * float(i), 0});
         ring->set_cast_shadow(GeometryNode::ShadowCasting::Off);
     }
-    place(root, Primitives::box(QVector3D(4, 0.15f, 0.15f)), glow(QVector3D(0.2f, 0.85f, 1.0f), 2.6f), {0, 0.1f, 6.5f});
+    place(root, Primitives::box(QVector3D(4, 0.15f, 0.15f)), glow(QVector3D(0.2f, 0.85f, 1.0f), 2.6f),
+          {0, 0.1f, 6.5f});
 
     // A field of instanced crystals with their own colours.
     auto* crystals = new InstancedMeshNode(root);
@@ -144,14 +148,16 @@ bool DemoScene::build(Viewport& viewport, const QString& model_path) {
     std::mt19937 random(314);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int i = 0; i < 400; ++i) {
-        const float angle = unit(random) * 6.2832f, distance = 9.0f + unit(random) * 14.0f, s = 0.6f + unit(random) * 1.2f;
+        const float angle = unit(random) * 6.2832f, distance = 9.0f + unit(random) * 14.0f,
+                    s = 0.6f + unit(random) * 1.2f;
         QMatrix4x4 m;
         m.translate(std::cos(angle) * distance, 0.6f * s, std::sin(angle) * distance);
         m.rotate(unit(random) * 360.0f, 0, 1, 0);
         m.rotate((unit(random) - 0.5f) * 30.0f, 1, 0, 0);
         m.scale(s);
         crystals->set_instance_transform(i, m);
-        crystals->set_instance_color(i, QVector4D(0.1f + 0.2f * unit(random), 0.5f + 0.4f * unit(random), 1.0f, 1.0f));
+        crystals->set_instance_color(
+            i, QVector4D(0.1f + 0.2f * unit(random), 0.5f + 0.4f * unit(random), 1.0f, 1.0f));
     }
 
     // Point lights.

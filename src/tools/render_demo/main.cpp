@@ -54,13 +54,17 @@ int run_frames(Viewport& viewport, DemoScene& scene, int frames, bool bench) {
         std::vector<double> sorted = times;
         std::sort(sorted.begin(), sorted.end());
         double sum = 0;
-        for (double t : times) sum += t;
-        std::printf("BENCH frames=%d size=%dx%d median_ms=%.2f mean_ms=%.2f min_ms=%.2f max_ms=%.2f renderer=%s\n", frames,
-                    viewport.size().width(), viewport.size().height(), sorted[sorted.size() / 2], sum / double(frames),
-                    sorted.front(), sorted.back(), qPrintable(GlContext::shared()->renderer()));
+        for (double t : times)
+            sum += t;
+        std::printf(
+            "BENCH frames=%d size=%dx%d median_ms=%.2f mean_ms=%.2f min_ms=%.2f max_ms=%.2f renderer=%s\n",
+            frames, viewport.size().width(), viewport.size().height(), sorted[sorted.size() / 2],
+            sum / double(frames), sorted.front(), sorted.back(), qPrintable(GlContext::shared()->renderer()));
         const RenderStats& s = viewport.stats();
-        std::printf("BENCH draw_calls=%d triangles=%d objects=%d nodes=%d shadow_draw_calls=%d video_memory_mb=%.1f\n",
-                    s.draw_calls(), s.triangles(), s.objects(), s.nodes, s.shadow.draw_calls, s.video_memory_mb);
+        std::printf("BENCH draw_calls=%d triangles=%d objects=%d nodes=%d shadow_draw_calls=%d "
+                    "video_memory_mb=%.1f\n",
+                    s.draw_calls(), s.triangles(), s.objects(), s.nodes, s.shadow.draw_calls,
+                    s.video_memory_mb);
         std::fflush(stdout);
     }
     return 0;
@@ -74,8 +78,10 @@ int main(int argc, char** argv) {
     const auto shot = UserArgs::last_value("--shot=");
     const auto bench = UserArgs::last_value("--bench=");
     const bool offline = shot || bench;
-    if (offline) FrameLoop::instance().start_stepped(1.0 / 60.0);
-    else FrameLoop::instance().start_real();
+    if (offline)
+        FrameLoop::instance().start_stepped(1.0 / 60.0);
+    else
+        FrameLoop::instance().start_real();
 
     int code = 0;
     {
@@ -98,7 +104,8 @@ int main(int argc, char** argv) {
             run_frames(viewport, scene, 40, false);
             viewport.render();
             code = viewport.save_png(*shot) ? 0 : 1;
-            std::printf("SHOT %s %dx%d\n", qPrintable(*shot), viewport.size().width(), viewport.size().height());
+            std::printf("SHOT %s %dx%d\n", qPrintable(*shot), viewport.size().width(),
+                        viewport.size().height());
         } else if (bench) {
             code = run_frames(viewport, scene, std::max(bench->toInt(), 1), true);
         } else {
