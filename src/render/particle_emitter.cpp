@@ -109,6 +109,8 @@ void ParticleEmitter::step(float dt) {
 }
 
 void ParticleEmitter::process(double delta) {
+    // Hidden emitters stand still.
+    if (!is_visible_in_tree()) return;
     if (!_started) {
         _started = true;
         for (float left = _preprocess; left > 0; left -= 1.0f / 30.0f)

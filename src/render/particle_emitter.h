@@ -9,8 +9,8 @@
 // emitter moves; with `local_coords` they move with it. `preprocess` seconds are simulated at
 // the first step and after `restart`.
 //
-// The emitter advances when its viewport draws (see Node3D::process). See Node3D for ownership
-// and threads.
+// The emitter advances when its viewport draws (see Node3D::process), and not while hidden. See
+// Node3D for ownership and threads.
 #include "geometry_node.h"
 #include "instance_buffer.h"
 
