@@ -132,7 +132,7 @@ void SceneRenderer::render(Node3D* root, Camera3D* camera, const Environment& en
                  shadow ? shadow->shadow_blur() : 1, shadow ? shadow->shadow_normal_bias() : 1);
     VertexLayout::set_defaults(false);
     _pass_mark = next_pass_mark();
-    if (!cascades.empty()) render_shadows(targets, view, *camera, settings, cascades, stats);
+    if (!cascades.empty()) render_shadows(targets, cascades, stats);
 
     const SkyRenderer::Sun sun = sun_of(_list);
     if (sky_used) SkyRenderer::update_radiance(*sky, sun, targets.hdr());
@@ -236,8 +236,8 @@ void SceneRenderer::upload_frame(const ViewSetup& view, const Environment& env, 
     set_gpu_bytes(sizeof(FrameUniforms));
 }
 
-void SceneRenderer::render_shadows(RenderTargets& targets, const ViewSetup&, const Camera3D&,
-                                   const FrameSettings&, std::vector<Cascade>& cascades, RenderStats& stats) {
+void SceneRenderer::render_shadows(RenderTargets& targets, const std::vector<Cascade>& cascades,
+                                   RenderStats& stats) {
     auto* f = Renderer::gl();
     f->glBindFramebuffer(GL_FRAMEBUFFER, targets.shadow_framebuffer());
     f->glViewport(0, 0, targets.shadow_atlas_size(), targets.shadow_atlas_size());
