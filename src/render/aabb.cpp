@@ -14,22 +14,28 @@ Aabb Aabb::from_points(const QVector3D* points, int count) {
     return Aabb(lo, hi - lo);
 }
 
-float Aabb::longest_side() const { return std::max({_size.x(), _size.y(), _size.z()}); }
+float Aabb::longest_side() const {
+    return std::max({_size.x(), _size.y(), _size.z()});
+}
 
-bool Aabb::has_volume() const { return _size.x() > 0 && _size.y() > 0 && _size.z() > 0; }
+bool Aabb::has_volume() const {
+    return _size.x() > 0 && _size.y() > 0 && _size.z() > 0;
+}
 
 Aabb Aabb::merged(const Aabb& other) const {
     if (!other.has_size()) return *this;
     if (!has_size()) return other;
     const QVector3D a = end(), b = other.end();
-    const QVector3D lo(std::min(_position.x(), other._position.x()), std::min(_position.y(), other._position.y()),
+    const QVector3D lo(std::min(_position.x(), other._position.x()),
+                       std::min(_position.y(), other._position.y()),
                        std::min(_position.z(), other._position.z()));
     const QVector3D hi(std::max(a.x(), b.x()), std::max(a.y(), b.y()), std::max(a.z(), b.z()));
     return Aabb(lo, hi - lo);
 }
 
 Aabb Aabb::grown(float margin) const {
-    return Aabb(_position - QVector3D(margin, margin, margin), _size + QVector3D(margin, margin, margin) * 2.0f);
+    return Aabb(_position - QVector3D(margin, margin, margin),
+                _size + QVector3D(margin, margin, margin) * 2.0f);
 }
 
 bool Aabb::contains(const QVector3D& p) const {
@@ -45,7 +51,8 @@ bool Aabb::intersects(const Aabb& o) const {
 }
 
 QVector3D Aabb::corner(int i) const {
-    return QVector3D(i & 1 ? _position.x() + _size.x() : _position.x(), i & 2 ? _position.y() + _size.y() : _position.y(),
+    return QVector3D(i & 1 ? _position.x() + _size.x() : _position.x(),
+                     i & 2 ? _position.y() + _size.y() : _position.y(),
                      i & 4 ? _position.z() + _size.z() : _position.z());
 }
 

@@ -3,7 +3,8 @@
 #include <QQuaternion>
 #include <algorithm>
 
-Animation::Animation(QString name, std::vector<Track> tracks) : _name(std::move(name)), _tracks(std::move(tracks)) {
+Animation::Animation(QString name, std::vector<Track> tracks)
+    : _name(std::move(name)), _tracks(std::move(tracks)) {
     for (const Track& t : _tracks)
         if (!t.times.empty()) _length = std::max(_length, t.times.back());
 }
@@ -14,7 +15,8 @@ QVector4D value_at(const Animation::Track& t, size_t key) {
 }
 
 QVector4D slerp(const QVector4D& a, const QVector4D& b, float k) {
-    const QQuaternion q = QQuaternion::slerp(QQuaternion(a.w(), a.x(), a.y(), a.z()), QQuaternion(b.w(), b.x(), b.y(), b.z()), k);
+    const QQuaternion q = QQuaternion::slerp(QQuaternion(a.w(), a.x(), a.y(), a.z()),
+                                             QQuaternion(b.w(), b.x(), b.y(), b.z()), k);
     return QVector4D(q.x(), q.y(), q.z(), q.scalar());
 }
 } // namespace
@@ -31,7 +33,8 @@ QVector4D Animation::sample(const Track& t, float time) {
     const float k = (time - t0) / span;
     QVector4D v;
     switch (t.interpolation) {
-    case Interpolation::Step: return value_at(t, prev);
+    case Interpolation::Step:
+        return value_at(t, prev);
     case Interpolation::Linear:
         if (t.path == Path::Rotation) return slerp(t.values[prev], t.values[next], k);
         return t.values[prev] + (t.values[next] - t.values[prev]) * k;

@@ -13,7 +13,8 @@ void AnimationPlayer::add_animation(AnimationPtr animation) {
 
 QStringList AnimationPlayer::animation_names() const {
     QStringList names;
-    for (const AnimationPtr& a : _animations) names << a->name();
+    for (const AnimationPtr& a : _animations)
+        names << a->name();
     return names;
 }
 
@@ -93,9 +94,15 @@ void AnimationPlayer::apply() {
         if (!node) continue;
         const QVector4D v = Animation::sample(track, _position);
         switch (track.path) {
-        case Animation::Path::Translation: node->set_position(v.toVector3D()); break;
-        case Animation::Path::Rotation: node->set_rotation(QQuaternion(v.w(), v.x(), v.y(), v.z())); break;
-        case Animation::Path::Scale: node->set_scale(v.toVector3D()); break;
+        case Animation::Path::Translation:
+            node->set_position(v.toVector3D());
+            break;
+        case Animation::Path::Rotation:
+            node->set_rotation(QQuaternion(v.w(), v.x(), v.y(), v.z()));
+            break;
+        case Animation::Path::Scale:
+            node->set_scale(v.toVector3D());
+            break;
         }
     }
 }

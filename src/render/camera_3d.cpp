@@ -26,7 +26,9 @@ void Camera3D::make_current() {
     if (viewport()) viewport()->set_camera(this);
 }
 
-bool Camera3D::is_current() const { return viewport() && viewport()->camera() == this; }
+bool Camera3D::is_current() const {
+    return viewport() && viewport()->camera() == this;
+}
 
 QMatrix4x4 Camera3D::projection_matrix(float aspect) const {
     QMatrix4x4 m;
@@ -45,16 +47,21 @@ QMatrix4x4 Camera3D::projection_matrix(float aspect) const {
         m.ortho(-half_w, half_w, -half_h, half_h, _near, _far);
         break;
     }
-    case Projection::Frustum: m.frustum(_left, _right, _bottom, _top, _near, _far); break;
+    case Projection::Frustum:
+        m.frustum(_left, _right, _bottom, _top, _near, _far);
+        break;
     }
     return m;
 }
 
-QSize Camera3D::viewport_size() const { return viewport() ? viewport()->size() : QSize(1, 1); }
+QSize Camera3D::viewport_size() const {
+    return viewport() ? viewport()->size() : QSize(1, 1);
+}
 
 QPointF Camera3D::project(const QVector3D& world) const {
     const QSize s = viewport_size();
-    const QMatrix4x4 vp = projection_matrix(float(s.width()) / float(std::max(s.height(), 1))) * view_matrix();
+    const QMatrix4x4 vp =
+        projection_matrix(float(s.width()) / float(std::max(s.height(), 1))) * view_matrix();
     const QVector4D clip = vp * QVector4D(world, 1.0f);
     const float w = std::fabs(clip.w()) < 1e-12f ? 1e-12f : clip.w();
     const float x = clip.x() / w, y = clip.y() / w;
@@ -64,7 +71,7 @@ QPointF Camera3D::project(const QVector3D& world) const {
 bool Camera3D::is_position_behind(const QVector3D& world) const {
     const QMatrix4x4 m = world_transform();
     const QVector3D forward = -m.column(2).toVector3D();
-    return QVector3D::dotProduct(world - m.column(3).toVector3D(), forward) < _near * 0.5f;
+    return QVector3D::dotProduct(world - m.column(3).toVector3D(), forward.normalized()) < _near;
 }
 
 QVector3D Camera3D::unproject(const QPointF& pixel, float depth) const {

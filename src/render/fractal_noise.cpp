@@ -8,23 +8,28 @@
 
 namespace {
 const float GRAD3[12][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {1, 0}, {-1, 0},
-                            {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0, 1}, {0, -1}};
-const float GRAD4[32][4] = {{0, 1, 1, 1},  {0, 1, 1, -1},  {0, 1, -1, 1},  {0, 1, -1, -1}, {0, -1, 1, 1},  {0, -1, 1, -1},
-                            {0, -1, -1, 1}, {0, -1, -1, -1}, {1, 0, 1, 1},  {1, 0, 1, -1},  {1, 0, -1, 1},  {1, 0, -1, -1},
-                            {-1, 0, 1, 1}, {-1, 0, 1, -1}, {-1, 0, -1, 1}, {-1, 0, -1, -1}, {1, 1, 0, 1},  {1, 1, 0, -1},
-                            {1, -1, 0, 1}, {1, -1, 0, -1}, {-1, 1, 0, 1}, {-1, 1, 0, -1}, {-1, -1, 0, 1}, {-1, -1, 0, -1},
-                            {1, 1, 1, 0},  {1, 1, -1, 0},  {1, -1, 1, 0},  {1, -1, -1, 0}, {-1, 1, 1, 0},  {-1, 1, -1, 0},
-                            {-1, -1, 1, 0}, {-1, -1, -1, 0}};
+                            {1, 0}, {-1, 0}, {0, 1},  {0, -1},  {0, 1}, {0, -1}};
+const float GRAD4[32][4] = {{0, 1, 1, 1},    {0, 1, 1, -1},  {0, 1, -1, 1},   {0, 1, -1, -1},  {0, -1, 1, 1},
+                            {0, -1, 1, -1},  {0, -1, -1, 1}, {0, -1, -1, -1}, {1, 0, 1, 1},    {1, 0, 1, -1},
+                            {1, 0, -1, 1},   {1, 0, -1, -1}, {-1, 0, 1, 1},   {-1, 0, 1, -1},  {-1, 0, -1, 1},
+                            {-1, 0, -1, -1}, {1, 1, 0, 1},   {1, 1, 0, -1},   {1, -1, 0, 1},   {1, -1, 0, -1},
+                            {-1, 1, 0, 1},   {-1, 1, 0, -1}, {-1, -1, 0, 1},  {-1, -1, 0, -1}, {1, 1, 1, 0},
+                            {1, 1, -1, 0},   {1, -1, 1, 0},  {1, -1, -1, 0},  {-1, 1, 1, 0},   {-1, 1, -1, 0},
+                            {-1, -1, 1, 0},  {-1, -1, -1, 0}};
 
-int fast_floor(float x) { return x >= 0 ? int(x) : int(x) - 1; }
+int fast_floor(float x) {
+    return x >= 0 ? int(x) : int(x) - 1;
+}
 } // namespace
 
 FractalNoise::FractalNoise(quint32 seed) {
     std::vector<int> p(256);
     std::iota(p.begin(), p.end(), 0);
     std::mt19937 random(seed);
-    for (int i = 255; i > 0; --i) std::swap(p[size_t(i)], p[size_t(random() % quint32(i + 1))]);
-    for (int i = 0; i < 512; ++i) _perm[i] = static_cast<unsigned char>(p[size_t(i & 255)]);
+    for (int i = 255; i > 0; --i)
+        std::swap(p[size_t(i)], p[size_t(random() % quint32(i + 1))]);
+    for (int i = 0; i < 512; ++i)
+        _perm[i] = static_cast<unsigned char>(p[size_t(i & 255)]);
 }
 
 float FractalNoise::simplex2(float xin, float yin) const {
@@ -55,7 +60,8 @@ float FractalNoise::simplex4(float x, float y, float z, float w) const {
     const float s = (x + y + z + w) * F4;
     const int i = fast_floor(x + s), j = fast_floor(y + s), k = fast_floor(z + s), l = fast_floor(w + s);
     const float t = float(i + j + k + l) * G4;
-    const float x0 = x - (float(i) - t), y0 = y - (float(j) - t), z0 = z - (float(k) - t), w0 = w - (float(l) - t);
+    const float x0 = x - (float(i) - t), y0 = y - (float(j) - t), z0 = z - (float(k) - t),
+                w0 = w - (float(l) - t);
     // Rank the coordinates to find the simplex.
     int rx = 0, ry = 0, rz = 0, rw = 0;
     (x0 > y0 ? rx : ry)++;
@@ -64,7 +70,8 @@ float FractalNoise::simplex4(float x, float y, float z, float w) const {
     (y0 > z0 ? ry : rz)++;
     (y0 > w0 ? ry : rw)++;
     (z0 > w0 ? rz : rw)++;
-    const int c[3][4] = {{rx >= 3, ry >= 3, rz >= 3, rw >= 3}, {rx >= 2, ry >= 2, rz >= 2, rw >= 2},
+    const int c[3][4] = {{rx >= 3, ry >= 3, rz >= 3, rw >= 3},
+                         {rx >= 2, ry >= 2, rz >= 2, rw >= 2},
                          {rx >= 1, ry >= 1, rz >= 1, rw >= 1}};
     const int ii = i & 255, jj = j & 255, kk = k & 255, ll = l & 255;
     auto corner = [&](float dx, float dy, float dz, float dw, int a, int b, int cc, int d) {
@@ -77,10 +84,11 @@ float FractalNoise::simplex4(float x, float y, float z, float w) const {
     float n = corner(x0, y0, z0, w0, 0, 0, 0, 0);
     for (int m = 0; m < 3; ++m) {
         const float o = float(m + 1) * G4;
-        n += corner(x0 - float(c[m][0]) + o, y0 - float(c[m][1]) + o, z0 - float(c[m][2]) + o, w0 - float(c[m][3]) + o,
-                    c[m][0], c[m][1], c[m][2], c[m][3]);
+        n += corner(x0 - float(c[m][0]) + o, y0 - float(c[m][1]) + o, z0 - float(c[m][2]) + o,
+                    w0 - float(c[m][3]) + o, c[m][0], c[m][1], c[m][2], c[m][3]);
     }
-    n += corner(x0 - 1.0f + 4.0f * G4, y0 - 1.0f + 4.0f * G4, z0 - 1.0f + 4.0f * G4, w0 - 1.0f + 4.0f * G4, 1, 1, 1, 1);
+    n += corner(x0 - 1.0f + 4.0f * G4, y0 - 1.0f + 4.0f * G4, z0 - 1.0f + 4.0f * G4, w0 - 1.0f + 4.0f * G4, 1,
+                1, 1, 1);
     return 27.0f * n;
 }
 
@@ -98,8 +106,10 @@ QImage FractalNoise::image(const NoiseParams& p) {
             const float ax = tau * float(x) / float(w);
             const float cx = std::cos(ax), sx = std::sin(ax);
             for (int o = 0; o < std::max(p.octaves, 1); ++o) {
-                const float n = p.seamless ? noise.simplex4(rx * cx * scale, rx * sx * scale, ry * cy * scale, ry * sy * scale)
-                                           : noise.simplex2(float(x) * p.frequency * scale, float(y) * p.frequency * scale);
+                const float n =
+                    p.seamless
+                        ? noise.simplex4(rx * cx * scale, rx * sx * scale, ry * cy * scale, ry * sy * scale)
+                        : noise.simplex2(float(x) * p.frequency * scale, float(y) * p.frequency * scale);
                 sum += n * amplitude;
                 amplitude *= p.gain;
                 scale *= p.lacunarity;
@@ -109,13 +119,15 @@ QImage FractalNoise::image(const NoiseParams& p) {
     }
     const auto [lo, hi] = std::minmax_element(field.begin(), field.end());
     const float low = *lo, range = std::max(*hi - *lo, 1e-6f);
-    for (float& v : field) v = (v - low) / range;
+    for (float& v : field)
+        v = (v - low) / range;
 
     if (!p.normal_map) {
         QImage out(w, h, QImage::Format_Grayscale8);
         for (int y = 0; y < h; ++y) {
             uchar* row = out.scanLine(y);
-            for (int x = 0; x < w; ++x) row[x] = uchar(std::lround(field[size_t(y) * size_t(w) + size_t(x)] * 255.0f));
+            for (int x = 0; x < w; ++x)
+                row[x] = uchar(std::lround(field[size_t(y) * size_t(w) + size_t(x)] * 255.0f));
         }
         return out;
     }
@@ -132,7 +144,8 @@ QImage FractalNoise::image(const NoiseParams& p) {
             const float dy = (at(x, y + 1) - at(x, y - 1)) * 0.5f * p.bump_strength;
             const float len = std::sqrt(dx * dx + dy * dy + 1.0f);
             const float n[3] = {-dx / len, -dy / len, 1.0f / len};
-            for (int c = 0; c < 3; ++c) row[x * 4 + c] = uchar(std::lround((n[c] * 0.5f + 0.5f) * 255.0f));
+            for (int c = 0; c < 3; ++c)
+                row[x * 4 + c] = uchar(std::lround((n[c] * 0.5f + 0.5f) * 255.0f));
             row[x * 4 + 3] = 255;
         }
     }

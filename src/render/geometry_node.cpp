@@ -12,7 +12,9 @@ Aabb GeometryNode::cull_bounds() {
     return _cull_margin > 0 ? world.grown(_cull_margin) : world;
 }
 
-MaterialPtr GeometryNode::surface_material(int) const { return _material_override; }
+MaterialPtr GeometryNode::surface_material(int) const {
+    return _material_override;
+}
 
 void GeometryNode::copy_to(Node3D* copy) const {
     Node3D::copy_to(copy);

@@ -10,7 +10,9 @@ std::unordered_set<GpuResource*>& registry() {
 qint64 g_total_bytes = 0;
 } // namespace
 
-GpuResource::GpuResource() { registry().insert(this); }
+GpuResource::GpuResource() {
+    registry().insert(this);
+}
 
 GpuResource::~GpuResource() {
     g_total_bytes -= _bytes;
@@ -24,7 +26,9 @@ void GpuResource::release_all() {
         if (registry().count(object)) object->release_gpu();
 }
 
-qint64 GpuResource::video_memory_bytes() { return g_total_bytes; }
+qint64 GpuResource::video_memory_bytes() {
+    return g_total_bytes;
+}
 
 void GpuResource::set_gpu_bytes(qint64 bytes) {
     g_total_bytes += bytes - _bytes;

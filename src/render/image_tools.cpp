@@ -28,7 +28,8 @@ Weights weights_for(int src, int dst) {
     const double filter_scale = std::max(1.0, scale);
     for (int i = 0; i < dst; ++i) {
         const double centre = (i + 0.5) * scale;
-        const int lo = std::max(0, int(std::floor(centre - support))), hi = std::min(src - 1, int(std::ceil(centre + support)));
+        const int lo = std::max(0, int(std::floor(centre - support))),
+                  hi = std::min(src - 1, int(std::ceil(centre + support)));
         w.first.push_back(lo);
         w.offset.push_back(w.weights.size());
         double sum = 0;
@@ -39,7 +40,8 @@ Weights weights_for(int src, int dst) {
             sum += v;
         }
         if (sum != 0)
-            for (size_t k = start; k < w.weights.size(); ++k) w.weights[k] = float(w.weights[k] / sum);
+            for (size_t k = start; k < w.weights.size(); ++k)
+                w.weights[k] = float(w.weights[k] / sum);
         w.count.push_back(hi - lo + 1);
     }
     return w;
@@ -60,10 +62,12 @@ QImage ImageTools::resize_lanczos(const QImage& image, QSize size) {
             const float* w = &wx.weights[wx.offset[size_t(x)]];
             for (int k = 0; k < wx.count[size_t(x)]; ++k) {
                 const uchar* p = row + (wx.first[size_t(x)] + k) * 4;
-                for (int c = 0; c < 4; ++c) acc[c] += w[k] * p[c];
+                for (int c = 0; c < 4; ++c)
+                    acc[c] += w[k] * p[c];
             }
             float* out = &mid[(size_t(y) * size_t(dw) + size_t(x)) * 4];
-            for (int c = 0; c < 4; ++c) out[c] = acc[c];
+            for (int c = 0; c < 4; ++c)
+                out[c] = acc[c];
         }
     }
     QImage result(dw, dh, QImage::Format_RGBA8888_Premultiplied);
@@ -74,12 +78,14 @@ QImage ImageTools::resize_lanczos(const QImage& image, QSize size) {
             float acc[4] = {0, 0, 0, 0};
             for (int k = 0; k < wy.count[size_t(y)]; ++k) {
                 const float* p = &mid[(size_t(wy.first[size_t(y)] + k) * size_t(dw) + size_t(x)) * 4];
-                for (int c = 0; c < 4; ++c) acc[c] += w[k] * p[c];
+                for (int c = 0; c < 4; ++c)
+                    acc[c] += w[k] * p[c];
             }
             const float alpha = std::clamp(acc[3], 0.0f, 255.0f);
             row[x * 4 + 3] = uchar(std::lround(alpha));
             // Premultiplied colour never exceeds its alpha.
-            for (int c = 0; c < 3; ++c) row[x * 4 + c] = uchar(std::lround(std::clamp(acc[c], 0.0f, alpha)));
+            for (int c = 0; c < 3; ++c)
+                row[x * 4 + c] = uchar(std::lround(std::clamp(acc[c], 0.0f, alpha)));
         }
     }
     return result.convertToFormat(image.hasAlphaChannel() ? image.format() : QImage::Format_RGB32);

@@ -5,7 +5,9 @@
 #include <QOpenGLExtraFunctions>
 #include <cmath>
 
-InstanceBuffer::~InstanceBuffer() { release_gpu(); }
+InstanceBuffer::~InstanceBuffer() {
+    release_gpu();
+}
 
 void InstanceBuffer::reset(int count, bool colors, bool custom) {
     _count = std::max(count, 0);

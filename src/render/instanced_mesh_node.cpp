@@ -34,7 +34,8 @@ void InstancedMeshNode::set_instance_transform(int index, const QMatrix4x4& m) {
     if (index < 0 || index >= instance_count()) return;
     float* p = &_instances.data()[size_t(index) * size_t(stride())];
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 4; ++col) p[row * 4 + col] = m(row, col);
+        for (int col = 0; col < 4; ++col)
+            p[row * 4 + col] = m(row, col);
     changed(true);
 }
 
@@ -43,7 +44,8 @@ QMatrix4x4 InstancedMeshNode::instance_transform(int index) const {
     if (index < 0 || index >= instance_count()) return m;
     const float* p = &_instances.data()[size_t(index) * size_t(stride())];
     for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 4; ++col) m(row, col) = p[row * 4 + col];
+        for (int col = 0; col < 4; ++col)
+            m(row, col) = p[row * 4 + col];
     return m;
 }
 

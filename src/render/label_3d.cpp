@@ -19,16 +19,29 @@ void Label3D::set_text(const QString& text) {
     _dirty = true;
 }
 
-void Label3D::set_font(const QFont& font) { _font = font, _dirty = true; }
-void Label3D::set_font_size(int pixels) { _font_size = std::max(pixels, 1), _dirty = true; }
-void Label3D::set_color(const QColor& color) { _color = color, _dirty = true; }
-void Label3D::set_outline_size(int pixels) { _outline = std::max(pixels, 0), _dirty = true; }
-void Label3D::set_outline_color(const QColor& color) { _outline_color = color, _dirty = true; }
-void Label3D::set_pixel_size(float world_units) { _pixel_size = world_units, _dirty = true; }
+void Label3D::set_font(const QFont& font) {
+    _font = font, _dirty = true;
+}
+void Label3D::set_font_size(int pixels) {
+    _font_size = std::max(pixels, 1), _dirty = true;
+}
+void Label3D::set_color(const QColor& color) {
+    _color = color, _dirty = true;
+}
+void Label3D::set_outline_size(int pixels) {
+    _outline = std::max(pixels, 0), _dirty = true;
+}
+void Label3D::set_outline_color(const QColor& color) {
+    _outline_color = color, _dirty = true;
+}
+void Label3D::set_pixel_size(float world_units) {
+    _pixel_size = world_units, _dirty = true;
+}
 
 void Label3D::set_billboard(bool on) {
     _billboard = on;
-    _material->set_billboard(on ? StandardMaterial::Billboard::Enabled : StandardMaterial::Billboard::Disabled);
+    _material->set_billboard(on ? StandardMaterial::Billboard::Enabled
+                                : StandardMaterial::Billboard::Disabled);
 }
 
 QImage Label3D::picture() {
@@ -46,7 +59,8 @@ void Label3D::rebuild() {
     const QFontMetrics metrics(font);
     const QStringList lines = _text.split('\n');
     int width = 0;
-    for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
     const int pad = _outline + 2;
     const QSize size(width + pad * 2, metrics.height() * int(lines.size()) + pad * 2);
     QImage image(size, QImage::Format_RGBA8888_Premultiplied);
@@ -74,10 +88,13 @@ void Label3D::rebuild() {
     options.srgb = true;
     options.wrap = TextureWrap::Clamp;
     _material->set_albedo_texture(Texture::from_image(_picture, options));
-    _mesh = Primitives::quad(QVector2D(float(size.width()) * _pixel_size, float(size.height()) * _pixel_size));
+    _mesh =
+        Primitives::quad(QVector2D(float(size.width()) * _pixel_size, float(size.height()) * _pixel_size));
 }
 
-Aabb Label3D::local_bounds() const { return _mesh ? _mesh->bounds() : Aabb(); }
+Aabb Label3D::local_bounds() const {
+    return _mesh ? _mesh->bounds() : Aabb();
+}
 
 GeometryNode::DrawSource Label3D::draw_source() {
     if (_dirty) rebuild();

@@ -36,15 +36,21 @@ void upload(const QString& type, int array_size, int loc, const ShaderValue& v) 
             std::vector<float> packed;
             packed.reserve(size_t(n * comps));
             for (int i = 0; i < n; ++i)
-                for (int c = 0; c < comps; ++c) packed.push_back((*vecs)[size_t(i)][c]);
-            if (comps == 2) f->glUniform2fv(loc, n, packed.data());
-            else if (comps == 3) f->glUniform3fv(loc, n, packed.data());
-            else f->glUniform4fv(loc, n, packed.data());
+                for (int c = 0; c < comps; ++c)
+                    packed.push_back((*vecs)[size_t(i)][c]);
+            if (comps == 2)
+                f->glUniform2fv(loc, n, packed.data());
+            else if (comps == 3)
+                f->glUniform3fv(loc, n, packed.data());
+            else
+                f->glUniform4fv(loc, n, packed.data());
         }
         return;
     }
-    if (type == "float") f->glUniform1f(loc, as_float(v));
-    else if (type == "int" || type == "bool") f->glUniform1i(loc, int(std::lround(as_float(v))));
+    if (type == "float")
+        f->glUniform1f(loc, as_float(v));
+    else if (type == "int" || type == "bool")
+        f->glUniform1i(loc, int(std::lround(as_float(v))));
     else if (type == "vec2") {
         const QVector4D c = as_vec4(v);
         f->glUniform2f(loc, c.x(), c.y());
@@ -62,14 +68,14 @@ void upload(const QString& type, int array_size, int loc, const ShaderValue& v) 
 void bind_texture(int unit, const Shader::Uniform& u, const ShaderValue& v) {
     auto* f = Renderer::gl();
     const GLenum target = u.type == "sampler2DArray" ? GL_TEXTURE_2D_ARRAY
-                          : u.type == "samplerCube"   ? GL_TEXTURE_CUBE_MAP
-                                                      : GL_TEXTURE_2D;
+                          : u.type == "samplerCube"  ? GL_TEXTURE_CUBE_MAP
+                                                     : GL_TEXTURE_2D;
     unsigned handle = 0;
     if (auto t = std::get_if<TexturePtr>(&v); t && *t && (*t)->gl_target() == target) handle = (*t)->handle();
     if (!handle) {
         using F = Renderer::Fallback;
-        handle = target == GL_TEXTURE_2D_ARRAY   ? Renderer::fallback_texture(F::WhiteArray)
-                 : target == GL_TEXTURE_CUBE_MAP ? Renderer::fallback_texture(F::BlackCube)
+        handle = target == GL_TEXTURE_2D_ARRAY            ? Renderer::fallback_texture(F::WhiteArray)
+                 : target == GL_TEXTURE_CUBE_MAP          ? Renderer::fallback_texture(F::BlackCube)
                  : u.fallback == Shader::Fallback::Black  ? Renderer::fallback_texture(F::Black)
                  : u.fallback == Shader::Fallback::Normal ? Renderer::fallback_texture(F::Normal)
                                                           : Renderer::fallback_texture(F::White);
@@ -82,7 +88,8 @@ void bind_texture(int unit, const Shader::Uniform& u, const ShaderValue& v) {
 void MaterialBinder::apply(ShaderProgram* program, const Material& material) {
     const ShaderPtr shader = material.shader();
     if (!shader) return;
-    const bool same = program->material_mark == material.uid() && program->material_version == material.version();
+    const bool same =
+        program->material_mark == material.uid() && program->material_version == material.version();
     const auto& uniforms = shader->uniforms();
     for (size_t i = 0; i < uniforms.size() && i < program->bindings.size(); ++i) {
         const ShaderProgram::Binding& b = program->bindings[i];
@@ -90,8 +97,10 @@ void MaterialBinder::apply(ShaderProgram* program, const Material& material) {
         const Shader::Uniform& u = uniforms[i];
         ShaderValue v = material.value(u);
         if (std::holds_alternative<std::monostate>(v)) v = u.default_value;
-        if (b.unit >= 0) bind_texture(b.unit, u, v);
-        else if (!same) upload(u.type, u.array_size, b.location, v); // unset values send zero
+        if (b.unit >= 0)
+            bind_texture(b.unit, u, v);
+        else if (!same)
+            upload(u.type, u.array_size, b.location, v); // unset values send zero
     }
     program->material_mark = material.uid();
     program->material_version = material.version();

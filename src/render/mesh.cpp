@@ -5,7 +5,9 @@
 
 #include <QOpenGLExtraFunctions>
 
-Mesh::~Mesh() { release_gpu(); }
+Mesh::~Mesh() {
+    release_gpu();
+}
 
 int Mesh::add_surface(SurfaceArrays arrays, MaterialPtr material, const QString& name) {
     Surface s;
@@ -19,7 +21,9 @@ int Mesh::add_surface(SurfaceArrays arrays, MaterialPtr material, const QString&
     return int(_surfaces.size()) - 1;
 }
 
-void Mesh::set_surface_material(int index, MaterialPtr material) { _surfaces[size_t(index)].material = std::move(material); }
+void Mesh::set_surface_material(int index, MaterialPtr material) {
+    _surfaces[size_t(index)].material = std::move(material);
+}
 
 void Mesh::set_surface_lods(int index, std::vector<LodLevel> lods) {
     _surfaces[size_t(index)].lods = std::move(lods);
@@ -28,7 +32,8 @@ void Mesh::set_surface_lods(int index, std::vector<LodLevel> lods) {
 
 int Mesh::triangle_count() const {
     int n = 0;
-    for (const Surface& s : _surfaces) n += s.arrays.index_count() / 3;
+    for (const Surface& s : _surfaces)
+        n += s.arrays.index_count() / 3;
     return n;
 }
 
@@ -55,18 +60,23 @@ void Mesh::upload() {
             size_t size;
         };
         std::vector<Part> parts = {{VertexLayout::POSITION, 3, a.positions.data(), a.positions.size() * 12}};
-        if (int(a.normals.size()) == n) parts.push_back({VertexLayout::NORMAL, 3, a.normals.data(), size_t(n) * 12});
+        if (int(a.normals.size()) == n)
+            parts.push_back({VertexLayout::NORMAL, 3, a.normals.data(), size_t(n) * 12});
         if (int(a.uvs.size()) == n) parts.push_back({VertexLayout::UV, 2, a.uvs.data(), size_t(n) * 8});
         if (int(a.uv2s.size()) == n) parts.push_back({VertexLayout::UV2, 2, a.uv2s.data(), size_t(n) * 8});
-        if (int(a.colors.size()) == n) parts.push_back({VertexLayout::COLOR, 4, a.colors.data(), size_t(n) * 16});
-        if (int(a.tangents.size()) == n) parts.push_back({VertexLayout::TANGENT, 4, a.tangents.data(), size_t(n) * 16});
+        if (int(a.colors.size()) == n)
+            parts.push_back({VertexLayout::COLOR, 4, a.colors.data(), size_t(n) * 16});
+        if (int(a.tangents.size()) == n)
+            parts.push_back({VertexLayout::TANGENT, 4, a.tangents.data(), size_t(n) * 16});
         size_t total = 0;
-        for (const Part& p : parts) total += p.size;
+        for (const Part& p : parts)
+            total += p.size;
 
         std::vector<uint32_t> indices;
         const int full = a.index_count();
         indices.reserve(size_t(full));
-        for (int k = 0; k < full; ++k) indices.push_back(a.index(k));
+        for (int k = 0; k < full; ++k)
+            indices.push_back(a.index(k));
         g.first.push_back(0);
         g.count.push_back(full);
         for (const LodLevel& lod : s.lods) {
@@ -92,7 +102,8 @@ void Mesh::upload() {
             offset += p.size;
         }
         f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-        f->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+        f->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(),
+                        GL_STATIC_DRAW);
         f->glBindVertexArray(0);
         bytes += qint64(total + indices.size() * 4);
     }

@@ -1,6 +1,8 @@
 #include "mesh_node.h"
 
-void MeshNode::set_mesh(MeshPtr mesh) { _mesh = std::move(mesh); }
+void MeshNode::set_mesh(MeshPtr mesh) {
+    _mesh = std::move(mesh);
+}
 
 MaterialPtr MeshNode::surface_override_material(int surface) const {
     return surface >= 0 && surface < int(_overrides.size()) ? _overrides[size_t(surface)] : nullptr;

@@ -33,7 +33,8 @@ std::vector<float> read_floats(const tinygltf::Model& m, int index, int componen
     const int stride = a.ByteStride(view);
     if (stride <= 0) return out;
     const size_t start = view.byteOffset + a.byteOffset;
-    if (start + size_t(stride) * (a.count ? a.count - 1 : 0) + size_t(have * size) > buffer.data.size()) return out;
+    if (start + size_t(stride) * (a.count ? a.count - 1 : 0) + size_t(have * size) > buffer.data.size())
+        return out;
     out.assign(a.count * size_t(components), 0.0f);
     for (size_t i = 0; i < a.count; ++i) {
         const unsigned char* p = buffer.data.data() + start + i * size_t(stride);
@@ -41,9 +42,15 @@ std::vector<float> read_floats(const tinygltf::Model& m, int index, int componen
             const unsigned char* q = p + c * size;
             float v = 0;
             switch (a.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: memcpy(&v, q, 4); break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = float(*q) / (a.normalized ? 255.0f : 1.0f); break;
-            case TINYGLTF_COMPONENT_TYPE_BYTE: v = float(*reinterpret_cast<const int8_t*>(q)) / (a.normalized ? 127.0f : 1.0f); break;
+            case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                memcpy(&v, q, 4);
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                v = float(*q) / (a.normalized ? 255.0f : 1.0f);
+                break;
+            case TINYGLTF_COMPONENT_TYPE_BYTE:
+                v = float(*reinterpret_cast<const int8_t*>(q)) / (a.normalized ? 127.0f : 1.0f);
+                break;
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                 uint16_t s;
                 memcpy(&s, q, 2);
@@ -62,7 +69,8 @@ std::vector<float> read_floats(const tinygltf::Model& m, int index, int componen
                 v = float(s);
                 break;
             }
-            default: break;
+            default:
+                break;
             }
             out[i * size_t(components) + size_t(c)] = v;
         }
@@ -81,26 +89,29 @@ std::vector<uint32_t> read_indices(const tinygltf::Model& m, int index) {
     const int size = tinygltf::GetComponentSizeInBytes(uint32_t(a.componentType));
     const int stride = a.ByteStride(view);
     const size_t start = view.byteOffset + a.byteOffset;
-    if (size <= 0 || stride <= 0 || start + size_t(stride) * (a.count ? a.count - 1 : 0) + size_t(size) > buffer.data.size())
+    if (size <= 0 || stride <= 0 ||
+        start + size_t(stride) * (a.count ? a.count - 1 : 0) + size_t(size) > buffer.data.size())
         return out;
     out.resize(a.count);
     for (size_t i = 0; i < a.count; ++i) {
         const unsigned char* p = buffer.data.data() + start + i * size_t(stride);
         uint32_t v = 0;
-        if (size == 1) v = *p;
+        if (size == 1)
+            v = *p;
         else if (size == 2) {
             uint16_t s;
             memcpy(&s, p, 2);
             v = s;
-        } else memcpy(&v, p, 4);
+        } else
+            memcpy(&v, p, 4);
         out[i] = v;
     }
     return out;
 }
 
 QVector4D color_of(const std::vector<double>& v, float fallback_alpha = 1) {
-    return QVector4D(v.size() > 0 ? float(v[0]) : 1, v.size() > 1 ? float(v[1]) : 1, v.size() > 2 ? float(v[2]) : 1,
-                     v.size() > 3 ? float(v[3]) : fallback_alpha);
+    return QVector4D(v.size() > 0 ? float(v[0]) : 1, v.size() > 1 ? float(v[1]) : 1,
+                     v.size() > 2 ? float(v[2]) : 1, v.size() > 3 ? float(v[3]) : fallback_alpha);
 }
 
 TexturePtr texture_of(const tinygltf::Model& m, int texture_index) {
@@ -108,7 +119,8 @@ TexturePtr texture_of(const tinygltf::Model& m, int texture_index) {
     const int source = m.textures[size_t(texture_index)].source;
     if (source < 0 || source >= int(m.images.size())) return nullptr;
     const tinygltf::Image& img = m.images[size_t(source)];
-    if (img.bits != 8 || img.width <= 0 || img.height <= 0 || (img.component != 3 && img.component != 4)) return nullptr;
+    if (img.bits != 8 || img.width <= 0 || img.height <= 0 || (img.component != 3 && img.component != 4))
+        return nullptr;
     const QImage::Format format = img.component == 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
     if (img.image.size() < size_t(img.width) * size_t(img.height) * size_t(img.component)) return nullptr;
     const QImage view(img.image.data(), img.width, img.height, img.width * img.component, format);
@@ -147,12 +159,15 @@ QMatrix4x4 transform_of(const tinygltf::Node& n) {
     QMatrix4x4 m;
     if (n.matrix.size() == 16) {
         for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) m(r, c) = float(n.matrix[size_t(c * 4 + r)]);
+            for (int r = 0; r < 4; ++r)
+                m(r, c) = float(n.matrix[size_t(c * 4 + r)]);
         return m;
     }
-    if (n.translation.size() == 3) m.translate(float(n.translation[0]), float(n.translation[1]), float(n.translation[2]));
+    if (n.translation.size() == 3)
+        m.translate(float(n.translation[0]), float(n.translation[1]), float(n.translation[2]));
     if (n.rotation.size() == 4)
-        m.rotate(QQuaternion(float(n.rotation[3]), float(n.rotation[0]), float(n.rotation[1]), float(n.rotation[2])));
+        m.rotate(QQuaternion(float(n.rotation[3]), float(n.rotation[0]), float(n.rotation[1]),
+                             float(n.rotation[2])));
     if (n.scale.size() == 3) m.scale(float(n.scale[0]), float(n.scale[1]), float(n.scale[2]));
     return m;
 }
@@ -173,7 +188,9 @@ std::shared_ptr<ModelScene> ModelScene::load_file(const QString& file_path) {
     return scene;
 }
 
-void ModelScene::clear_cache() { cache().clear(); }
+void ModelScene::clear_cache() {
+    cache().clear();
+}
 
 ModelScene::~ModelScene() = default;
 
@@ -192,7 +209,8 @@ bool ModelScene::read(const QString& file_path) {
     }
 
     std::vector<MaterialPtr> materials;
-    for (size_t i = 0; i < model.materials.size(); ++i) materials.push_back(material_of(model, int(i)));
+    for (size_t i = 0; i < model.materials.size(); ++i)
+        materials.push_back(material_of(model, int(i)));
     for (size_t mi = 0; mi < model.meshes.size(); ++mi) {
         const tinygltf::Mesh& gm = model.meshes[mi];
         auto mesh = std::make_shared<Mesh>();
@@ -209,15 +227,18 @@ bool ModelScene::read(const QString& file_path) {
             const size_t n = pos.size() / 3;
             auto fill3 = [&](std::vector<QVector3D>& dst, const std::vector<float>& src) {
                 if (src.size() != n * 3) return;
-                for (size_t i = 0; i < n; ++i) dst.emplace_back(src[i * 3], src[i * 3 + 1], src[i * 3 + 2]);
+                for (size_t i = 0; i < n; ++i)
+                    dst.emplace_back(src[i * 3], src[i * 3 + 1], src[i * 3 + 2]);
             };
             auto fill2 = [&](std::vector<QVector2D>& dst, const std::vector<float>& src) {
                 if (src.size() != n * 2) return;
-                for (size_t i = 0; i < n; ++i) dst.emplace_back(src[i * 2], src[i * 2 + 1]);
+                for (size_t i = 0; i < n; ++i)
+                    dst.emplace_back(src[i * 2], src[i * 2 + 1]);
             };
             auto fill4 = [&](std::vector<QVector4D>& dst, const std::vector<float>& src) {
                 if (src.size() != n * 4) return;
-                for (size_t i = 0; i < n; ++i) dst.emplace_back(src[i * 4], src[i * 4 + 1], src[i * 4 + 2], src[i * 4 + 3]);
+                for (size_t i = 0; i < n; ++i)
+                    dst.emplace_back(src[i * 4], src[i * 4 + 1], src[i * 4 + 2], src[i * 4 + 3]);
             };
             fill3(a.positions, pos);
             fill3(a.normals, read_floats(model, attribute("NORMAL"), 3));
@@ -227,13 +248,15 @@ bool ModelScene::read(const QString& file_path) {
             fill4(a.tangents, read_floats(model, attribute("TANGENT"), 4));
             a.indices = read_indices(model, prim.indices);
             bool valid = true;
-            for (uint32_t index : a.indices) valid = valid && index < n;
+            for (uint32_t index : a.indices)
+                valid = valid && index < n;
             if (!valid) {
                 console_warning(QString("glTF %1: index out of range in mesh %2").arg(file_path).arg(mi));
                 continue;
             }
-            MaterialPtr material = prim.material >= 0 && prim.material < int(materials.size()) ? materials[size_t(prim.material)]
-                                                                                                : nullptr;
+            MaterialPtr material = prim.material >= 0 && prim.material < int(materials.size())
+                                       ? materials[size_t(prim.material)]
+                                       : nullptr;
             std::vector<LodLevel> lods = make_lods(a);
             const int s = mesh->add_surface(std::move(a), material, material ? material->name() : QString());
             if (!lods.empty()) mesh->set_surface_lods(s, std::move(lods));
@@ -254,7 +277,8 @@ bool ModelScene::read(const QString& file_path) {
             QString base = QString::fromStdString(model.nodes[size_t(index)].name);
             if (base.isEmpty()) base = QString("Node%1").arg(index);
             QString name = base;
-            for (int k = 2; used.contains(name); ++k) name = QString("%1%2").arg(base).arg(k);
+            for (int k = 2; used.contains(name); ++k)
+                name = QString("%1%2").arg(base).arg(k);
             used.insert(name);
             names[size_t(index)] = name;
         }
@@ -263,7 +287,8 @@ bool ModelScene::read(const QString& file_path) {
     std::vector<int> roots;
     if (scene_index < int(model.scenes.size())) roots = model.scenes[size_t(scene_index)].nodes;
     assign_names(roots);
-    for (const tinygltf::Node& n : model.nodes) assign_names(n.children);
+    for (const tinygltf::Node& n : model.nodes)
+        assign_names(n.children);
 
     _prototype = std::make_unique<Node3D>();
     _prototype->set_name(QFileInfo(file_path).completeBaseName());
@@ -273,18 +298,23 @@ bool ModelScene::read(const QString& file_path) {
         visiting.insert(index);
         const tinygltf::Node& gn = model.nodes[size_t(index)];
         Node3D* node = nullptr;
-        if (gn.mesh >= 0 && gn.mesh < int(_meshes.size())) node = new MeshNode(_meshes[size_t(gn.mesh)], into);
-        else node = new Node3D(into);
+        if (gn.mesh >= 0 && gn.mesh < int(_meshes.size()))
+            node = new MeshNode(_meshes[size_t(gn.mesh)], into);
+        else
+            node = new Node3D(into);
         node->set_name(names[size_t(index)]);
         node->set_transform(transform_of(gn));
-        for (int c : gn.children) build(c, node);
+        for (int c : gn.children)
+            build(c, node);
         visiting.remove(index);
     };
-    for (int r : roots) build(r, _prototype.get());
+    for (int r : roots)
+        build(r, _prototype.get());
 
     auto path_of = [&](int index) {
         QStringList parts;
-        for (int i = index; i >= 0; i = parent[size_t(i)]) parts.prepend(names[size_t(i)]);
+        for (int i = index; i >= 0; i = parent[size_t(i)])
+            parts.prepend(names[size_t(i)]);
         return parts.join('/');
     };
     for (size_t ai = 0; ai < model.animations.size(); ++ai) {
@@ -296,10 +326,14 @@ bool ModelScene::read(const QString& file_path) {
             const tinygltf::AnimationSampler& s = ga.samplers[size_t(ch.sampler)];
             Animation::Track t;
             t.target = path_of(ch.target_node);
-            if (ch.target_path == "translation") t.path = Animation::Path::Translation;
-            else if (ch.target_path == "rotation") t.path = Animation::Path::Rotation;
-            else if (ch.target_path == "scale") t.path = Animation::Path::Scale;
-            else continue;
+            if (ch.target_path == "translation")
+                t.path = Animation::Path::Translation;
+            else if (ch.target_path == "rotation")
+                t.path = Animation::Path::Rotation;
+            else if (ch.target_path == "scale")
+                t.path = Animation::Path::Scale;
+            else
+                continue;
             t.interpolation = s.interpolation == "STEP"          ? Animation::Interpolation::Step
                               : s.interpolation == "CUBICSPLINE" ? Animation::Interpolation::CubicSpline
                                                                  : Animation::Interpolation::Linear;
@@ -312,14 +346,18 @@ bool ModelScene::read(const QString& file_path) {
             if (t.times.empty() || t.values.size() != t.times.size() * per_key) continue;
             tracks.push_back(std::move(t));
         }
-        const QString name = ga.name.empty() ? QString("Animation%1").arg(ai) : QString::fromStdString(ga.name);
+        const QString name =
+            ga.name.empty() ? QString("Animation%1").arg(ai) : QString::fromStdString(ga.name);
         _animations.push_back(std::make_shared<Animation>(name, std::move(tracks)));
     }
     if (!_animations.empty()) {
         auto* player = new AnimationPlayer(_prototype.get());
-        for (const AnimationPtr& a : _animations) player->add_animation(a);
+        for (const AnimationPtr& a : _animations)
+            player->add_animation(a);
     }
     return true;
 }
 
-Node3D* ModelScene::instantiate() const { return _prototype ? _prototype->duplicate() : nullptr; }
+Node3D* ModelScene::instantiate() const {
+    return _prototype ? _prototype->duplicate() : nullptr;
+}

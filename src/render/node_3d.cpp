@@ -9,7 +9,8 @@ Node3D::Node3D(Node3D* parent) {
 
 Node3D::~Node3D() {
     // Children go first, while this is still a Node3D they can unlink from.
-    while (!_children.empty()) delete _children.back();
+    while (!_children.empty())
+        delete _children.back();
     if (_parent) {
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -46,13 +47,15 @@ Node3D* Node3D::find(const QString& name) const {
 void Node3D::visit(const std::function<void(Node3D*)>& fn, bool include_self) {
     if (include_self) fn(this);
     // Index loop: the callback may add children.
-    for (size_t i = 0; i < _children.size(); ++i) _children[i]->visit(fn, true);
+    for (size_t i = 0; i < _children.size(); ++i)
+        _children[i]->visit(fn, true);
 }
 
 Node3D* Node3D::duplicate() const {
     Node3D* copy = make_copy();
     copy_to(copy);
-    for (const Node3D* c : _children) copy->add_child(c->duplicate());
+    for (const Node3D* c : _children)
+        copy->add_child(c->duplicate());
     return copy;
 }
 
@@ -69,7 +72,8 @@ void Node3D::set_viewport_recursive(Viewport* viewport) {
     if (_viewport == viewport) return;
     if (_viewport) emit exiting_tree();
     _viewport = viewport;
-    for (Node3D* c : _children) c->set_viewport_recursive(viewport);
+    for (Node3D* c : _children)
+        c->set_viewport_recursive(viewport);
     if (_viewport) emit entered_tree();
 }
 
@@ -84,7 +88,8 @@ void Node3D::set_rotation(const QQuaternion& q) {
 }
 
 void Node3D::set_rotation_degrees(const QVector3D& d) {
-    set_rotation(QQuaternion::fromAxisAndAngle(0, 1, 0, d.y()) * QQuaternion::fromAxisAndAngle(1, 0, 0, d.x()) *
+    set_rotation(QQuaternion::fromAxisAndAngle(0, 1, 0, d.y()) *
+                 QQuaternion::fromAxisAndAngle(1, 0, 0, d.x()) *
                  QQuaternion::fromAxisAndAngle(0, 0, 1, d.z()));
 }
 
@@ -135,11 +140,13 @@ void Node3D::set_transform(const QMatrix4x4& m) {
 }
 
 void Node3D::rotate(const QVector3D& axis, float radians) {
-    set_rotation(QQuaternion::fromAxisAndAngle(axis.normalized(), radians * 180.0f / float(M_PI)) * _rotation);
+    set_rotation(QQuaternion::fromAxisAndAngle(axis.normalized(), radians * 180.0f / float(M_PI)) *
+                 _rotation);
 }
 
 void Node3D::rotate_object_local(const QVector3D& axis, float radians) {
-    set_rotation(_rotation * QQuaternion::fromAxisAndAngle(axis.normalized(), radians * 180.0f / float(M_PI)));
+    set_rotation(_rotation *
+                 QQuaternion::fromAxisAndAngle(axis.normalized(), radians * 180.0f / float(M_PI)));
 }
 
 void Node3D::look_at(const QVector3D& target, const QVector3D& up) {
@@ -157,7 +164,8 @@ void Node3D::look_at(const QVector3D& target, const QVector3D& up) {
         QMatrix3x3 r;
         for (int c = 0; c < 3; ++c) {
             const QVector3D axis = pw.column(c).toVector3D().normalized();
-            for (int row = 0; row < 3; ++row) r(row, c) = axis[row];
+            for (int row = 0; row < 3; ++row)
+                r(row, c) = axis[row];
         }
         parent_rotation = QQuaternion::fromRotationMatrix(r);
     }
@@ -192,5 +200,6 @@ void Node3D::mark_dirty() {
     // A dirty node's subtree is dirty already.
     if (_world_dirty) return;
     _world_dirty = true;
-    for (Node3D* c : _children) c->mark_dirty();
+    for (Node3D* c : _children)
+        c->mark_dirty();
 }

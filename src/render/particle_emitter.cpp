@@ -22,10 +22,13 @@ void ParticleEmitter::set_emitting(bool on) {
     _emitting = on;
 }
 
-void ParticleEmitter::set_quad_size(const QVector2D& size) { _mesh = Primitives::quad(size); }
+void ParticleEmitter::set_quad_size(const QVector2D& size) {
+    _mesh = Primitives::quad(size);
+}
 
 void ParticleEmitter::restart() {
-    for (Particle& p : _particles) p.alive = false;
+    for (Particle& p : _particles)
+        p.alive = false;
     _time = 0;
     _one_shot_end = -1;
     _started = false;
@@ -39,20 +42,24 @@ float ParticleEmitter::random(float lo, float hi) {
 
 void ParticleEmitter::spawn(Particle& p, float age) {
     QVector3D local;
-    if (_shape == Shape::Box) local = QVector3D(random(-1, 1) * _box.x(), random(-1, 1) * _box.y(), random(-1, 1) * _box.z());
+    if (_shape == Shape::Box)
+        local = QVector3D(random(-1, 1) * _box.x(), random(-1, 1) * _box.y(), random(-1, 1) * _box.z());
     if (_shape == Shape::Sphere) {
         QVector3D d;
-        do d = QVector3D(random(-1, 1), random(-1, 1), random(-1, 1));
+        do
+            d = QVector3D(random(-1, 1), random(-1, 1), random(-1, 1));
         while (d.lengthSquared() > 1.0f);
         local = d * _radius;
     }
     // A direction in the cone of `spread` degrees around the axis, spread evenly over the cap.
     const float cos_max = std::cos(std::min(_spread, 180.0f) * float(M_PI) / 180.0f);
-    const float cos_t = 1.0f - random(0, 1) * (1.0f - cos_max), sin_t = std::sqrt(std::max(0.0f, 1.0f - cos_t * cos_t));
+    const float cos_t = 1.0f - random(0, 1) * (1.0f - cos_max),
+                sin_t = std::sqrt(std::max(0.0f, 1.0f - cos_t * cos_t));
     const float phi = random(0, 2.0f * float(M_PI));
     const QVector3D axis = _direction.lengthSquared() > 0 ? _direction : QVector3D(0, 1, 0);
     const QVector3D helper = std::fabs(axis.y()) < 0.99f ? QVector3D(0, 1, 0) : QVector3D(1, 0, 0);
-    const QVector3D u = QVector3D::crossProduct(axis, helper).normalized(), v = QVector3D::crossProduct(axis, u);
+    const QVector3D u = QVector3D::crossProduct(axis, helper).normalized(),
+                    v = QVector3D::crossProduct(axis, u);
     QVector3D dir = axis * cos_t + (u * std::cos(phi) + v * std::sin(phi)) * sin_t;
     QVector3D velocity = dir * random(_velocity_min, _velocity_max);
     if (!_local) {
@@ -102,9 +109,12 @@ void ParticleEmitter::step(float dt) {
 }
 
 void ParticleEmitter::process(double delta) {
+    // Hidden emitters stand still.
+    if (!is_visible_in_tree()) return;
     if (!_started) {
         _started = true;
-        for (float left = _preprocess; left > 0; left -= 1.0f / 30.0f) step(std::min(left, 1.0f / 30.0f));
+        for (float left = _preprocess; left > 0; left -= 1.0f / 30.0f)
+            step(std::min(left, 1.0f / 30.0f));
     }
     if (delta > 0) step(float(delta));
     write_instances();
@@ -112,7 +122,8 @@ void ParticleEmitter::process(double delta) {
 
 void ParticleEmitter::write_instances() {
     _live = 0;
-    for (const Particle& p : _particles) _live += p.alive ? 1 : 0;
+    for (const Particle& p : _particles)
+        _live += p.alive ? 1 : 0;
     if (_instances.count() != _amount) _instances.reset(_amount, true, false);
     std::vector<float>& data = _instances.data();
     const int stride = _instances.stride();
@@ -165,7 +176,8 @@ void ParticleEmitter::copy_to(Node3D* copy) const {
     e->_shape = _shape, e->_box = _box, e->_radius = _radius;
     e->_direction = _direction, e->_spread = _spread, e->_gravity = _gravity;
     e->_velocity_min = _velocity_min, e->_velocity_max = _velocity_max;
-    e->_scale_min = _scale_min, e->_scale_max = _scale_max, e->_curve_birth = _curve_birth, e->_curve_death = _curve_death;
+    e->_scale_min = _scale_min, e->_scale_max = _scale_max, e->_curve_birth = _curve_birth,
+    e->_curve_death = _curve_death;
     e->_color = _color, e->_ramp_birth = _ramp_birth, e->_ramp_death = _ramp_death;
     e->_mesh = _mesh;
 }

@@ -9,8 +9,8 @@
 // emitter moves; with `local_coords` they move with it. `preprocess` seconds are simulated at
 // the first step and after `restart`.
 //
-// The emitter advances when its viewport draws (see Node3D::process). See Node3D for ownership
-// and threads.
+// The emitter advances when its viewport draws (see Node3D::process), and not while hidden. See
+// Node3D for ownership and threads.
 #include "geometry_node.h"
 #include "instance_buffer.h"
 
@@ -49,7 +49,9 @@ public:
     // Size over life: a straight line from `birth` to `death`.
     void set_scale_curve(float birth, float death) { _curve_birth = birth, _curve_death = death; }
     void set_color(const QVector4D& rgba) { _color = rgba; }
-    void set_color_ramp(const QVector4D& birth, const QVector4D& death) { _ramp_birth = birth, _ramp_death = death; }
+    void set_color_ramp(const QVector4D& birth, const QVector4D& death) {
+        _ramp_birth = birth, _ramp_death = death;
+    }
     void set_seed(quint32 seed) { _random.seed(seed); }
 
     // The quad each particle draws (a new quad mesh of this size) or any mesh.

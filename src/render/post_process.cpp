@@ -46,7 +46,8 @@ void PostProcess::run(RenderTargets& t, const Environment& env) {
     f->glDepthMask(GL_FALSE);
     f->glBindVertexArray(Renderer::empty_vertex_array());
     const bool glow = env.glow.enabled && env.glow.intensity > 0;
-    const float exposure = env.tonemap == Environment::Tonemap::Linear && env.exposure <= 0 ? 1.0f : env.exposure;
+    const float exposure =
+        env.tonemap == Environment::Tonemap::Linear && env.exposure <= 0 ? 1.0f : env.exposure;
     if (glow) {
         t.ensure_glow();
         ShaderProgram* pre = ProgramCache::post("glow_prefilter");
@@ -80,15 +81,24 @@ void PostProcess::run(RenderTargets& t, const Environment& env) {
     static const char* names[RenderTargets::GLOW_LEVELS] = {"u_glow0", "u_glow1", "u_glow2", "u_glow3"};
     for (int level = 0; level < RenderTargets::GLOW_LEVELS; ++level) {
         f->glUniform1i(tone->location(names[level]), 1 + level);
-        bind(1 + level, glow ? t.glow_texture(level, 0) : Renderer::fallback_texture(Renderer::Fallback::Black));
+        bind(1 + level,
+             glow ? t.glow_texture(level, 0) : Renderer::fallback_texture(Renderer::Fallback::Black));
     }
     int blend = 0;
     if (glow) {
         switch (env.glow.blend) {
-        case Environment::GlowBlend::Additive: blend = 1; break;
-        case Environment::GlowBlend::Screen: blend = 2; break;
-        case Environment::GlowBlend::SoftLight: blend = 3; break;
-        case Environment::GlowBlend::Replace: blend = 4; break;
+        case Environment::GlowBlend::Additive:
+            blend = 1;
+            break;
+        case Environment::GlowBlend::Screen:
+            blend = 2;
+            break;
+        case Environment::GlowBlend::SoftLight:
+            blend = 3;
+            break;
+        case Environment::GlowBlend::Replace:
+            blend = 4;
+            break;
         }
     }
     // The glow is taken with the exposure already applied (prefilter), so the tone pass divides
@@ -97,7 +107,8 @@ void PostProcess::run(RenderTargets& t, const Environment& env) {
                    env.tonemap == Environment::Tonemap::Aces ? 1.0f : 0.0f, float(blend));
     f->glUniform4f(tone->location("u_glow"), env.glow.intensity, 0.25f / std::max(exposure, 1e-4f), 0, 0);
     const auto& a = env.adjustments;
-    f->glUniform4f(tone->location("u_adjust"), a.enabled ? 1.0f : 0.0f, a.brightness, a.contrast, a.saturation);
+    f->glUniform4f(tone->location("u_adjust"), a.enabled ? 1.0f : 0.0f, a.brightness, a.contrast,
+                   a.saturation);
     f->glDrawArrays(GL_TRIANGLES, 0, 3);
     f->glDepthMask(GL_TRUE);
 }

@@ -49,7 +49,8 @@ SurfaceArrays Primitives::box_arrays(const QVector3D& size) {
     for (const Face& f : faces) {
         const uint32_t base = uint32_t(a.positions.size());
         for (int k = 0; k < 4; ++k)
-            vertex(a, (f.n + f.u * corners[k][0] + f.v * corners[k][1]) * h, f.n, QVector2D(uvs[k][0], uvs[k][1]));
+            vertex(a, (f.n + f.u * corners[k][0] + f.v * corners[k][1]) * h, f.n,
+                   QVector2D(uvs[k][0], uvs[k][1]));
         tri(a, base, base + 1, base + 2);
         tri(a, base, base + 2, base + 3);
     }
@@ -62,7 +63,8 @@ SurfaceArrays Primitives::plane_arrays(const QVector2D& size, int sw, int sd) {
     for (int r = 0; r <= rows; ++r)
         for (int c = 0; c <= columns; ++c) {
             const float u = float(c) / float(columns), v = float(r) / float(rows);
-            vertex(a, QVector3D((u - 0.5f) * size.x(), 0, (v - 0.5f) * size.y()), QVector3D(0, 1, 0), QVector2D(u, v));
+            vertex(a, QVector3D((u - 0.5f) * size.x(), 0, (v - 0.5f) * size.y()), QVector3D(0, 1, 0),
+                   QVector2D(u, v));
         }
     grid_triangles(a, 0, columns, rows);
     return a;
@@ -80,8 +82,8 @@ SurfaceArrays Primitives::quad_arrays(const QVector2D& size) {
     return a;
 }
 
-SurfaceArrays Primitives::cylinder_arrays(float top, float bottom, float height, int segments, int rings, bool cap_top,
-                                          bool cap_bottom) {
+SurfaceArrays Primitives::cylinder_arrays(float top, float bottom, float height, int segments, int rings,
+                                          bool cap_top, bool cap_bottom) {
     SurfaceArrays a;
     segments = std::max(segments, 3);
     rings = std::max(rings, 1);
@@ -117,8 +119,10 @@ SurfaceArrays Primitives::cylinder_arrays(float top, float bottom, float height,
         }
         for (int s = 0; s < segments; ++s) {
             const uint32_t p = centre + 1 + uint32_t(s);
-            if (up) tri(a, centre, p, p + 1);
-            else tri(a, centre, p + 1, p);
+            if (up)
+                tri(a, centre, p, p + 1);
+            else
+                tri(a, centre, p + 1, p);
         }
     };
     if (cap_top) cap(height * 0.5f, top, true);
@@ -137,7 +141,8 @@ SurfaceArrays Primitives::torus_arrays(float inner, float outer, int rings, int 
         for (int j = 0; j <= ring_segments; ++j) {
             const float theta = TAU * float(j) / float(ring_segments);
             const QVector3D n = d * std::cos(theta) + QVector3D(0, std::sin(theta), 0);
-            vertex(a, d * major + n * minor, n, QVector2D(float(i) / float(rings), float(j) / float(ring_segments)));
+            vertex(a, d * major + n * minor, n,
+                   QVector2D(float(i) / float(rings), float(j) / float(ring_segments)));
         }
     }
     const uint32_t stride = uint32_t(ring_segments + 1);
@@ -173,10 +178,17 @@ SurfaceArrays Primitives::sphere_arrays(float radius, int segments, int rings) {
     return a;
 }
 
-MeshPtr Primitives::box(const QVector3D& size) { return one_surface(box_arrays(size)); }
-MeshPtr Primitives::plane(const QVector2D& size, int sw, int sd) { return one_surface(plane_arrays(size, sw, sd)); }
-MeshPtr Primitives::quad(const QVector2D& size) { return one_surface(quad_arrays(size)); }
-MeshPtr Primitives::cylinder(float top, float bottom, float height, int segments, int rings, bool cap_top, bool cap_bottom) {
+MeshPtr Primitives::box(const QVector3D& size) {
+    return one_surface(box_arrays(size));
+}
+MeshPtr Primitives::plane(const QVector2D& size, int sw, int sd) {
+    return one_surface(plane_arrays(size, sw, sd));
+}
+MeshPtr Primitives::quad(const QVector2D& size) {
+    return one_surface(quad_arrays(size));
+}
+MeshPtr Primitives::cylinder(float top, float bottom, float height, int segments, int rings, bool cap_top,
+                             bool cap_bottom) {
     return one_surface(cylinder_arrays(top, bottom, height, segments, rings, cap_top, cap_bottom));
 }
 MeshPtr Primitives::cone(float radius, float height, int segments, int rings) {
@@ -185,4 +197,6 @@ MeshPtr Primitives::cone(float radius, float height, int segments, int rings) {
 MeshPtr Primitives::torus(float inner, float outer, int rings, int ring_segments) {
     return one_surface(torus_arrays(inner, outer, rings, ring_segments));
 }
-MeshPtr Primitives::sphere(float radius, int segments, int rings) { return one_surface(sphere_arrays(radius, segments, rings)); }
+MeshPtr Primitives::sphere(float radius, int segments, int rings) {
+    return one_surface(sphere_arrays(radius, segments, rings));
+}

@@ -21,7 +21,8 @@ QByteArray wrap(const QString& wrapper, const QByteArray& defines, const QString
     // Errors in the material's code report source 1 with its own line numbers.
     const int marker = int(body.indexOf("@USER_CODE@"));
     const int next_line = int(body.left(marker).count('\n')) + 2;
-    body.replace("@USER_CODE@", "#line 1 1\n" + user_code.toUtf8() + "\n#line " + QByteArray::number(next_line) + " 0");
+    body.replace("@USER_CODE@",
+                 "#line 1 1\n" + user_code.toUtf8() + "\n#line " + QByteArray::number(next_line) + " 0");
     return source + "#line 1 0\n" + body;
 }
 
@@ -69,12 +70,12 @@ ShaderProgram* ProgramCache::scene(const Shader& shader, const QByteArray& defin
     if (!d.contains("BILLBOARD_MODE")) d += "#define BILLBOARD_MODE 0\n";
     if (shader.has_function("vertex")) d += "#define USER_VERTEX\n";
     if (shader.writes_position()) d += "#define USER_POSITION\n";
-    const bool needs_fragment = pass == Pass::Color || shader.uses_discard() || d.contains("ALPHA_SCISSOR") ||
-                                pass == Pass::Depth;
+    const bool needs_fragment =
+        pass == Pass::Color || shader.uses_discard() || d.contains("ALPHA_SCISSOR") || pass == Pass::Depth;
     if (shader.has_function("fragment") && needs_fragment) d += "#define USER_FRAGMENT\n";
-    auto program = std::make_shared<ShaderProgram>(wrap("scene_vertex.glsl", d, shader.stage_code("vertex"), true),
-                                                   wrap("scene_fragment.glsl", d, shader.stage_code("fragment"), true),
-                                                   shader.name());
+    auto program = std::make_shared<ShaderProgram>(
+        wrap("scene_vertex.glsl", d, shader.stage_code("vertex"), true),
+        wrap("scene_fragment.glsl", d, shader.stage_code("fragment"), true), shader.name());
     bind_material_uniforms(program.get(), shader);
     programs().insert(key, program);
     return program.get();
@@ -85,9 +86,9 @@ ShaderProgram* ProgramCache::sky(const Shader& shader, bool radiance_pass) {
     if (auto found = programs().value(key)) return found.get();
     QByteArray d = radiance_pass ? "#define RADIANCE_PASS\n" : "";
     if (shader.has_function("sky")) d += "#define USER_SKY\n";
-    auto program = std::make_shared<ShaderProgram>(wrap("sky_vertex.glsl", d, {}, true),
-                                                   wrap("sky_fragment.glsl", d, shader.stage_code("fragment"), true),
-                                                   shader.name());
+    auto program = std::make_shared<ShaderProgram>(
+        wrap("sky_vertex.glsl", d, {}, true),
+        wrap("sky_fragment.glsl", d, shader.stage_code("fragment"), true), shader.name());
     bind_material_uniforms(program.get(), shader);
     programs().insert(key, program);
     return program.get();
@@ -96,10 +97,13 @@ ShaderProgram* ProgramCache::sky(const Shader& shader, bool radiance_pass) {
 ShaderProgram* ProgramCache::post(const QString& name) {
     const QByteArray key = "post|" + name.toUtf8();
     if (auto found = programs().value(key)) return found.get();
-    auto program = std::make_shared<ShaderProgram>(Renderer::shader_header() + embedded("fullscreen_vertex.glsl"),
-                                                   Renderer::shader_header() + embedded(name + ".glsl"), name);
+    auto program =
+        std::make_shared<ShaderProgram>(Renderer::shader_header() + embedded("fullscreen_vertex.glsl"),
+                                        Renderer::shader_header() + embedded(name + ".glsl"), name);
     programs().insert(key, program);
     return program.get();
 }
 
-void ProgramCache::clear() { programs().clear(); }
+void ProgramCache::clear() {
+    programs().clear();
+}

@@ -27,7 +27,8 @@ std::optional<float> Ray::intersect(const Aabb& box) const {
     return t0;
 }
 
-std::optional<float> Ray::intersect_triangle(const QVector3D& a, const QVector3D& b, const QVector3D& c) const {
+std::optional<float> Ray::intersect_triangle(const QVector3D& a, const QVector3D& b,
+                                             const QVector3D& c) const {
     // Möller-Trumbore.
     const QVector3D e1 = b - a, e2 = c - a;
     const QVector3D p = QVector3D::crossProduct(_direction, e2);

@@ -9,7 +9,8 @@
 class Ray {
 public:
     Ray() = default;
-    Ray(const QVector3D& origin, const QVector3D& direction) : _origin(origin), _direction(direction.normalized()) {}
+    Ray(const QVector3D& origin, const QVector3D& direction)
+        : _origin(origin), _direction(direction.normalized()) {}
 
     QVector3D origin() const { return _origin; }
     QVector3D direction() const { return _direction; }

@@ -60,13 +60,16 @@ void RenderList::collect(Node3D* root, const ViewSetup& view, bool shadows_wante
                                 }),
                  points.end());
     if (int(points.size()) > MAX_POINTS) {
-        std::partial_sort(points.begin(), points.begin() + MAX_POINTS, points.end(), [&](PointLight* a, PointLight* b) {
-            return (a->world_position() - view.position).lengthSquared() < (b->world_position() - view.position).lengthSquared();
-        });
+        std::partial_sort(points.begin(), points.begin() + MAX_POINTS, points.end(),
+                          [&](PointLight* a, PointLight* b) {
+                              return (a->world_position() - view.position).lengthSquared() <
+                                     (b->world_position() - view.position).lengthSquared();
+                          });
         points.resize(MAX_POINTS);
     }
 
-    for (GeometryNode* g : _geometry) add_geometry(g, view, frustum);
+    for (GeometryNode* g : _geometry)
+        add_geometry(g, view, frustum);
 
     for (int i = 0; i < int(items.size()); ++i) {
         const DrawItem& item = items[size_t(i)];
@@ -96,11 +99,15 @@ void RenderList::walk(Node3D* node, bool visible) {
     ++node_count;
     visible = visible && node->visible();
     if (visible) {
-        if (auto* g = qobject_cast<GeometryNode*>(node)) _geometry.push_back(g);
-        else if (auto* d = qobject_cast<DirectionalLight*>(node)) directional.push_back(d);
-        else if (auto* p = qobject_cast<PointLight*>(node)) points.push_back(p);
+        if (auto* g = qobject_cast<GeometryNode*>(node))
+            _geometry.push_back(g);
+        else if (auto* d = qobject_cast<DirectionalLight*>(node))
+            directional.push_back(d);
+        else if (auto* p = qobject_cast<PointLight*>(node))
+            points.push_back(p);
     }
-    for (Node3D* child : node->child_nodes()) walk(child, visible);
+    for (Node3D* child : node->child_nodes())
+        walk(child, visible);
 }
 
 void RenderList::add_geometry(GeometryNode* g, const ViewSetup& view, const Frustum& frustum) {
@@ -108,8 +115,8 @@ void RenderList::add_geometry(GeometryNode* g, const ViewSetup& view, const Frus
     if (!src.mesh || src.mesh->surface_count() == 0) return;
     if (src.instances && src.instance_count <= 0) return;
     const Aabb bounds = g->cull_bounds();
-    const bool in_view = g->cast_shadow() != GeometryNode::ShadowCasting::ShadowsOnly && (g->layers() & view.cull_mask) &&
-                         frustum.intersects(bounds);
+    const bool in_view = g->cast_shadow() != GeometryNode::ShadowCasting::ShadowsOnly &&
+                         (g->layers() & view.cull_mask) && frustum.intersects(bounds);
     const bool caster = shadow_light && g->cast_shadow() != GeometryNode::ShadowCasting::Off;
     if (!in_view && !caster) return;
 
@@ -125,10 +132,12 @@ void RenderList::add_geometry(GeometryNode* g, const ViewSetup& view, const Frus
     // Level of detail: the coarsest list whose error stays under the threshold on screen.
     float pixels_per_unit = 0;
     if (in_view) {
-        if (view.orthographic) pixels_per_unit = float(view.size.height()) / std::max(view.ortho_height, 1e-6f);
+        if (view.orthographic)
+            pixels_per_unit = float(view.size.height()) / std::max(view.ortho_height, 1e-6f);
         else
-            pixels_per_unit = float(view.size.height()) /
-                              (2.0f * view.tan_half_fov * std::max(box_distance(bounds, view.position), 0.05f));
+            pixels_per_unit =
+                float(view.size.height()) /
+                (2.0f * view.tan_half_fov * std::max(box_distance(bounds, view.position), 0.05f));
         pixels_per_unit *= max_scale(src.transform);
     }
 
@@ -146,14 +155,16 @@ void RenderList::add_geometry(GeometryNode* g, const ViewSetup& view, const Frus
         item.caster = caster && !item.state.transparent() && !item.material->shader()->writes_position();
         if (in_view && view.lod_threshold > 0)
             for (size_t level = 0; level < surface.lods.size(); ++level)
-                if (surface.lods[level].error * pixels_per_unit < view.lod_threshold) item.lod = int(level) + 1;
+                if (surface.lods[level].error * pixels_per_unit < view.lod_threshold)
+                    item.lod = int(level) + 1;
         if (!item.visible && !item.caster) continue;
         any_visible = any_visible || item.visible;
         if (item.caster) {
             const Aabb& b = bounds;
             const QVector3D dir = shadow_light->direction();
             float lowest = std::numeric_limits<float>::max();
-            for (int c = 0; c < 8; ++c) lowest = std::min(lowest, QVector3D::dotProduct(b.corner(c), dir));
+            for (int c = 0; c < 8; ++c)
+                lowest = std::min(lowest, QVector3D::dotProduct(b.corner(c), dir));
             caster_reach = std::min(caster_reach, lowest);
         }
         items.push_back(item);
@@ -181,5 +192,6 @@ void RenderList::pick_lights(const Aabb& box, quint32 layers, DrawItem& item) co
     std::partial_sort(found.begin(), found.begin() + keep, found.begin() + n,
                       [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
     item.point_count = keep;
-    for (int k = 0; k < keep; ++k) item.points[size_t(k)] = found[size_t(k)].index;
+    for (int k = 0; k < keep; ++k)
+        item.points[size_t(k)] = found[size_t(k)].index;
 }

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-std::optional<RenderSize> render_size(const QSizeF& units, double content_scale, double cap, double quality_scale) {
+std::optional<RenderSize> render_size(const QSizeF& units, double content_scale, double cap,
+                                      double quality_scale) {
     if (units.width() < 2 || units.height() < 2) return std::nullopt;
     const double px = units.width() * content_scale, py = units.height() * content_scale;
     const double shrink = std::min(1.0, std::sqrt(cap / std::max(px * py, 1.0))) * quality_scale;

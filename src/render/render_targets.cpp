@@ -24,19 +24,24 @@ unsigned framebuffer_with(unsigned color_tex, unsigned depth_rb) {
     f->glGenFramebuffers(1, &fbo);
     f->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_tex, 0);
-    if (depth_rb) f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_rb);
+    if (depth_rb)
+        f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_rb);
     return fbo;
 }
 
-bool complete() { return Renderer::gl()->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+bool complete() {
+    return Renderer::gl()->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
 
 unsigned renderbuffer(GLenum internal, QSize size, int samples) {
     auto* f = Renderer::gl();
     GLuint rb = 0;
     f->glGenRenderbuffers(1, &rb);
     f->glBindRenderbuffer(GL_RENDERBUFFER, rb);
-    if (samples > 0) f->glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, internal, size.width(), size.height());
-    else f->glRenderbufferStorage(GL_RENDERBUFFER, internal, size.width(), size.height());
+    if (samples > 0)
+        f->glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, internal, size.width(), size.height());
+    else
+        f->glRenderbufferStorage(GL_RENDERBUFFER, internal, size.width(), size.height());
     return rb;
 }
 
@@ -54,7 +59,9 @@ void delete_rb(unsigned& rb) {
 }
 } // namespace
 
-RenderTargets::~RenderTargets() { release_gpu(); }
+RenderTargets::~RenderTargets() {
+    release_gpu();
+}
 
 bool RenderTargets::ensure(QSize size, int samples, bool want_hdr) {
     samples = samples <= 0 ? 0 : std::min(samples, Renderer::max_samples());
@@ -115,8 +122,8 @@ void RenderTargets::resolve() {
     auto* f = Renderer::gl();
     f->glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaa_fbo);
     f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _scene_fbo);
-    f->glBlitFramebuffer(0, 0, _size.width(), _size.height(), 0, 0, _size.width(), _size.height(), GL_COLOR_BUFFER_BIT,
-                         GL_NEAREST);
+    f->glBlitFramebuffer(0, 0, _size.width(), _size.height(), 0, 0, _size.width(), _size.height(),
+                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
     f->glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -129,8 +136,9 @@ void RenderTargets::ensure_glow() {
     if (_glow) return;
     for (int level = 0; level < GLOW_LEVELS; ++level)
         for (int side = 0; side < 2; ++side) {
-            _glow_tex[level][side] = make_texture(_hdr ? GL_RGBA16F : GL_RGBA8, GL_RGBA, _hdr ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE,
-                                                  glow_size(level), true);
+            _glow_tex[level][side] =
+                make_texture(_hdr ? GL_RGBA16F : GL_RGBA8, GL_RGBA, _hdr ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE,
+                             glow_size(level), true);
             _glow_fbo[level][side] = framebuffer_with(_glow_tex[level][side], 0);
         }
     Renderer::gl()->glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -153,7 +161,8 @@ QImage RenderTargets::read_output(bool async) {
     QImage image(w, h, QImage::Format_RGBA8888_Premultiplied);
     auto copy_rows = [&](const uchar* data) {
         // GL rows run from the bottom.
-        for (int y = 0; y < h; ++y) memcpy(image.scanLine(h - 1 - y), data + qsizetype(y) * w * 4, size_t(w) * 4);
+        for (int y = 0; y < h; ++y)
+            memcpy(image.scanLine(h - 1 - y), data + qsizetype(y) * w * 4, size_t(w) * 4);
     };
     if (!async) {
         release_pbos();
@@ -196,7 +205,8 @@ bool RenderTargets::ensure_shadow_atlas(int size) {
     _shadow_size = size;
     f->glGenTextures(1, &_shadow_tex);
     f->glBindTexture(GL_TEXTURE_2D, _shadow_tex);
-    f->glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    f->glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                    GL_UNSIGNED_INT, nullptr);
     f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -246,9 +256,11 @@ void RenderTargets::release_scene() {
 void RenderTargets::release_glow() {
     if (!_glow || !Renderer::make_current()) return;
     for (auto& level : _glow_fbo)
-        for (unsigned& fbo : level) delete_fbo(fbo);
+        for (unsigned& fbo : level)
+            delete_fbo(fbo);
     for (auto& level : _glow_tex)
-        for (unsigned& tex : level) delete_tex(tex);
+        for (unsigned& tex : level)
+            delete_tex(tex);
     _glow = false;
 }
 

@@ -36,6 +36,9 @@ void probe() {
     s.probed = true;
     auto* f = Renderer::gl();
     f->glGetIntegerv(GL_MAX_SAMPLES, &s.max_samples);
+    // Desktop GL filters across cube map faces only when asked (GLES always does).
+    constexpr GLenum CUBE_MAP_SEAMLESS = 0x884F;
+    if (!Renderer::gles()) f->glEnable(CUBE_MAP_SEAMLESS);
     GLuint fbo = 0, rb = 0;
     f->glGenFramebuffers(1, &fbo);
     f->glGenRenderbuffers(1, &rb);
@@ -55,7 +58,8 @@ unsigned make_fallback(Renderer::Fallback which) {
     ScratchTextureUnit scratch;
     GLuint tex = 0;
     f->glGenTextures(1, &tex);
-    const unsigned char white[4] = {255, 255, 255, 255}, black[4] = {0, 0, 0, 255}, normal[4] = {128, 128, 255, 255};
+    const unsigned char white[4] = {255, 255, 255, 255}, black[4] = {0, 0, 0, 255},
+                        normal[4] = {128, 128, 255, 255};
     auto params = [&](GLenum target) {
         f->glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         f->glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -82,14 +86,15 @@ unsigned make_fallback(Renderer::Fallback which) {
     case Renderer::Fallback::BlackCube:
         f->glBindTexture(GL_TEXTURE_CUBE_MAP, tex);
         for (int face = 0; face < 6; ++face)
-            f->glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                            black);
+            f->glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, 1, 1, 0, GL_RGBA,
+                            GL_UNSIGNED_BYTE, black);
         params(GL_TEXTURE_CUBE_MAP);
         break;
     case Renderer::Fallback::ShadowDepth: {
         const unsigned int one = 0xFFFFFFFFu;
         f->glBindTexture(GL_TEXTURE_2D, tex);
-        f->glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &one);
+        f->glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                        &one);
         params(GL_TEXTURE_2D);
         f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
@@ -100,7 +105,9 @@ unsigned make_fallback(Renderer::Fallback which) {
 }
 } // namespace
 
-bool Renderer::available() { return GlContext::shared() != nullptr; }
+bool Renderer::available() {
+    return GlContext::shared() != nullptr;
+}
 
 bool Renderer::make_current() {
     GlContext* ctx = GlContext::shared();
@@ -110,23 +117,33 @@ bool Renderer::make_current() {
     return true;
 }
 
-QOpenGLExtraFunctions* Renderer::gl() { return QOpenGLContext::currentContext()->extraFunctions(); }
+QOpenGLExtraFunctions* Renderer::gl() {
+    return QOpenGLContext::currentContext()->extraFunctions();
+}
 
 bool Renderer::gles() {
     GlContext* ctx = GlContext::shared();
     return ctx && ctx->context()->isOpenGLES();
 }
 
-bool Renderer::compatibility_mode() { return make_current() && !shared().hdr; }
+bool Renderer::compatibility_mode() {
+    return make_current() && !shared().hdr;
+}
 
-bool Renderer::hdr_supported() { return make_current() && shared().hdr; }
+bool Renderer::hdr_supported() {
+    return make_current() && shared().hdr;
+}
 
-int Renderer::max_samples() { return make_current() ? shared().max_samples : 0; }
+int Renderer::max_samples() {
+    return make_current() ? shared().max_samples : 0;
+}
 
 QByteArray Renderer::shader_header() {
     if (gles())
-        return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DArray;\n"
-               "precision highp sampler2DShadow;\nprecision highp sampler3D;\n";
+        return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+               "precision highp samplerCube;\nprecision highp sampler2DArray;\nprecision highp "
+               "sampler2DShadow;\n"
+               "precision highp sampler3D;\n";
     return "#version 330 core\n";
 }
 
@@ -159,4 +176,6 @@ ScratchTextureUnit::ScratchTextureUnit() {
     f->glActiveTexture(GL_TEXTURE15);
 }
 
-ScratchTextureUnit::~ScratchTextureUnit() { Renderer::gl()->glActiveTexture(GLenum(_previous)); }
+ScratchTextureUnit::~ScratchTextureUnit() {
+    Renderer::gl()->glActiveTexture(GLenum(_previous));
+}

@@ -36,8 +36,8 @@ bool billboarded(GeometryNode* g, const Mesh& mesh) {
     return false;
 }
 
-void test_transform(GeometryNode* g, const Mesh& mesh, const QMatrix4x4& transform, int instance, const Ray& ray,
-                    bool triangles, Best& best) {
+void test_transform(GeometryNode* g, const Mesh& mesh, const QMatrix4x4& transform, int instance,
+                    const Ray& ray, bool triangles, Best& best) {
     const Aabb box = mesh.bounds().transformed(transform);
     const auto box_t = ray.intersect(box.grown(1e-4f));
     if (!box_t) return;
@@ -69,7 +69,8 @@ void walk(Node3D* node, const Ray& ray, quint32 mask, bool triangles, Best& best
                     QMatrix4x4 m;
                     const float* p = &data[size_t(i) * size_t(stride)];
                     for (int row = 0; row < 3; ++row)
-                        for (int col = 0; col < 4; ++col) m(row, col) = p[row * 4 + col];
+                        for (int col = 0; col < 4; ++col)
+                            m(row, col) = p[row * 4 + col];
                     test_transform(g, *src.mesh, src.transform * m, i, ray, triangles, best);
                 }
             } else {
@@ -77,11 +78,13 @@ void walk(Node3D* node, const Ray& ray, quint32 mask, bool triangles, Best& best
             }
         }
     }
-    for (Node3D* child : node->child_nodes()) walk(child, ray, mask, triangles, best);
+    for (Node3D* child : node->child_nodes())
+        walk(child, ray, mask, triangles, best);
 }
 } // namespace
 
-std::optional<PickHit> ScenePicker::intersect(Node3D* root, const Ray& ray, quint32 layer_mask, bool triangles) {
+std::optional<PickHit> ScenePicker::intersect(Node3D* root, const Ray& ray, quint32 layer_mask,
+                                              bool triangles) {
     Best best;
     if (root) walk(root, ray, layer_mask, triangles, best);
     return best.hit;

@@ -24,7 +24,8 @@ namespace {
 // Mirrors FrameData of scene_common.glsl (std140: every member a vec4 or mat4).
 struct FrameUniforms {
     float view[16], projection[16], view_projection[16], inv_view[16], inv_projection[16];
-    float camera_position[4], viewport[4], time[4], ambient[4], env_flags[4], fog_color[4], fog_params[4], counts[4];
+    float camera_position[4], viewport[4], time[4], ambient[4], env_flags[4], fog_color[4], fog_params[4],
+        counts[4];
     float dir_direction[4][4], dir_color[4][4];
     float shadow_matrix[4][16];
     float shadow_splits[4];
@@ -36,9 +37,15 @@ struct FrameUniforms {
     float point_params[RenderList::MAX_POINTS][4];
 };
 
-void put(float* dst, const QMatrix4x4& m) { memcpy(dst, m.constData(), 16 * sizeof(float)); }
-void put(float* dst, const QVector3D& v, float w) { dst[0] = v.x(), dst[1] = v.y(), dst[2] = v.z(), dst[3] = w; }
-void put(float* dst, float x, float y, float z, float w) { dst[0] = x, dst[1] = y, dst[2] = z, dst[3] = w; }
+void put(float* dst, const QMatrix4x4& m) {
+    memcpy(dst, m.constData(), 16 * sizeof(float));
+}
+void put(float* dst, const QVector3D& v, float w) {
+    dst[0] = v.x(), dst[1] = v.y(), dst[2] = v.z(), dst[3] = w;
+}
+void put(float* dst, float x, float y, float z, float w) {
+    dst[0] = x, dst[1] = y, dst[2] = z, dst[3] = w;
+}
 
 QByteArray state_defines(const MaterialState& s) {
     QByteArray d;
@@ -54,6 +61,12 @@ QByteArray state_defines(const MaterialState& s) {
     return d;
 }
 
+// Marks of what a pass last set on a program; shared by every viewport, so never repeated.
+quint64 next_pass_mark() {
+    static quint64 counter = 0;
+    return ++counter;
+}
+
 SkyRenderer::Sun sun_of(const RenderList& list) {
     for (DirectionalLight* l : list.directional)
         if (l->lights_sky())
@@ -62,7 +75,9 @@ SkyRenderer::Sun sun_of(const RenderList& list) {
 }
 } // namespace
 
-SceneRenderer::~SceneRenderer() { release_gpu(); }
+SceneRenderer::~SceneRenderer() {
+    release_gpu();
+}
 
 void SceneRenderer::render(Node3D* root, Camera3D* camera, const Environment& env, RenderTargets& targets,
                            const FrameSettings& settings, RenderStats& stats) {
@@ -92,8 +107,9 @@ void SceneRenderer::render(Node3D* root, Camera3D* camera, const Environment& en
     stats.visible.objects = _list.object_count;
 
     Sky* sky = env.sky.get();
-    const bool sky_used = sky && (env.background == Environment::Background::Sky || env.reflections_from_sky ||
-                                  env.ambient_source == Environment::AmbientSource::Sky);
+    const bool sky_used =
+        sky && (env.background == Environment::Background::Sky || env.reflections_from_sky ||
+                env.ambient_source == Environment::AmbientSource::Sky);
     std::vector<Cascade> cascades;
     DirectionalLight* shadow = _list.shadow_light;
     const bool shadows = camera && shadow && !_list.casters.empty() && settings.shadow_atlas_size > 0 &&
@@ -112,11 +128,11 @@ void SceneRenderer::render(Node3D* root, Camera3D* camera, const Environment& en
         cascades = compute_cascades(in);
     }
     upload_frame(view, env, settings, sky_used ? sky : nullptr, cascades,
-                 shadow ? std::min(shadow->shadow_max_distance(), camera->far()) : 0, shadow ? shadow->shadow_blur() : 1,
-                 shadow ? shadow->shadow_normal_bias() : 1);
+                 shadow ? std::min(shadow->shadow_max_distance(), camera->far()) : 0,
+                 shadow ? shadow->shadow_blur() : 1, shadow ? shadow->shadow_normal_bias() : 1);
     VertexLayout::set_defaults(false);
-    ++_pass_mark;
-    if (!cascades.empty()) render_shadows(targets, view, *camera, settings, cascades, stats);
+    _pass_mark = next_pass_mark();
+    if (!cascades.empty()) render_shadows(targets, cascades, stats);
 
     const SkyRenderer::Sun sun = sun_of(_list);
     if (sky_used) SkyRenderer::update_radiance(*sky, sun, targets.hdr());
@@ -124,8 +140,10 @@ void SceneRenderer::render(Node3D* root, Camera3D* camera, const Environment& en
     targets.bind_scene();
     f->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     f->glDepthMask(GL_TRUE);
-    if (settings.transparent_background) f->glClearColor(0, 0, 0, 0);
-    else f->glClearColor(env.background_color.x(), env.background_color.y(), env.background_color.z(), 1);
+    if (settings.transparent_background)
+        f->glClearColor(0, 0, 0, 0);
+    else
+        f->glClearColor(env.background_color.x(), env.background_color.y(), env.background_color.z(), 1);
     f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     f->glActiveTexture(GL_TEXTURE0);
@@ -137,24 +155,25 @@ void SceneRenderer::render(Node3D* root, Camera3D* camera, const Environment& en
                                               : Renderer::fallback_texture(Renderer::Fallback::BlackCube));
     if (camera) {
         const QMatrix4x4 view_projection = view.projection * view.view;
-        ++_pass_mark;
+        _pass_mark = next_pass_mark();
         if (!_list.prepass.empty()) {
             f->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             draw_items(_list.prepass, ProgramCache::Pass::Depth, view_projection, stats.visible);
             f->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            ++_pass_mark;
+            _pass_mark = next_pass_mark();
         }
         draw_items(_list.opaque, ProgramCache::Pass::Color, view_projection, stats.visible);
         if (sky && env.background == Environment::Background::Sky && !settings.transparent_background) {
             QMatrix4x4 rotation_only = view.view;
             rotation_only.setColumn(3, QVector4D(0, 0, 0, 1));
             QMatrix4x4 sky_projection;
-            sky_projection.perspective(view.orthographic ? 60.0f : 2.0f * std::atan(view.tan_half_fov) * 180.0f / float(M_PI),
-                                       aspect, 0.1f, 10.0f);
+            sky_projection.perspective(
+                view.orthographic ? 60.0f : 2.0f * std::atan(view.tan_half_fov) * 180.0f / float(M_PI),
+                aspect, 0.1f, 10.0f);
             SkyRenderer::draw_background(*sky, sky_projection * rotation_only, sun);
             ++stats.visible.draw_calls;
             ++stats.visible.triangles;
-            ++_pass_mark;
+            _pass_mark = next_pass_mark();
         }
         draw_items(_list.transparent, ProgramCache::Pass::Color, view_projection, stats.visible);
     }
@@ -166,8 +185,9 @@ void SceneRenderer::render(Node3D* root, Camera3D* camera, const Environment& en
     stats.video_memory_mb = double(GpuResource::video_memory_bytes()) / (1024.0 * 1024.0);
 }
 
-void SceneRenderer::upload_frame(const ViewSetup& view, const Environment& env, const FrameSettings& settings, Sky* sky,
-                                 const std::vector<Cascade>& cascades, float max_distance, float blur, float bias) {
+void SceneRenderer::upload_frame(const ViewSetup& view, const Environment& env, const FrameSettings& settings,
+                                 Sky* sky, const std::vector<Cascade>& cascades, float max_distance,
+                                 float blur, float bias) {
     auto* f = Renderer::gl();
     auto u = std::make_unique<FrameUniforms>();
     memset(u.get(), 0, sizeof(FrameUniforms));
@@ -177,21 +197,23 @@ void SceneRenderer::upload_frame(const ViewSetup& view, const Environment& env, 
     put(u->inv_view, view.camera_world);
     put(u->inv_projection, view.projection.inverted());
     put(u->camera_position, view.position, 1);
-    put(u->viewport, float(view.size.width()), float(view.size.height()), 1.0f / float(std::max(view.size.width(), 1)),
-        1.0f / float(std::max(view.size.height(), 1)));
+    put(u->viewport, float(view.size.width()), float(view.size.height()),
+        1.0f / float(std::max(view.size.width(), 1)), 1.0f / float(std::max(view.size.height(), 1)));
     put(u->time, float(settings.time), 0, 0, 0);
     put(u->ambient, env.ambient_color * env.ambient_energy, env.ambient_energy);
     const bool radiance = sky && sky->radiance_map() != 0;
     put(u->env_flags, env.reflections_from_sky && sky ? 1.0f : 0.0f,
         env.ambient_source == Environment::AmbientSource::Sky && sky ? 1.0f : 0.0f, env.sky_energy,
-        radiance ? float(sky->radiance_levels() - 1) : float(std::log2(std::max(sky ? sky->radiance_size() : 1, 1))));
+        radiance ? float(sky->radiance_levels() - 1)
+                 : float(std::log2(std::max(sky ? sky->radiance_size() : 1, 1))));
     put(u->fog_color, env.fog.color, env.fog.density);
     put(u->fog_params, env.fog.enabled ? 1.0f : 0.0f, env.fog.sky_affect, env.fog.sun_scatter, 0);
     put(u->counts, float(_list.directional.size()), float(_list.points.size()), float(cascades.size()), 0);
     for (size_t i = 0; i < _list.directional.size(); ++i) {
         const DirectionalLight* l = _list.directional[i];
         put(u->dir_direction[i], l->direction(), l->specular());
-        put(u->dir_color[i], l->color() * l->energy(), l == _list.shadow_light && !cascades.empty() ? 1.0f : 0.0f);
+        put(u->dir_color[i], l->color() * l->energy(),
+            l == _list.shadow_light && !cascades.empty() ? 1.0f : 0.0f);
     }
     for (size_t c = 0; c < cascades.size(); ++c) {
         put(u->shadow_matrix[c], cascades[c].atlas_matrix);
@@ -214,8 +236,8 @@ void SceneRenderer::upload_frame(const ViewSetup& view, const Environment& env, 
     set_gpu_bytes(sizeof(FrameUniforms));
 }
 
-void SceneRenderer::render_shadows(RenderTargets& targets, const ViewSetup&, const Camera3D&, const FrameSettings&,
-                                   std::vector<Cascade>& cascades, RenderStats& stats) {
+void SceneRenderer::render_shadows(RenderTargets& targets, const std::vector<Cascade>& cascades,
+                                   RenderStats& stats) {
     auto* f = Renderer::gl();
     f->glBindFramebuffer(GL_FRAMEBUFFER, targets.shadow_framebuffer());
     f->glViewport(0, 0, targets.shadow_atlas_size(), targets.shadow_atlas_size());
@@ -231,9 +253,11 @@ void SceneRenderer::render_shadows(RenderTargets& targets, const ViewSetup&, con
         const Frustum frustum(c.view_projection);
         in_cascade.clear();
         for (int index : _list.casters)
-            if (frustum.intersects(_list.items[size_t(index)].node->cull_bounds())) in_cascade.push_back(index);
-        for (int index : in_cascade) drawn.insert(_list.items[size_t(index)].node);
-        ++_pass_mark;
+            if (frustum.intersects(_list.items[size_t(index)].node->cull_bounds()))
+                in_cascade.push_back(index);
+        for (int index : in_cascade)
+            drawn.insert(_list.items[size_t(index)].node);
+        _pass_mark = next_pass_mark();
         draw_items(in_cascade, ProgramCache::Pass::Shadow, c.view_projection, stats.shadow);
     }
     stats.shadow.objects = int(drawn.size());
@@ -255,8 +279,8 @@ ShaderProgram* SceneRenderer::program_for(const DrawItem& item, ProgramCache::Pa
     return program;
 }
 
-void SceneRenderer::draw_items(const std::vector<int>& indices, ProgramCache::Pass pass, const QMatrix4x4& pass_vp,
-                               RenderStats::Pass& stats) {
+void SceneRenderer::draw_items(const std::vector<int>& indices, ProgramCache::Pass pass,
+                               const QMatrix4x4& pass_vp, RenderStats::Pass& stats) {
     if (indices.empty()) return;
     auto* f = Renderer::gl();
     ShaderProgram* current = nullptr;
@@ -289,11 +313,14 @@ void SceneRenderer::draw_items(const std::vector<int>& indices, ProgramCache::Pa
                 f->glDisable(GL_BLEND);
             } else {
                 f->glEnable(GL_BLEND);
-                if (s.blend == MaterialState::Blend::Add) f->glBlendFunc(GL_ONE, GL_ONE);
-                else f->glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                if (s.blend == MaterialState::Blend::Add)
+                    f->glBlendFunc(GL_ONE, GL_ONE);
+                else
+                    f->glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             }
         }
-        const int want_cull = pass == ProgramCache::Pass::Shadow ? int(MaterialState::Cull::Disabled) : int(s.cull);
+        const int want_cull =
+            pass == ProgramCache::Pass::Shadow ? int(MaterialState::Cull::Disabled) : int(s.cull);
         if (want_cull != cull) {
             cull = want_cull;
             if (s.cull == MaterialState::Cull::Disabled || pass == ProgramCache::Pass::Shadow) {
@@ -335,7 +362,8 @@ void SceneRenderer::draw_items(const std::vector<int>& indices, ProgramCache::Pa
             for (int row = 0; row < 3; ++row) {
                 const GLuint l = GLuint(VertexLayout::INSTANCE_ROW0 + row);
                 f->glEnableVertexAttribArray(l);
-                f->glVertexAttribPointer(l, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(uintptr_t(row) * 16));
+                f->glVertexAttribPointer(l, 4, GL_FLOAT, GL_FALSE, stride,
+                                         reinterpret_cast<const void*>(uintptr_t(row) * 16));
                 f->glVertexAttribDivisor(l, 1);
             }
             int extra = 48;

@@ -31,13 +31,12 @@ public:
     void release_gpu() override;
 
 private:
-    struct DrawState;
     void upload_frame(const ViewSetup& view, const Environment& env, const FrameSettings& settings, Sky* sky,
-                      const std::vector<struct Cascade>& cascades, float max_distance, float blur, float bias);
-    void render_shadows(RenderTargets& targets, const ViewSetup& view, const Camera3D& camera,
-                        const FrameSettings& settings, std::vector<Cascade>& cascades, RenderStats& stats);
-    void draw_items(const std::vector<int>& indices, ProgramCache::Pass pass, const QMatrix4x4& pass_view_projection,
-                    RenderStats::Pass& stats);
+                      const std::vector<struct Cascade>& cascades, float max_distance, float blur,
+                      float bias);
+    void render_shadows(RenderTargets& targets, const std::vector<Cascade>& cascades, RenderStats& stats);
+    void draw_items(const std::vector<int>& indices, ProgramCache::Pass pass,
+                    const QMatrix4x4& pass_view_projection, RenderStats::Pass& stats);
     ShaderProgram* program_for(const DrawItem& item, ProgramCache::Pass pass);
     void apply_material(ShaderProgram* program, const Material& material);
 

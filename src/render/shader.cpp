@@ -23,7 +23,8 @@ QString blank_comments(const QString& code) {
     const int n = int(out.size());
     for (int i = 0; i < n; ++i) {
         if (out[i] == '/' && i + 1 < n && out[i + 1] == '/') {
-            while (i < n && out[i] != '\n') out[i++] = ' ';
+            while (i < n && out[i] != '\n')
+                out[i++] = ' ';
         } else if (out[i] == '/' && i + 1 < n && out[i + 1] == '*') {
             out[i] = ' ', out[i + 1] = ' ';
             i += 2;
@@ -57,7 +58,8 @@ ShaderValue parse_value(const QString& type, const QString& text) {
         const int v = t.toInt(&ok);
         return ok ? ShaderValue(v) : ShaderValue();
     }
-    if (type == "bool") return t == "true" ? ShaderValue(true) : t == "false" ? ShaderValue(false) : ShaderValue();
+    if (type == "bool")
+        return t == "true" ? ShaderValue(true) : t == "false" ? ShaderValue(false) : ShaderValue();
     static const QRegularExpression ctor(R"(^vec([234])\s*\((.*)\)$)");
     const auto m = ctor.match(t);
     if (!m.hasMatch() || "vec" + m.captured(1) != type) return {};
@@ -82,8 +84,10 @@ QPair<int, int> function_span(const QString& code, const QString& name) {
     if (!m.hasMatch()) return {-1, -1};
     int depth = 0;
     for (int i = int(m.capturedEnd()) - 1; i < code.size(); ++i) {
-        if (code[i] == '{') ++depth;
-        else if (code[i] == '}' && --depth == 0) return {int(m.capturedStart()), i + 1};
+        if (code[i] == '{')
+            ++depth;
+        else if (code[i] == '}' && --depth == 0)
+            return {int(m.capturedStart()), i + 1};
     }
     return {-1, -1};
 }
@@ -133,17 +137,28 @@ void Shader::parse() {
         for (QString flag : m.captured(1).split(',')) {
             flag = flag.trimmed();
             RenderMode& r = _mode;
-            if (flag == "unshaded") r.unshaded = true;
-            else if (flag == "blend_add") r.blend_add = true;
-            else if (flag == "cull_disabled") r.cull_disabled = true;
-            else if (flag == "cull_front") r.cull_front = true;
-            else if (flag == "depth_draw_never") r.depth_draw_never = true;
-            else if (flag == "depth_draw_always") r.depth_draw_always = true;
-            else if (flag == "depth_test_disabled") r.depth_test_disabled = true;
-            else if (flag == "depth_prepass_alpha") r.depth_prepass_alpha = true;
-            else if (flag == "shadows_disabled") r.shadows_disabled = true;
-            else if (flag == "fog_disabled") r.fog_disabled = true;
-            else if (flag == "ambient_light_disabled") r.ambient_light_disabled = true;
+            if (flag == "unshaded")
+                r.unshaded = true;
+            else if (flag == "blend_add")
+                r.blend_add = true;
+            else if (flag == "cull_disabled")
+                r.cull_disabled = true;
+            else if (flag == "cull_front")
+                r.cull_front = true;
+            else if (flag == "depth_draw_never")
+                r.depth_draw_never = true;
+            else if (flag == "depth_draw_always")
+                r.depth_draw_always = true;
+            else if (flag == "depth_test_disabled")
+                r.depth_test_disabled = true;
+            else if (flag == "depth_prepass_alpha")
+                r.depth_prepass_alpha = true;
+            else if (flag == "shadows_disabled")
+                r.shadows_disabled = true;
+            else if (flag == "fog_disabled")
+                r.fog_disabled = true;
+            else if (flag == "ambient_light_disabled")
+                r.ambient_light_disabled = true;
             else if (flag != "blend_mix" && flag != "cull_back" && !flag.isEmpty())
                 console_warning(QString("Shader %1: unknown render mode %2").arg(_name, flag));
         }
@@ -161,11 +176,14 @@ void Shader::parse() {
         u.name = m.captured(3);
         u.array_size = m.captured(4).toInt();
         const QString hint = m.captured(5);
-        if (hint.contains("hint_normal")) u.fallback = Fallback::Normal;
-        else if (hint.contains("black")) u.fallback = Fallback::Black;
-        if (!m.captured(6).isEmpty() && u.array_size == 0) u.default_value = parse_value(u.type, m.captured(6));
-        QString decl = "uniform " + (m.captured(1).isEmpty() ? QString() : m.captured(1) + " ") + u.type + " " + u.name +
-                       (u.array_size ? QString("[%1]").arg(u.array_size) : QString()) + ";";
+        if (hint.contains("hint_normal"))
+            u.fallback = Fallback::Normal;
+        else if (hint.contains("black"))
+            u.fallback = Fallback::Black;
+        if (!m.captured(6).isEmpty() && u.array_size == 0)
+            u.default_value = parse_value(u.type, m.captured(6));
+        QString decl = "uniform " + (m.captured(1).isEmpty() ? QString() : m.captured(1) + " ") + u.type +
+                       " " + u.name + (u.array_size ? QString("[%1]").arg(u.array_size) : QString()) + ";";
         // Keep the line count of what was replaced.
         decl += QString(m.captured(0).count('\n'), '\n');
         rebuilt += g.mid(last, m.capturedStart() - last) + decl;
@@ -218,7 +236,9 @@ QString Shader::stage_code(const QString& stage) const {
     for (auto it = _functions.begin(); it != _functions.end(); ++it)
         if (it.key() != stage && !(stage == "fragment" && it.key() == "sky")) drop.push_back(it.value());
     std::sort(drop.begin(), drop.end(), [](auto a, auto b) { return a.first > b.first; });
-    for (const auto& span : drop) g.replace(span.first, span.second - span.first, blanks_for(g.mid(span.first, span.second - span.first)));
+    for (const auto& span : drop)
+        g.replace(span.first, span.second - span.first,
+                  blanks_for(g.mid(span.first, span.second - span.first)));
     const QString io = stage == "vertex" ? "out" : "in";
     for (int i = 0; i < _varyings.size(); ++i) {
         QString decl = _varyings[i];

@@ -101,7 +101,7 @@ private:
     RenderMode _mode;
     std::vector<Uniform> _uniforms;
     QHash<QString, int> _uniform_index;
-    QStringList _varyings; // "flat vec3 name" forms, qualifiers first
+    QStringList _varyings;                      // "flat vec3 name" forms, qualifiers first
     QHash<QString, QPair<int, int>> _functions; // name -> span in _glsl
     bool _writes_alpha = false, _uses_scissor = false, _uses_discard = false, _writes_position = false;
     quint64 _id = 0;

@@ -29,8 +29,10 @@ MaterialState ShaderMaterial::state() const {
     MaterialState s;
     if (!_shader) return s;
     const Shader::RenderMode& m = _shader->render_mode();
-    if (m.blend_add) s.blend = MaterialState::Blend::Add;
-    else if (_shader->writes_alpha() && !_shader->uses_alpha_scissor()) s.blend = MaterialState::Blend::Mix;
+    if (m.blend_add)
+        s.blend = MaterialState::Blend::Add;
+    else if (_shader->writes_alpha() && !_shader->uses_alpha_scissor())
+        s.blend = MaterialState::Blend::Mix;
     s.alpha_scissor = _shader->uses_alpha_scissor();
     s.depth_prepass = m.depth_prepass_alpha && s.blend == MaterialState::Blend::Mix;
     s.depth_write = !m.depth_draw_never && (!s.transparent() || m.depth_draw_always);

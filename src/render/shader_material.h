@@ -10,7 +10,9 @@
 class ShaderMaterial : public Material {
 public:
     explicit ShaderMaterial(ShaderPtr shader) : _shader(std::move(shader)) {}
-    static std::shared_ptr<ShaderMaterial> create(ShaderPtr shader) { return std::make_shared<ShaderMaterial>(std::move(shader)); }
+    static std::shared_ptr<ShaderMaterial> create(ShaderPtr shader) {
+        return std::make_shared<ShaderMaterial>(std::move(shader));
+    }
     // A material on `<path>.glsl` of the resource tree; null when the file is missing.
     static std::shared_ptr<ShaderMaterial> load(const QString& path);
     // A new material with the same shader, values, name and priority.

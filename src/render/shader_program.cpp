@@ -19,8 +19,9 @@ GLuint compile(GLenum type, const QByteArray& source, const QString& name) {
         f->glGetShaderiv(s, GL_INFO_LOG_LENGTH, &length);
         QByteArray log(length + 1, 0);
         f->glGetShaderInfoLog(s, length, nullptr, log.data());
-        console_warning(QString("Shader %1 (%2): %3").arg(name, type == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                                                          QString::fromUtf8(log).trimmed()));
+        console_warning(QString("Shader %1 (%2): %3")
+                            .arg(name, type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+                                 QString::fromUtf8(log).trimmed()));
         f->glDeleteShader(s);
         return 0;
     }
@@ -66,7 +67,9 @@ ShaderProgram::ShaderProgram(const QByteArray& vertex, const QByteArray& fragmen
     common.sun_color = location("u_sun_color");
 }
 
-ShaderProgram::~ShaderProgram() { release_gpu(); }
+ShaderProgram::~ShaderProgram() {
+    release_gpu();
+}
 
 int ShaderProgram::location(const char* name) {
     const auto it = _locations.constFind(QByteArray::fromRawData(name, int(strlen(name))));

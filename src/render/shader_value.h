@@ -11,5 +11,5 @@
 #include <variant>
 #include <vector>
 
-using ShaderValue = std::variant<std::monostate, float, int, bool, QVector2D, QVector3D, QVector4D, QMatrix4x4,
-                                 TexturePtr, std::vector<float>, std::vector<QVector4D>>;
+using ShaderValue = std::variant<std::monostate, float, int, bool, QVector2D, QVector3D, QVector4D,
+                                 QMatrix4x4, TexturePtr, std::vector<float>, std::vector<QVector4D>>;

@@ -46,10 +46,12 @@ std::vector<Cascade> compute_cascades(const CascadeInput& in) {
             pts[i] = corner_at(i, start);
             pts[i + 4] = corner_at(i, end);
         }
-        for (const QVector3D& p : pts) center += p;
+        for (const QVector3D& p : pts)
+            center += p;
         center /= 8.0f;
         float radius = 0;
-        for (const QVector3D& p : pts) radius = std::max(radius, (p - center).length());
+        for (const QVector3D& p : pts)
+            radius = std::max(radius, (p - center).length());
         radius = std::ceil(radius * 16.0f) / 16.0f;
         const float texel = 2.0f * radius / float(resolution);
         // Snap the centre to whole texels in the light's frame.
@@ -67,12 +69,15 @@ std::vector<Cascade> compute_cascades(const CascadeInput& in) {
 
         Cascade cascade;
         cascade.view_projection = proj * view;
-        const float rx = splits == 1 ? 0.0f : float(c % 2) * 0.5f, ry = splits == 1 ? 0.0f : float(c / 2) * 0.5f;
+        const float rx = splits == 1 ? 0.0f : float(c % 2) * 0.5f,
+                    ry = splits == 1 ? 0.0f : float(c / 2) * 0.5f;
         const float rs = splits == 1 ? 1.0f : 0.5f;
         cascade.atlas_rect = QVector4D(rx, ry, rs, rs);
-        QMatrix4x4 bias(0.5f * rs, 0, 0, rx + 0.5f * rs, 0, 0.5f * rs, 0, ry + 0.5f * rs, 0, 0, 0.5f, 0.5f, 0, 0, 0, 1);
+        QMatrix4x4 bias(0.5f * rs, 0, 0, rx + 0.5f * rs, 0, 0.5f * rs, 0, ry + 0.5f * rs, 0, 0, 0.5f, 0.5f, 0,
+                        0, 0, 1);
         cascade.atlas_matrix = bias * cascade.view_projection;
-        cascade.viewport = QRect(int(rx * float(in.atlas_size)), int(ry * float(in.atlas_size)), resolution, resolution);
+        cascade.viewport =
+            QRect(int(rx * float(in.atlas_size)), int(ry * float(in.atlas_size)), resolution, resolution);
         cascade.split_far = end;
         cascade.texel_world = texel;
         out.push_back(cascade);

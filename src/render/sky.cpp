@@ -5,8 +5,8 @@
 
 #include <QOpenGLExtraFunctions>
 
-std::shared_ptr<Sky> Sky::gradient(const QVector3D& top, const QVector3D& horizon, const QVector3D& ground_bottom,
-                                   const QVector3D& ground_horizon) {
+std::shared_ptr<Sky> Sky::gradient(const QVector3D& top, const QVector3D& horizon,
+                                   const QVector3D& ground_bottom, const QVector3D& ground_horizon) {
     static const ShaderPtr shader =
         Shader::from_source(QString::fromUtf8(ProgramCache::embedded("sky_gradient.glsl")), "sky_gradient");
     auto material = ShaderMaterial::create(shader);
@@ -22,7 +22,9 @@ std::shared_ptr<Sky> Sky::from_material(ShaderMaterialPtr material) {
     return std::shared_ptr<Sky>(new Sky(std::move(material)));
 }
 
-Sky::~Sky() { release_gpu(); }
+Sky::~Sky() {
+    release_gpu();
+}
 
 void Sky::set_radiance_size(int size) {
     size = std::clamp(size, 8, 512);
@@ -48,7 +50,8 @@ void Sky::set_radiance_map(unsigned cube, int levels, quint64 signature) {
     _levels = levels;
     _drawn_signature = signature;
     qint64 bytes = 0;
-    for (int size = _radiance_size; size >= 1; size /= 2) bytes += qint64(size) * size * 6 * 8;
+    for (int size = _radiance_size; size >= 1; size /= 2)
+        bytes += qint64(size) * size * 6 * 8;
     set_gpu_bytes(cube ? bytes : 0);
 }
 

@@ -13,8 +13,8 @@
 class Sky : public GpuResource {
 public:
     // The built-in gradient: sky from horizon to top, ground from horizon to bottom.
-    static std::shared_ptr<Sky> gradient(const QVector3D& top, const QVector3D& horizon, const QVector3D& ground_bottom,
-                                         const QVector3D& ground_horizon);
+    static std::shared_ptr<Sky> gradient(const QVector3D& top, const QVector3D& horizon,
+                                         const QVector3D& ground_bottom, const QVector3D& ground_horizon);
     static std::shared_ptr<Sky> from_material(ShaderMaterialPtr material);
     ~Sky() override;
 

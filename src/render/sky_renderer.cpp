@@ -10,11 +10,14 @@
 #include <cmath>
 
 namespace {
-void draw(ShaderProgram* program, Sky& sky, const QMatrix4x4& inv_view_projection, const SkyRenderer::Sun& sun) {
+void draw(ShaderProgram* program, Sky& sky, const QMatrix4x4& inv_view_projection,
+          const SkyRenderer::Sun& sun) {
     auto* f = Renderer::gl();
     f->glUseProgram(program->handle());
-    f->glUniformMatrix4fv(program->common.sky_inv_view_projection, 1, GL_FALSE, inv_view_projection.constData());
-    f->glUniform4f(program->common.sun_direction, sun.direction.x(), sun.direction.y(), sun.direction.z(), sun.direction.w());
+    f->glUniformMatrix4fv(program->common.sky_inv_view_projection, 1, GL_FALSE,
+                          inv_view_projection.constData());
+    f->glUniform4f(program->common.sun_direction, sun.direction.x(), sun.direction.y(), sun.direction.z(),
+                   sun.direction.w());
     f->glUniform4f(program->common.sun_color, sun.color.x(), sun.color.y(), sun.color.z(), sun.color.w());
     MaterialBinder::apply(program, *sky.material());
     f->glBindVertexArray(Renderer::empty_vertex_array());
@@ -43,15 +46,16 @@ void SkyRenderer::update_radiance(Sky& sky, const Sun& sun, bool hdr) {
     const int size = sky.radiance_size();
     unsigned cube = sky.radiance_map();
     int levels = 1;
-    while ((size >> levels) > 0) ++levels;
+    while ((size >> levels) > 0)
+        ++levels;
     if (!cube) {
         f->glGenTextures(1, &cube);
         f->glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
         for (int level = 0; level < levels; ++level) {
             const int s = std::max(1, size >> level);
             for (int face = 0; face < 6; ++face)
-                f->glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, level, hdr ? GL_RGBA16F : GL_RGBA8, s, s, 0, GL_RGBA,
-                                hdr ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+                f->glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, level, hdr ? GL_RGBA16F : GL_RGBA8, s,
+                                s, 0, GL_RGBA, hdr ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
         }
         f->glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         f->glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -71,7 +75,8 @@ void SkyRenderer::update_radiance(Sky& sky, const Sun& sun, bool hdr) {
     QMatrix4x4 projection;
     projection.perspective(90.0f, 1.0f, 0.1f, 10.0f);
     for (int face = 0; face < 6; ++face) {
-        f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + GLenum(face), cube, 0);
+        f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                  GL_TEXTURE_CUBE_MAP_POSITIVE_X + GLenum(face), cube, 0);
         QMatrix4x4 view;
         view.lookAt(QVector3D(), targets[face], ups[face]);
         draw(program, sky, (projection * view).inverted(), sun);

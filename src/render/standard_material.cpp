@@ -22,8 +22,12 @@ MaterialState StandardMaterial::state() const {
     MaterialState s;
     const bool add = _blend == BlendMode::Add;
     switch (_transparency) {
-    case Transparency::Disabled: s.blend = add ? MaterialState::Blend::Add : MaterialState::Blend::Opaque; break;
-    case Transparency::Alpha: s.blend = add ? MaterialState::Blend::Add : MaterialState::Blend::Mix; break;
+    case Transparency::Disabled:
+        s.blend = add ? MaterialState::Blend::Add : MaterialState::Blend::Opaque;
+        break;
+    case Transparency::Alpha:
+        s.blend = add ? MaterialState::Blend::Add : MaterialState::Blend::Mix;
+        break;
     case Transparency::AlphaScissor:
         s.blend = add ? MaterialState::Blend::Add : MaterialState::Blend::Opaque;
         s.alpha_scissor = true;

@@ -19,9 +19,12 @@ bool single_channel(const QImage& image) {
 
 GLint wrap_mode(Texture::Wrap wrap) {
     switch (wrap) {
-    case Texture::Wrap::Clamp: return GL_CLAMP_TO_EDGE;
-    case Texture::Wrap::Mirror: return GL_MIRRORED_REPEAT;
-    case Texture::Wrap::Repeat: break;
+    case Texture::Wrap::Clamp:
+        return GL_CLAMP_TO_EDGE;
+    case Texture::Wrap::Mirror:
+        return GL_MIRRORED_REPEAT;
+    case Texture::Wrap::Repeat:
+        break;
     }
     return GL_REPEAT;
 }
@@ -30,14 +33,17 @@ GLint wrap_mode(Texture::Wrap wrap) {
 QByteArray packed(const QImage& image, int bytes_per_pixel) {
     QByteArray out(image.width() * image.height() * bytes_per_pixel, Qt::Uninitialized);
     const int row = image.width() * bytes_per_pixel;
-    for (int y = 0; y < image.height(); ++y) memcpy(out.data() + y * row, image.constScanLine(y), row);
+    for (int y = 0; y < image.height(); ++y)
+        memcpy(out.data() + y * row, image.constScanLine(y), row);
     return out;
 }
 } // namespace
 
 Texture::Texture(Options options) : _options(options) {}
 
-Texture::~Texture() { release_gpu(); }
+Texture::~Texture() {
+    release_gpu();
+}
 
 std::shared_ptr<Texture> Texture::from_image(const QImage& image, Options options) {
     if (image.isNull()) return nullptr;
@@ -80,8 +86,12 @@ std::shared_ptr<Texture> Texture::array_from_images(const QList<QImage>& layers,
 }
 
 std::shared_ptr<Texture> Texture::load(const QString& path, Options options) {
-    const QString key = QString("%1|%2%3%4%5").arg(Resources::normalize(path)).arg(options.srgb).arg(options.mipmaps)
-                            .arg(int(options.filter)).arg(int(options.wrap));
+    const QString key = QString("%1|%2%3%4%5")
+                            .arg(Resources::normalize(path))
+                            .arg(options.srgb)
+                            .arg(options.mipmaps)
+                            .arg(int(options.filter))
+                            .arg(int(options.wrap));
     if (auto found = cache().value(key).lock()) return found;
     const QImage image = Resources::image(path);
     auto tex = from_image(image, options);
@@ -98,7 +108,9 @@ void Texture::set_image(const QImage& image) {
     emit changed();
 }
 
-unsigned Texture::gl_target() const { return _kind == Kind::Array ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D; }
+unsigned Texture::gl_target() const {
+    return _kind == Kind::Array ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
+}
 
 unsigned Texture::handle() {
     if (!ready()) return 0;
@@ -125,16 +137,17 @@ void Texture::upload() {
             bytes = data.size();
         } else {
             const QByteArray data = packed(_image, 4);
-            f->glTexImage2D(target, 0, _options.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, _size.width(), _size.height(), 0,
-                            GL_RGBA, GL_UNSIGNED_BYTE, data.constData());
+            f->glTexImage2D(target, 0, _options.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, _size.width(),
+                            _size.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, data.constData());
             bytes = data.size();
         }
     } else if (_kind == Kind::Array) {
         const int layer_bytes = _size.width() * _size.height() * 4;
         QByteArray data(layer_bytes * _layers, Qt::Uninitialized);
-        for (int i = 0; i < _layers; ++i) memcpy(data.data() + i * layer_bytes, packed(_array[i], 4).constData(), layer_bytes);
-        f->glTexImage3D(target, 0, _options.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, _size.width(), _size.height(), _layers,
-                        0, GL_RGBA, GL_UNSIGNED_BYTE, data.constData());
+        for (int i = 0; i < _layers; ++i)
+            memcpy(data.data() + i * layer_bytes, packed(_array[i], 4).constData(), layer_bytes);
+        f->glTexImage3D(target, 0, _options.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, _size.width(), _size.height(),
+                        _layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, data.constData());
         bytes = data.size();
     } else {
         static const GLenum full[4] = {GL_R32F, GL_RG32F, GL_RGB32F, GL_RGBA32F};

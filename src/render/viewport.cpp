@@ -20,9 +20,13 @@ Viewport::~Viewport() {
     _root = nullptr;
 }
 
-bool Viewport::available() const { return !_failed && Renderer::available(); }
+bool Viewport::available() const {
+    return !_failed && Renderer::available();
+}
 
-void Viewport::set_size(QSize size) { _size = QSize(std::max(size.width(), 1), std::max(size.height(), 1)); }
+void Viewport::set_size(QSize size) {
+    _size = QSize(std::max(size.width(), 1), std::max(size.height(), 1));
+}
 
 Camera3D* Viewport::camera() const {
     if (_camera && _camera->viewport() == this && _camera->is_visible_in_tree()) return _camera;
@@ -38,6 +42,10 @@ Camera3D* Viewport::camera() const {
     return _camera;
 }
 
+void Viewport::set_camera(Camera3D* camera) {
+    _camera = camera;
+}
+
 bool Viewport::render_if_due() {
     if (_mode == UpdateMode::Never) return false;
     const bool async = _mode == UpdateMode::Always;
@@ -45,7 +53,9 @@ bool Viewport::render_if_due() {
     return draw(async);
 }
 
-bool Viewport::render() { return draw(false); }
+bool Viewport::render() {
+    return draw(false);
+}
 
 void Viewport::advance() {
     const double now = FrameLoop::instance().time();
@@ -82,7 +92,9 @@ bool Viewport::draw(bool async) {
     return true;
 }
 
-bool Viewport::save_png(const QString& path) const { return !_image.isNull() && _image.save(path, "PNG"); }
+bool Viewport::save_png(const QString& path) const {
+    return !_image.isNull() && _image.save(path, "PNG");
+}
 
 std::optional<PickHit> Viewport::pick(const QPointF& pixel, quint32 layer_mask, bool triangles) const {
     Camera3D* cam = camera();

@@ -63,7 +63,7 @@ public:
     EnvironmentPtr environment() const { return _environment; }
     void set_environment(EnvironmentPtr environment) { _environment = std::move(environment); }
     Camera3D* camera() const;
-    void set_camera(Camera3D* camera) { _camera = camera; }
+    void set_camera(Camera3D* camera);
 
     UpdateMode update_mode() const { return _mode; }
     void set_update_mode(UpdateMode mode) { _mode = mode; }
@@ -79,8 +79,10 @@ public:
 
     // The nearest object under a pixel or along a ray: boxes first, then triangles where the
     // mesh has them (`triangles` false stops at the boxes).
-    std::optional<PickHit> pick(const QPointF& pixel, quint32 layer_mask = 0xFFFFFFFFu, bool triangles = true) const;
-    std::optional<PickHit> intersect_ray(const Ray& ray, quint32 layer_mask = 0xFFFFFFFFu, bool triangles = true) const;
+    std::optional<PickHit> pick(const QPointF& pixel, quint32 layer_mask = 0xFFFFFFFFu,
+                                bool triangles = true) const;
+    std::optional<PickHit> intersect_ray(const Ray& ray, quint32 layer_mask = 0xFFFFFFFFu,
+                                         bool triangles = true) const;
 
 signals:
     // A new picture is ready.

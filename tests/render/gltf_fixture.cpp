@@ -11,7 +11,8 @@ struct Writer {
 
     int add(const void* data, size_t size, int type, int component, size_t count, int target,
             const std::vector<double>& min = {}, const std::vector<double>& max = {}) {
-        while (bytes.size() % 4) bytes.push_back(0);
+        while (bytes.size() % 4)
+            bytes.push_back(0);
         tinygltf::BufferView view;
         view.buffer = 0;
         view.byteOffset = bytes.size();
@@ -46,16 +47,20 @@ bool write_gltf_fixture(const FixtureModel& fixture, const QString& path) {
             const SurfaceArrays& a = s.arrays;
             QVector3D lo = a.positions[0], hi = a.positions[0];
             for (const QVector3D& p : a.positions)
-                for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
+                for (int k = 0; k < 3; ++k)
+                    lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
             prim.attributes["POSITION"] =
-                w.add(a.positions.data(), a.positions.size() * 12, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                      a.positions.size(), TINYGLTF_TARGET_ARRAY_BUFFER, {lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()});
+                w.add(a.positions.data(), a.positions.size() * 12, TINYGLTF_TYPE_VEC3,
+                      TINYGLTF_COMPONENT_TYPE_FLOAT, a.positions.size(), TINYGLTF_TARGET_ARRAY_BUFFER,
+                      {lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()});
             if (!a.normals.empty())
-                prim.attributes["NORMAL"] = w.add(a.normals.data(), a.normals.size() * 12, TINYGLTF_TYPE_VEC3,
-                                                  TINYGLTF_COMPONENT_TYPE_FLOAT, a.normals.size(), TINYGLTF_TARGET_ARRAY_BUFFER);
+                prim.attributes["NORMAL"] =
+                    w.add(a.normals.data(), a.normals.size() * 12, TINYGLTF_TYPE_VEC3,
+                          TINYGLTF_COMPONENT_TYPE_FLOAT, a.normals.size(), TINYGLTF_TARGET_ARRAY_BUFFER);
             if (!a.uvs.empty())
-                prim.attributes["TEXCOORD_0"] = w.add(a.uvs.data(), a.uvs.size() * 8, TINYGLTF_TYPE_VEC2,
-                                                      TINYGLTF_COMPONENT_TYPE_FLOAT, a.uvs.size(), TINYGLTF_TARGET_ARRAY_BUFFER);
+                prim.attributes["TEXCOORD_0"] =
+                    w.add(a.uvs.data(), a.uvs.size() * 8, TINYGLTF_TYPE_VEC2, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                          a.uvs.size(), TINYGLTF_TARGET_ARRAY_BUFFER);
             // Small index lists as 16-bit, like most exporters write them.
             std::vector<uint16_t> short_indices(a.indices.begin(), a.indices.end());
             prim.indices = w.add(short_indices.data(), short_indices.size() * 2, TINYGLTF_TYPE_SCALAR,
@@ -78,12 +83,14 @@ bool write_gltf_fixture(const FixtureModel& fixture, const QString& path) {
         tinygltf::Node n;
         n.name = f.name.toStdString();
         n.mesh = f.mesh;
-        if (!f.translation.isNull()) n.translation = {f.translation.x(), f.translation.y(), f.translation.z()};
+        if (!f.translation.isNull())
+            n.translation = {f.translation.x(), f.translation.y(), f.translation.z()};
         model.nodes.push_back(n);
         if (f.parent < 0) scene.nodes.push_back(int(i));
     }
     for (size_t i = 0; i < fixture.nodes.size(); ++i)
-        if (fixture.nodes[i].parent >= 0) model.nodes[size_t(fixture.nodes[i].parent)].children.push_back(int(i));
+        if (fixture.nodes[i].parent >= 0)
+            model.nodes[size_t(fixture.nodes[i].parent)].children.push_back(int(i));
     model.scenes.push_back(scene);
     model.defaultScene = 0;
     if (!fixture.tracks.empty()) {
@@ -91,8 +98,9 @@ bool write_gltf_fixture(const FixtureModel& fixture, const QString& path) {
         anim.name = fixture.animation_name.toStdString();
         for (const FixtureTrack& t : fixture.tracks) {
             tinygltf::AnimationSampler s;
-            s.input = w.add(t.times.data(), t.times.size() * 4, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                            t.times.size(), 0, {t.times.front()}, {t.times.back()});
+            s.input =
+                w.add(t.times.data(), t.times.size() * 4, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                      t.times.size(), 0, {t.times.front()}, {t.times.back()});
             std::vector<float> out;
             for (const QVector4D& v : t.values) {
                 out.push_back(v.x()), out.push_back(v.y()), out.push_back(v.z());
@@ -115,5 +123,6 @@ bool write_gltf_fixture(const FixtureModel& fixture, const QString& path) {
     model.buffers.push_back(buffer);
     tinygltf::TinyGLTF writer;
     const bool binary = path.endsWith(".glb");
-    return writer.WriteGltfSceneToFile(&model, QFile::encodeName(path).toStdString(), true, true, !binary, binary);
+    return writer.WriteGltfSceneToFile(&model, QFile::encodeName(path).toStdString(), true, true, !binary,
+                                       binary);
 }

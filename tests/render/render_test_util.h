@@ -25,7 +25,8 @@ inline double mean_luminance(const QImage& image, int x, int y, int half = 2) {
     int n = 0;
     for (int dy = -half; dy <= half; ++dy)
         for (int dx = -half; dx <= half; ++dx) {
-            const int px = std::clamp(x + dx, 0, image.width() - 1), py = std::clamp(y + dy, 0, image.height() - 1);
+            const int px = std::clamp(x + dx, 0, image.width() - 1),
+                      py = std::clamp(y + dy, 0, image.height() - 1);
             sum += luminance(image, px, py);
             ++n;
         }
@@ -34,7 +35,8 @@ inline double mean_luminance(const QImage& image, int x, int y, int half = 2) {
 
 // A viewport of the given size with a camera at `eye` looking at the origin and a black
 // environment without ambient light.
-inline std::unique_ptr<Viewport> make_viewport(QSize size, const QVector3D& eye = QVector3D(0, 0, 5), float fov = 40) {
+inline std::unique_ptr<Viewport> make_viewport(QSize size, const QVector3D& eye = QVector3D(0, 0, 5),
+                                               float fov = 40) {
     auto vp = std::make_unique<Viewport>();
     vp->set_size(size);
     vp->set_update_mode(Viewport::UpdateMode::Never);

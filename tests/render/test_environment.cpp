@@ -60,15 +60,19 @@ private slots:
         unshaded_quad(vp->root(), QVector3D(1.5f, 1.5f, 1.5f), QVector2D(1, 1), QVector3D(-1, 0, 0));
         unshaded_quad(vp->root(), QVector3D(8, 8, 8), QVector2D(1, 1), QVector3D(1, 0, 0));
         Environment& env = *vp->environment();
-        auto left = [&] { return vp->image().pixelColor(vp->camera()->project(QVector3D(-1, 0, 0)).toPoint()); };
-        auto right = [&] { return vp->image().pixelColor(vp->camera()->project(QVector3D(1, 0, 0)).toPoint()); };
+        auto left = [&] {
+            return vp->image().pixelColor(vp->camera()->project(QVector3D(-1, 0, 0)).toPoint());
+        };
+        auto right = [&] {
+            return vp->image().pixelColor(vp->camera()->project(QVector3D(1, 0, 0)).toPoint());
+        };
         QVERIFY(vp->render());
         QCOMPARE(left(), QColor(255, 255, 255)); // linear: clipped
         env.tonemap = Environment::Tonemap::Aces;
         env.white = 6.0f;
         QVERIFY(vp->render());
-        QVERIFY(left().red() < 250);        // below the white point
-        QCOMPARE(right().red(), 255);       // above it
+        QVERIFY(left().red() < 250);  // below the white point
+        QCOMPARE(right().red(), 255); // above it
         const int before = left().red();
         env.exposure = 0.5f;
         QVERIFY(vp->render());
@@ -77,7 +81,8 @@ private slots:
         // Saturation 0 makes a red quad grey; contrast below 1 pulls it to the middle.
         env.tonemap = Environment::Tonemap::Linear;
         env.exposure = 1;
-        auto* red = unshaded_quad(vp->root(), QVector3D(0.8f, 0.05f, 0.05f), QVector2D(0.8f, 0.8f), QVector3D(0, 0, 0.5f));
+        auto* red = unshaded_quad(vp->root(), QVector3D(0.8f, 0.05f, 0.05f), QVector2D(0.8f, 0.8f),
+                                  QVector3D(0, 0, 0.5f));
         Q_UNUSED(red);
         env.adjustments.enabled = true;
         env.adjustments.saturation = 0;
@@ -110,8 +115,8 @@ private slots:
         REQUIRE_GL();
         auto vp = make_viewport(QSize(64, 64), QVector3D(0, 0, 4), 70);
         Environment& env = *vp->environment();
-        env.sky = Sky::gradient(QVector3D(0.0f, 0.2f, 1.0f), QVector3D(0.6f, 0.6f, 0.6f), QVector3D(0.3f, 0.1f, 0.0f),
-                                QVector3D(0.6f, 0.6f, 0.6f));
+        env.sky = Sky::gradient(QVector3D(0.0f, 0.2f, 1.0f), QVector3D(0.6f, 0.6f, 0.6f),
+                                QVector3D(0.3f, 0.1f, 0.0f), QVector3D(0.6f, 0.6f, 0.6f));
         env.sky->set_radiance_size(32);
         env.background = Environment::Background::Sky;
         auto* ball = new MeshNode(Primitives::sphere(1.0f, 32, 16), vp->root());
@@ -120,7 +125,7 @@ private slots:
         ball->set_material_override(metal);
         QVERIFY(vp->render());
         const QColor top = vp->image().pixelColor(32, 1), bottom = vp->image().pixelColor(32, 62);
-        QVERIFY(top.blue() > top.red() + 60);    // sky above
+        QVERIFY(top.blue() > top.red() + 60);       // sky above
         QVERIFY(bottom.red() > bottom.blue() + 40); // ground below
         const double dull = mean_luminance(vp->image(), 32, 32);
         env.reflections_from_sky = true;

@@ -16,11 +16,17 @@ FixtureModel machine() {
     FixtureModel m;
     SurfaceArrays top = Primitives::box_arrays(QVector3D(2, 0.5f, 2));
     SurfaceArrays bottom = Primitives::box_arrays(QVector3D(1, 0.5f, 1));
-    for (QVector3D& p : bottom.positions) p += QVector3D(0, -0.5f, 0);
-    m.meshes.push_back({{top, "steel_dark", {0.1f, 0.1f, 0.12f, 1}}, {bottom, "glow_cyan", {0.2f, 0.85f, 1, 1}}});
-    m.meshes.push_back({{Primitives::box_arrays(QVector3D(0.3f, 1, 0.3f)), "paint_red", {0.42f, 0.05f, 0.04f, 1}}});
+    for (QVector3D& p : bottom.positions)
+        p += QVector3D(0, -0.5f, 0);
+    m.meshes.push_back(
+        {{top, "steel_dark", {0.1f, 0.1f, 0.12f, 1}}, {bottom, "glow_cyan", {0.2f, 0.85f, 1, 1}}});
+    m.meshes.push_back(
+        {{Primitives::box_arrays(QVector3D(0.3f, 1, 0.3f)), "paint_red", {0.42f, 0.05f, 0.04f, 1}}});
     m.meshes.push_back({{Primitives::sphere_arrays(1.0f, 64, 32), "rock", {0.5f, 0.5f, 0.5f, 1}}});
-    m.nodes = {{"base", -1, {}, 0}, {"arm", 0, {0, 1, 0}, 1}, {"tip", 1, {0, 0.5f, 0}, -1}, {"ball", -1, {4, 0, 0}, 2}};
+    m.nodes = {{"base", -1, {}, 0},
+               {"arm", 0, {0, 1, 0}, 1},
+               {"tip", 1, {0, 0.5f, 0}, -1},
+               {"ball", -1, {4, 0, 0}, 2}};
     m.animation_name = "work";
     m.tracks.push_back({1, false, {0, 2}, {{0, 1, 0, 0}, {0, 3, 0, 0}}});
     m.tracks.push_back({1, true, {0, 2}, {{0, 0, 0, 1}, {0, 1, 0, 0}}});
@@ -66,7 +72,8 @@ private slots:
         QCOMPARE(mesh->arrays(0).index_count(), 36);
         QCOMPARE(int(mesh->arrays(0).normals.size()), 24);
         QVERIFY(mesh->resource_path().endsWith("machine.glb#0"));
-        auto red = std::dynamic_pointer_cast<StandardMaterial>(qobject_cast<MeshNode*>(arm)->mesh()->surface_material(0));
+        auto red = std::dynamic_pointer_cast<StandardMaterial>(
+            qobject_cast<MeshNode*>(arm)->mesh()->surface_material(0));
         QVERIFY(red);
         QVERIFY(std::fabs(red->albedo().x() - 0.42f) < 1e-5f && std::fabs(red->metallic() - 0.25f) < 1e-5f);
         QVERIFY(qFuzzyCompare(mesh->bounds().size().x(), 2.0f));
@@ -135,7 +142,8 @@ private slots:
     void imported_surfaces_carry_reduced_detail() {
         REQUIRE_GL();
         auto scene = ModelScene::load("world3d/models/machine.glb");
-        const MeshPtr ball = qobject_cast<MeshNode*>(std::unique_ptr<Node3D>(scene->instantiate())->find("ball"))->mesh();
+        const MeshPtr ball =
+            qobject_cast<MeshNode*>(std::unique_ptr<Node3D>(scene->instantiate())->find("ball"))->mesh();
         const auto& lods = ball->surface(0).lods;
         QVERIFY(lods.size() >= 2);
         QVERIFY(lods[0].indices.size() < size_t(ball->arrays(0).index_count()));

@@ -53,7 +53,9 @@ private slots:
             copies->set_instance_transform(i, at(-4.0f + 2.0f * float(i)));
             copies->set_instance_color(i, colors[i]);
         }
-        auto pixel = [&](float x) { return vp->image().pixelColor(vp->camera()->project({x, 0, 0.5f}).toPoint()); };
+        auto pixel = [&](float x) {
+            return vp->image().pixelColor(vp->camera()->project({x, 0, 0.5f}).toPoint());
+        };
         QVERIFY(vp->render());
         for (int i = 0; i < 5; ++i) {
             const QVector4D& c = colors[i];
@@ -72,14 +74,16 @@ private slots:
         // The whole buffer at once: 16 floats a copy (transform rows, colour), moved up by 10.
         std::vector<float> data = copies->buffer();
         QCOMPARE(int(data.size()), 5 * 16);
-        for (int i = 0; i < 5; ++i) data[size_t(i) * 16 + 7] = 10.0f;
+        for (int i = 0; i < 5; ++i)
+            data[size_t(i) * 16 + 7] = 10.0f;
         QVERIFY(copies->set_buffer(data));
         QVERIFY(!copies->set_buffer({1.0f, 2.0f}));
         QVERIFY(vp->render());
         QCOMPARE(pixel(0), QColor(0, 0, 0));
         QCOMPARE(vp->stats().visible.draw_calls, 0); // culled: the copies' box left the view
         copies->set_visible_instance_count(-1);
-        for (int i = 0; i < 5; ++i) copies->set_instance_transform(i, at(-4.0f + 2.0f * float(i)));
+        for (int i = 0; i < 5; ++i)
+            copies->set_instance_transform(i, at(-4.0f + 2.0f * float(i)));
         auto hit = vp->pick(vp->camera()->project({2, 0, 0.5f}));
         QVERIFY(hit);
         QCOMPARE(hit->node, copies);
@@ -137,11 +141,13 @@ private slots:
         QVERIFY(vp->render());
         const std::vector<QVector3D> after = emitter->particle_positions();
         float nearest_new = 100;
-        for (const QVector3D& p : after) nearest_new = std::min(nearest_new, std::fabs(p.x() - 3.0f));
-        QVERIFY(nearest_new < 0.2f);                 // a newborn at the new place
+        for (const QVector3D& p : after)
+            nearest_new = std::min(nearest_new, std::fabs(p.x() - 3.0f));
+        QVERIFY(nearest_new < 0.2f); // a newborn at the new place
         int stayed = 0;
-        for (const QVector3D& p : after) stayed += std::fabs(p.x()) < 0.3f ? 1 : 0;
-        QVERIFY(stayed >= int(before.size()) - 2);   // the others stayed behind
+        for (const QVector3D& p : after)
+            stayed += std::fabs(p.x()) < 0.3f ? 1 : 0;
+        QVERIFY(stayed >= int(before.size()) - 2); // the others stayed behind
 
         // Stopping: no new particles; after a lifetime none are left.
         emitter->set_emitting(false);
@@ -164,9 +170,11 @@ private slots:
         QVERIFY(vp->render());
         run_for(*vp, 0.4);
         QVERIFY(emitter->live_count() > 0);
-        for (const QVector3D& p : emitter->particle_positions()) QVERIFY(p.y() <= 0.0f);
+        for (const QVector3D& p : emitter->particle_positions())
+            QVERIFY(p.y() <= 0.0f);
         float lowest = 0;
-        for (const QVector3D& p : emitter->particle_positions()) lowest = std::min(lowest, p.y());
+        for (const QVector3D& p : emitter->particle_positions())
+            lowest = std::min(lowest, p.y());
         QVERIFY(lowest < -0.2f); // fell under gravity
         run_for(*vp, 1.0);
         QCOMPARE(emitter->live_count(), 0);

@@ -39,9 +39,11 @@ private slots:
         for (int splits : {1, 2, 4}) {
             ShadowScene s(splits);
             QVERIFY(s.vp->render());
-            const double shaded = s.ground_at(QVector3D(0, 0, 0.1f)), lit = s.ground_at(QVector3D(2.5f, 0, 0));
+            const double shaded = s.ground_at(QVector3D(0, 0, 0.1f)),
+                         lit = s.ground_at(QVector3D(2.5f, 0, 0));
             QVERIFY2(lit > 0.4, qPrintable(QString("lit ground %1").arg(lit)));
-            QVERIFY2(shaded < lit * 0.3, qPrintable(QString("splits %1: shadow %2, lit %3").arg(splits).arg(shaded).arg(lit)));
+            QVERIFY2(shaded < lit * 0.3,
+                     qPrintable(QString("splits %1: shadow %2, lit %3").arg(splits).arg(shaded).arg(lit)));
             const int casting_draws = s.vp->stats().shadow.draw_calls;
             QCOMPARE(s.vp->stats().shadow.objects, 2); // ground and box
 
@@ -86,7 +88,7 @@ private slots:
         };
         const QColor near = at(QVector3D(-3, 0, 0)), far = at(QVector3D(3, 0, 0));
         QVERIFY(near.red() > 150 && near.red() > near.blue() + 60); // warm light under the lamp
-        QCOMPARE(far, QColor(0, 0, 0));                            // beyond its range
+        QCOMPARE(far, QColor(0, 0, 0));                             // beyond its range
         // A light that reaches only layer 2 leaves the ground (layer 1) dark.
         lamp->set_cull_mask(2);
         QVERIFY(vp->render());
@@ -109,13 +111,15 @@ private slots:
         sun->set_specular(0.0f);
         QVERIFY(vp->render());
         const double without = mean_luminance(vp->image(), 32, 32);
-        QVERIFY2(with_specular > without + 0.2, qPrintable(QString("%1 vs %2").arg(with_specular).arg(without)));
+        QVERIFY2(with_specular > without + 0.2,
+                 qPrintable(QString("%1 vs %2").arg(with_specular).arg(without)));
         // Ambient light alone lights a white ball evenly.
         sun->set_visible(false);
         ball->set_material_override(plain_material(QVector3D(1, 1, 1)));
         vp->environment()->ambient_color = QVector3D(0.25f, 0.25f, 0.25f);
         QVERIFY(vp->render());
-        const double centre = mean_luminance(vp->image(), 32, 32), side = mean_luminance(vp->image(), 32 - 14, 32);
+        const double centre = mean_luminance(vp->image(), 32, 32),
+                     side = mean_luminance(vp->image(), 32 - 14, 32);
         QVERIFY(centre > 0.3 && std::fabs(centre - side) < 0.08);
     }
 };

@@ -29,7 +29,9 @@ std::unique_ptr<Viewport> quad_view(MeshNode** quad) {
     return vp;
 }
 
-QColor centre(const Viewport& vp) { return vp.image().pixelColor(vp.size().width() / 2, vp.size().height() / 2); }
+QColor centre(const Viewport& vp) {
+    return vp.image().pixelColor(vp.size().width() / 2, vp.size().height() / 2);
+}
 
 MeshNode* blended_quad(Node3D* parent, const QVector4D& color, float z, bool additive = false) {
     auto* q = new MeshNode(Primitives::quad(QVector2D(1, 1)), parent);
@@ -105,8 +107,9 @@ private slots:
         ground->set_material_override(plain_material(QVector3D(0.8f, 0.8f, 0.8f)));
         auto* blocker = new MeshNode(Primitives::box(QVector3D(1, 0.2f, 1)), vp->root());
         blocker->set_position(QVector3D(0, 2, 0));
-        auto moved = ShaderMaterial::create(Shader::from_source(
-            "uniform float shift = 0.0;\nvoid vertex() { VERTEX.x += shift; }\nvoid fragment() { ALBEDO = vec3(0.1); }"));
+        auto moved = ShaderMaterial::create(
+            Shader::from_source("uniform float shift = 0.0;\nvoid vertex() { VERTEX.x += shift; }\nvoid "
+                                "fragment() { ALBEDO = vec3(0.1); }"));
         moved->set_param("shift", 3.0f);
         blocker->set_material_override(moved);
         blocker->set_custom_bounds(Aabb(QVector3D(-1, -1, -1), QVector3D(6, 2, 2)));
@@ -117,7 +120,10 @@ private slots:
         sun->set_shadow_max_distance(30);
         QVERIFY(vp->render());
         Camera3D* cam = vp->camera();
-        auto at = [&](float x, float z) { return mean_luminance(vp->image(), int(cam->project({x, 0, z}).x()), int(cam->project({x, 0, z}).y()), 1); };
+        auto at = [&](float x, float z) {
+            return mean_luminance(vp->image(), int(cam->project({x, 0, z}).x()),
+                                  int(cam->project({x, 0, z}).y()), 1);
+        };
         // The shadow falls under the moved box, not where the box would be unmoved.
         QVERIFY(at(3, 0) < 0.1 && at(2.7f, 0) < 0.2);
         QVERIFY(at(0, 0) > 0.6 && at(0.3f, 0) > 0.6);
@@ -155,13 +161,15 @@ private slots:
         QImage pic(8, 8, QImage::Format_RGBA8888);
         pic.fill(Qt::transparent);
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 4; ++x) pic.setPixelColor(x, y, QColor(255, 255, 255, 255));
+            for (int x = 0; x < 4; ++x)
+                pic.setPixelColor(x, y, QColor(255, 255, 255, 255));
         TextureOptions nearest;
         nearest.filter = TextureFilter::Nearest;
         nearest.mipmaps = false;
         auto texture = Texture::from_image(pic, nearest);
         QVERIFY(texture);
-        for (auto mode : {StandardMaterial::Transparency::AlphaScissor, StandardMaterial::Transparency::AlphaDepthPrePass}) {
+        for (auto mode : {StandardMaterial::Transparency::AlphaScissor,
+                          StandardMaterial::Transparency::AlphaDepthPrePass}) {
             auto vp = make_viewport(QSize(64, 32), QVector3D(0, 0, 3));
             auto* cut = new MeshNode(Primitives::quad(QVector2D(2, 2)), vp->root());
             auto m = StandardMaterial::create();
@@ -206,7 +214,8 @@ private slots:
         REQUIRE_GL();
         MeshNode* quad = nullptr;
         auto vp = quad_view(&quad);
-        quad->set_material_override(ShaderMaterial::create(Shader::from_source("void fragment() { ALBEDO = nonsense; }", "broken")));
+        quad->set_material_override(
+            ShaderMaterial::create(Shader::from_source("void fragment() { ALBEDO = nonsense; }", "broken")));
         auto* other = new MeshNode(Primitives::quad(QVector2D(0.5f, 0.5f)), vp->root());
         other->set_position(QVector3D(0.6f, 0.6f, 0.1f));
         auto m = plain_material(QVector3D(0, 0, 1));
@@ -214,7 +223,8 @@ private slots:
         other->set_material_override(m);
         QVERIFY(vp->render());
         QCOMPARE(centre(*vp), QColor(0, 0, 0));
-        QCOMPARE(vp->image().pixelColor(vp->camera()->project({0.6f, 0.6f, 0.1f}).toPoint()), QColor(0, 0, 255));
+        QCOMPARE(vp->image().pixelColor(vp->camera()->project({0.6f, 0.6f, 0.1f}).toPoint()),
+                 QColor(0, 0, 255));
         QCOMPARE(vp->stats().visible.draw_calls, 1);
     }
 

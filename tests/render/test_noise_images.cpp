@@ -26,7 +26,8 @@ bool wait_ready(const Texture& texture) {
 // Mean absolute difference of neighbouring columns (a and b) over all rows.
 double column_step(const QImage& img, int a, int b) {
     double sum = 0;
-    for (int y = 0; y < img.height(); ++y) sum += std::abs(qGray(img.pixel(a, y)) - qGray(img.pixel(b, y)));
+    for (int y = 0; y < img.height(); ++y)
+        sum += std::abs(qGray(img.pixel(a, y)) - qGray(img.pixel(b, y)));
     return sum / img.height();
 }
 } // namespace
@@ -48,7 +49,8 @@ private slots:
         // Normalised to the full range.
         int lo = 255, hi = 0;
         for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) lo = std::min(lo, qGray(img.pixel(x, y))), hi = std::max(hi, qGray(img.pixel(x, y)));
+            for (int x = 0; x < 64; ++x)
+                lo = std::min(lo, qGray(img.pixel(x, y))), hi = std::max(hi, qGray(img.pixel(x, y)));
         QCOMPARE(lo, 0);
         QCOMPARE(hi, 255);
         // The same seed gives the same picture, another seed another one.
@@ -73,7 +75,8 @@ private slots:
         QCOMPARE(normals.format(), QImage::Format_RGBA8888);
         double blue = 0;
         for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) blue += qBlue(normals.pixel(x, y));
+            for (int x = 0; x < 64; ++x)
+                blue += qBlue(normals.pixel(x, y));
         QVERIFY(blue / 4096 > 160); // mostly facing out of the picture
     }
 
@@ -91,8 +94,9 @@ private slots:
         REQUIRE_GL();
         auto vp = make_viewport(QSize(32, 32), QVector3D(0, 0, 2));
         auto* quad = new MeshNode(Primitives::quad(QVector2D(4, 4)), vp->root());
-        auto m = ShaderMaterial::create(Shader::from_source(
-            "render_mode unshaded;\nuniform sampler2D noise_tex : hint_black;\nvoid fragment() { ALBEDO = texture(noise_tex, UV).rgb; }"));
+        auto m = ShaderMaterial::create(
+            Shader::from_source("render_mode unshaded;\nuniform sampler2D noise_tex : hint_black;\nvoid "
+                                "fragment() { ALBEDO = texture(noise_tex, UV).rgb; }"));
         NoiseParams p = small(5);
         p.octaves = 1;
         auto noise = NoiseTexture::create(p);
@@ -103,7 +107,8 @@ private slots:
         QVERIFY(wait_ready(*noise));
         QVERIFY(vp->render());
         double sum = 0;
-        for (int x = 0; x < 32; ++x) sum += luminance(vp->image(), x, 16);
+        for (int x = 0; x < 32; ++x)
+            sum += luminance(vp->image(), x, 16);
         QVERIFY(sum > 2);
     }
 
@@ -111,7 +116,8 @@ private slots:
         QImage src(64, 64, QImage::Format_RGBA8888);
         src.fill(Qt::transparent);
         for (int y = 16; y < 48; ++y)
-            for (int x = 16; x < 48; ++x) src.setPixelColor(x, y, QColor(200, 40, 20));
+            for (int x = 16; x < 48; ++x)
+                src.setPixelColor(x, y, QColor(200, 40, 20));
         const QImage half = ImageTools::resize_lanczos(src, QSize(32, 32));
         QCOMPARE(half.size(), QSize(32, 32));
         QCOMPARE(half.pixelColor(16, 16), QColor(200, 40, 20));
@@ -132,7 +138,8 @@ private slots:
         QImage img(100, 80, QImage::Format_RGBA8888);
         img.fill(Qt::transparent);
         for (int y = 30; y < 50; ++y)
-            for (int x = 20; x < 41; ++x) img.setPixelColor(x, y, Qt::white);
+            for (int x = 20; x < 41; ++x)
+                img.setPixelColor(x, y, Qt::white);
         QCOMPARE(ImageTools::used_rect(img), QRect(20, 30, 21, 20));
         QCOMPARE(ImageTools::crop_to_used(img, 6, 8).size(), QSize(33, 32));
         // Near the border the grown rectangle is cut to the picture.

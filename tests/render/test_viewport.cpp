@@ -1,6 +1,7 @@
-#include "render_test_util.h"
 #include "render_size.h"
+#include "render_test_util.h"
 #include "scene_picker.h"
+#include "shader_material.h"
 #include "test_support.h"
 
 class TestViewport : public QObject {
@@ -66,7 +67,8 @@ private slots:
         hidden->set_visible(false);
         Camera3D* cam = vp->camera();
         QVERIFY(cam);
-        const QPointF at_left = cam->project(QVector3D(-2, 0, 0)), at_right = cam->project(QVector3D(2, 0, 0));
+        const QPointF at_left = cam->project(QVector3D(-2, 0, 0)),
+                      at_right = cam->project(QVector3D(2, 0, 0));
         QVERIFY(at_left.x() < 80 && at_right.x() > 80);
         QVERIFY(!cam->is_position_behind(QVector3D(0, 0, 0)));
         QVERIFY(cam->is_position_behind(QVector3D(0, 2, 12)));
@@ -89,6 +91,51 @@ private slots:
         right->set_layers(2);
         QVERIFY(!vp->pick(at_right, 1));
         QVERIFY(vp->pick(at_right, 2));
+    }
+
+    void orthographic_and_off_axis_lenses() {
+        REQUIRE_GL();
+        auto vp = make_viewport(QSize(64, 32), QVector3D(0, 0, 5));
+        Camera3D* cam = vp->camera();
+        cam->set_orthographic(4, 0.1f, 50);
+        QVERIFY(std::fabs(cam->project(QVector3D(2, 0, 0)).x() - 48) < 0.01);
+        cam->set_keep_width(true);
+        QVERIFY(std::fabs(cam->project(QVector3D(2, 0, 0)).x() - 64) < 0.01);
+        const Ray a = cam->ray_from_screen(QPointF(10, 10)), b = cam->ray_from_screen(QPointF(50, 20));
+        QVERIFY(QVector3D::dotProduct(a.direction(), b.direction()) > 0.9999f); // parallel rays
+        QVERIFY(std::fabs(a.origin().x() - b.origin().x()) > 1.0f);
+
+        // A near-plane window shifted to the right puts the axis at a quarter of the width.
+        cam->set_keep_width(false);
+        cam->set_frustum(-0.05f, 0.15f, -0.05f, 0.05f, 0.1f, 50);
+        QVERIFY(std::fabs(cam->project(QVector3D(0, 0, 0)).x() - 16) < 0.01);
+        auto* dot = new MeshNode(Primitives::quad(QVector2D(1, 1)), vp->root());
+        auto m = plain_material(QVector3D(1, 1, 1));
+        m->set_unshaded(true);
+        dot->set_material_override(m);
+        QVERIFY(vp->render());
+        QCOMPARE(vp->image().pixelColor(16, 16), QColor(255, 255, 255));
+        QCOMPARE(vp->image().pixelColor(32, 16), QColor(0, 0, 0));
+        // A ray through the shifted centre still hits it.
+        QCOMPARE(vp->pick(QPointF(16, 16))->node, dot);
+    }
+
+    void culling_honours_the_extra_margin() {
+        REQUIRE_GL();
+        auto vp = make_viewport(QSize(64, 64), QVector3D(0, 0, 5));
+        // The shader moves the quad 6 units right: from outside the view into its middle.
+        auto* quad = new MeshNode(Primitives::quad(QVector2D(1, 1)), vp->root());
+        quad->set_position(QVector3D(-6, 0, 0));
+        quad->set_material_override(
+            ShaderMaterial::create(Shader::from_source("render_mode unshaded;\nvoid vertex() { VERTEX.x += "
+                                                       "6.0; }\nvoid fragment() { ALBEDO = vec3(1.0); }")));
+        QVERIFY(vp->render());
+        QCOMPARE(vp->stats().visible.draw_calls, 0);
+        QCOMPARE(vp->stats().objects(), 0);
+        quad->set_extra_cull_margin(6.5f);
+        QVERIFY(vp->render());
+        QCOMPARE(vp->stats().visible.draw_calls, 1);
+        QCOMPARE(vp->image().pixelColor(32, 32), QColor(255, 255, 255));
     }
 
     void two_viewports_share_one_mesh() {
@@ -143,10 +190,8 @@ private slots:
             QSize pixels;
         };
         const Case cases[] = {
-            {{1000, 2000}, 1.0, 2800000, 1.0, {1000, 2000}},
-            {{1000, 2000}, 1.0, 2800000, 0.6, {600, 1200}},
-            {{2000, 2800}, 1.0, 2800000, 1.0, {1414, 1979}},
-            {{1000, 750}, 2.0, 2400000, 1.0, {1788, 1341}},
+            {{1000, 2000}, 1.0, 2800000, 1.0, {1000, 2000}}, {{1000, 2000}, 1.0, 2800000, 0.6, {600, 1200}},
+            {{2000, 2800}, 1.0, 2800000, 1.0, {1414, 1979}}, {{1000, 750}, 2.0, 2400000, 1.0, {1788, 1341}},
             {{10, 5}, 1.0, 900000, 1.0, {16, 16}},
         };
         for (const Case& c : cases) {
