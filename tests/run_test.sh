@@ -13,6 +13,8 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_retu
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_MEDIA_BACKEND=gstreamer
+# No session bus: a failed connection attempt leaks inside libdbus when a window is shown on xcb.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 if [ "$platform" = gl ]; then
   if [ -z "${ORBANEL_TEST_DISPLAY:-}" ]; then
     echo "no X display for an OpenGL test (run through test.sh)"; exit 1

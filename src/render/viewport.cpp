@@ -10,7 +10,7 @@
 
 #include <QOpenGLExtraFunctions>
 
-Viewport::Viewport(QObject* parent) : QObject(parent), _root(new Node3D()) {
+Viewport::Viewport(QObject* parent) : PacedViewport(parent), _root(new Node3D()) {
     _root->set_name("root");
     _root->set_viewport_recursive(this);
 }

@@ -5,8 +5,8 @@
 // target (8 bits where the context cannot render half floats), per-frame statistics.
 //
 // When it draws: `set_update_mode` (Never, Once: the next `render_if_due` draws and the mode
-// falls back to Never, Always: every `render_if_due` draws). The frame pacer calls
-// `render_if_due` once a frame; `render` draws at once. Each draw first advances the tree's
+// falls back to Never, Always: every `render_if_due` draws). The frame pacer sets the mode; the
+// owner calls `render_if_due` once a frame; `render` draws at once. Each draw first advances the tree's
 // particles and animation players by the frame-clock time since the previous draw. A viewport
 // that draws every frame reads its picture back asynchronously (the picture of the frame before);
 // otherwise synchronously.
@@ -15,6 +15,7 @@
 // null. The viewport owns its tree and framebuffers; it must be freed before GlContext::shutdown
 // (its GL objects are released there at the latest). Main thread only.
 #include "environment.h"
+#include "paced_viewport.h"
 #include "render_stats.h"
 
 #include <QImage>
@@ -32,11 +33,9 @@ class RenderTargets;
 class SceneRenderer;
 struct PickHit;
 
-class Viewport : public QObject {
+class Viewport : public PacedViewport {
     Q_OBJECT
 public:
-    enum class UpdateMode { Never, Once, Always };
-
     explicit Viewport(QObject* parent = nullptr);
     ~Viewport() override;
 
@@ -65,8 +64,8 @@ public:
     Camera3D* camera() const;
     void set_camera(Camera3D* camera);
 
-    UpdateMode update_mode() const { return _mode; }
-    void set_update_mode(UpdateMode mode) { _mode = mode; }
+    UpdateMode update_mode() const override { return _mode; }
+    void set_update_mode(UpdateMode mode) override { _mode = mode; }
     // Draws when the mode asks for it; true when it drew.
     bool render_if_due();
     // Draws now and reads the picture back at once; false when unavailable.

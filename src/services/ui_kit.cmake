@@ -12,7 +12,6 @@ add_library(orbanel_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/layout_units.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pace_rules.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/paced_viewport.h
   ${CMAKE_CURRENT_LIST_DIR}/sound_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sound_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/style_box.cpp

@@ -1,8 +1,9 @@
 #pragma once
 // What the frame pacer needs of an off-screen 3D view: its update setting. The renderer's
 // viewports implement it: Never draws nothing, Once draws in the coming frame and then falls back
-// to Never by itself, Always draws every frame. Owned by whoever made the viewport (a bridge or a
-// stage); Pace only holds it weakly. Main thread only.
+// to Never by itself, Always draws every frame. The pacer sets the mode; the viewport's owner (a
+// bridge or a stage) asks it to draw once a frame, and it draws when its mode says so. Owned by
+// whoever made the viewport; Pace only holds it weakly. Main thread only.
 #include <QObject>
 
 class PacedViewport : public QObject {
