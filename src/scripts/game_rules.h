@@ -49,7 +49,7 @@ struct Tint {
 };
 Tint dock_tint(DockLook look);
 
-// Godot-style clamp: `lo` wins when the value is below it, even when `hi` < `lo`.
+// Clamp where `lo` wins when the value is below it, even when `hi` < `lo` (std::clamp forbids that).
 double clampd(double value, double lo, double hi);
 
 // Top bar and dock placement.
