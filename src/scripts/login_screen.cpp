@@ -233,8 +233,13 @@ QCoro::Task<> LoginScreen::_sign_in_flow(bool create) {
     const QString user = _user->text().trimmed();
     const QString password = _password->text();
     Api& api = Api::instance();
-    const RequestResult result = create ? co_await api.register_account(user, password)
-                                        : co_await api.login(user, password);
+    // Two awaits in one conditional expression are miscompiled by GCC 12 (the result is destroyed
+    // twice), so each branch awaits on its own.
+    RequestResult result;
+    if (create)
+        result = co_await api.register_account(user, password);
+    else
+        result = co_await api.login(user, password);
     if (!self) co_return;
     _set_busy(false);
     co_await _enter_game(self, result);
