@@ -229,7 +229,7 @@ private slots:
         QTemporaryDir tree;
         QDir(tree.path()).mkpath("checks");
         QDir(tree.path()).mkpath("elsewhere");
-        for (const QString& name : {"checks/probe.scene", "elsewhere/probe.scene"}) {
+        for (const char* name : {"checks/probe.scene", "elsewhere/probe.scene"}) {
             QFile f(tree.path() + "/" + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("root=CheckScene\n");
