@@ -6,6 +6,7 @@
 #include "kit_label.h"
 #include "kit_panel.h"
 #include "test_support.h"
+#include "ui_root_window.h"
 #include "ui.h"
 
 #include <QHBoxLayout>
@@ -17,13 +18,7 @@ class TestUiKit : public QObject {
     QWidget* root = nullptr;
 
 private slots:
-    void initTestCase() {
-        UI::create();
-        root = new QWidget;
-        root->resize(390, 844);
-        UI::instance().set_root_window(root);
-        root->show();
-    }
+    void initTestCase() { root = make_ui_root(QSize(390, 844)); }
 
     void cleanupTestCase() { delete root; }
 

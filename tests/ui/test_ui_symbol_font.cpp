@@ -4,6 +4,7 @@
 #include "kit_label.h"
 #include "resources.h"
 #include "test_support.h"
+#include "ui_root_window.h"
 #include "ui.h"
 
 #include <QGlyphRun>
@@ -39,13 +40,7 @@ class TestUiSymbolFont : public QObject {
     QWidget* root = nullptr;
 
 private slots:
-    void initTestCase() {
-        UI::create();
-        root = new QWidget;
-        root->resize(520, 900);
-        UI::instance().set_root_window(root);
-        root->show();
-    }
+    void initTestCase() { root = make_ui_root(QSize(520, 900)); }
 
     void cleanupTestCase() { delete root; }
 
