@@ -7,10 +7,12 @@
 #include "page_origin.h"
 #include "settings_file.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
 #include <qcoronetworkreply.h>
 
@@ -71,13 +73,28 @@ bool transport_failed(QNetworkReply::NetworkError error, int status) {
 
 Api& Api::create() {
     Q_ASSERT(!g_api);
-    g_api = new Api(); // lives until the program ends
+    g_api = new Api();
     return *g_api;
 }
 
 Api& Api::instance() {
     Q_ASSERT(g_api);
     return *g_api;
+}
+
+bool Api::exists() { return g_api != nullptr; }
+
+Api::~Api() {
+    QList<QPointer<QNetworkReply>> running;
+    for (QNetworkReply* reply : _network->findChildren<QNetworkReply*>())
+        if (reply->isRunning()) running.append(reply);
+    for (const QPointer<QNetworkReply>& reply : running)
+        if (reply) reply->abort();
+    // An awaiting coroutine resumes through a queued call on its reply: deliver those calls while
+    // the replies and this object still exist, or the coroutines would never end.
+    for (const QPointer<QNetworkReply>& reply : running)
+        if (reply) QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+    if (g_api == this) g_api = nullptr;
 }
 
 Api::Api() : _network(new QNetworkAccessManager(this)) {

@@ -3,8 +3,8 @@
 // token, user name), sends every request through one envelope that yields a `RequestResult`, keeps
 // the game catalogue, and reads the server's pushed events from a WebSocket stream.
 //
-// One instance, made by `Api::create` at start (before `GameState`) and kept until the program
-// ends; reached through `Api::instance()`. Main thread only. The network manager, every reply and
+// One instance, made by `Api::create` first of the four services and freed last (services.h);
+// reached through `Api::instance()` while it exists. Main thread only. The network manager, every reply and
 // the stream's socket belong to it, never to a caller: a reply always completes (or runs into its
 // deadline) and resumes the coroutine that awaits it, so a caller that may be freed meanwhile
 // checks its QPointer after `co_await`.
@@ -44,6 +44,10 @@ public:
 
     static Api& create();
     static Api& instance();
+    static bool exists();
+    // Aborts the replies still under way, so the coroutines awaiting them resume (with a failure)
+    // and end, before the network manager goes.
+    ~Api() override;
 
     // Base address: scheme, host and optional port, no trailing slash.
     QString host = DEFAULT_HOST;

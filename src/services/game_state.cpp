@@ -5,6 +5,8 @@
 #include "json_read.h"
 #include "ui_colors.h"
 
+#include <QPointer>
+
 namespace {
 GameState* g_state = nullptr;
 
@@ -22,13 +24,19 @@ double ticked(double stock, const QJsonObject& production, const QJsonObject& st
 
 GameState& GameState::create() {
     Q_ASSERT(!g_state);
-    g_state = new GameState(); // lives until the program ends
+    g_state = new GameState();
     return *g_state;
 }
 
 GameState& GameState::instance() {
     Q_ASSERT(g_state);
     return *g_state;
+}
+
+bool GameState::exists() { return g_state != nullptr; }
+
+GameState::~GameState() {
+    if (g_state == this) g_state = nullptr;
 }
 
 GameState::GameState() {
@@ -58,12 +66,14 @@ void GameState::on_frame(double delta) {
 }
 
 QCoro::Task<> GameState::refresh() {
+    QPointer<GameState> self(this);
     for (bool again = true; again;) {
         if (_overview_request) {
             _refresh_stale = true;
             co_return;
         }
         again = co_await refresh_once();
+        if (!self) co_return;
     }
 }
 
@@ -73,8 +83,9 @@ QCoro::Task<bool> GameState::refresh_once() {
     const int asked_for = planet_id();
     _overview_request = request;
     _refresh_stale = false;
+    QPointer<GameState> self(this);
     const RequestResult overview = co_await Api::instance().overview(asked_for);
-    if (_overview_request != request) co_return false; // logged out meanwhile
+    if (!self || _overview_request != request) co_return false; // freed or logged out meanwhile
     _overview_request = 0;
     // A reply for a planet that is no longer current is dropped; the refresh runs again for the
     // current one, as it does when another refresh was asked for meanwhile.
@@ -93,7 +104,7 @@ QCoro::Task<bool> GameState::refresh_once() {
 
     const quint64 me_request = ++_me_requests;
     const RequestResult me = co_await Api::instance().get_json("/api/me");
-    if (_session != session) co_return false;
+    if (!self || _session != session) co_return false;
     if (me.ok && me_request > _me_applied) {
         _me_applied = me_request;
         apply_me(me.data.toObject());

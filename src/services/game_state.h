@@ -3,9 +3,9 @@
 // the account data, live resource stocks ticked between fetches, the queries every view asks, and
 // the dispatcher that turns pushed events into toasts, sounds and signals.
 //
-// One instance, made by `GameState::create` after `Api::create` and kept until the program ends;
-// reached through `GameState::instance()`. Main thread only. Server records stay in the shape of
-// the JSON; every read supplies its own default. Logging out clears the state.
+// One instance, made by `GameState::create` after `Api::create` and freed before it (services.h);
+// reached through `GameState::instance()` while it exists. Main thread only. Server records stay
+// in the shape of the JSON; every read supplies its own default. Logging out clears the state.
 #include <QColor>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -23,6 +23,8 @@ public:
 
     static GameState& create();
     static GameState& instance();
+    static bool exists();
+    ~GameState() override;
 
     // From the overview.
     QJsonObject planet;

@@ -19,14 +19,17 @@ const QString GRAPHICS = "grafik.cfg";
 
 Pace& Pace::create() {
     Q_ASSERT(!g_pace && qApp);
-    g_pace = new Pace(qApp);
-    QObject::connect(g_pace, &QObject::destroyed, [] { g_pace = nullptr; });
+    g_pace = new Pace;
     return *g_pace;
 }
 
 Pace& Pace::instance() {
     Q_ASSERT(g_pace);
     return *g_pace;
+}
+
+Pace::~Pace() {
+    if (g_pace == this) g_pace = nullptr;
 }
 
 bool Pace::exists() {

@@ -5,8 +5,8 @@
 // without input unless a held control is visible. The 2D interface always draws every frame.
 //
 // `Pace::create` makes the program's one pacer after the application object exists (it reads the
-// options and the settings then); it is a child of the application and lives as long as the
-// program. Registrations are weak: a freed viewport, host or held object drops out. Main thread.
+// options and the settings then), last of the four services, and it is freed first (services.h).
+// Registrations are weak: a freed viewport, host or held object drops out. Main thread.
 #include "pace_rules.h"
 #include "paced_viewport.h"
 
@@ -31,6 +31,7 @@ public:
     // Reads the options (--bildrate=, --takt-probe) and grafik.cfg; pacing is off where no OpenGL
     // context can be made (no 3D view can exist there). The program's pacer comes from `create`.
     explicit Pace(QObject* parent = nullptr);
+    ~Pace() override;
 
     const QString& mode() const { return _clock.mode; }
     // Switches to one of MODES and saves it; anything else changes nothing.

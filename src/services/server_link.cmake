@@ -7,6 +7,7 @@ add_library(orbanel_services STATIC
   game_state_events.cpp
   game_state_queries.cpp
   page_origin.cpp
+  services.cpp
 )
 target_include_directories(orbanel_services PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(orbanel_services PRIVATE ORBANEL_DEFAULT_HOST="${ORBANEL_DEFAULT_HOST}")

@@ -3,8 +3,8 @@
 // heading and symbol fonts), the layout units, texts and grid arithmetic shared by every screen,
 // the 3D switch, and all interface sound with its settings file.
 //
-// `UI::create` makes it once after the application object exists; it is a child of the
-// application and lives as long as the program. Main thread only. Builders return fresh widgets
+// `UI::create` makes it once after the application object exists, after `Api` and `GameState`;
+// it is freed before them (services.h). Main thread only. Builders return fresh widgets
 // without a parent that the caller puts into its own tree; `heading_font` returns fonts that
 // belong to the cache.
 //
@@ -50,6 +50,7 @@ public:
     static UI& create();
     static UI& instance();
     static bool exists();
+    ~UI() override;
 
     // ---- Look ----
     static constexpr double PAD = 12.0;

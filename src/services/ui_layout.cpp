@@ -33,12 +33,15 @@ QSizeF recorded(const QWidget* w, const char* name) {
 
 } // namespace
 
-UI::UI() : QObject(qApp) {}
+UI::UI() = default;
+
+UI::~UI() {
+    if (g_ui == this) g_ui = nullptr;
+}
 
 UI& UI::create() {
     Q_ASSERT(!g_ui && qApp);
     g_ui = new UI;
-    QObject::connect(g_ui, &QObject::destroyed, [] { g_ui = nullptr; });
     g_ui->_add_symbol_font();
     g_ui->_applied_unit = g_ui->unit_points();
     g_ui->_install_theme();
