@@ -3,17 +3,17 @@
 #include "api.h"
 #include "credential_store.h"
 #include "engine.h"
-#include "game_state.h"
 #include "gesture_taming.h"
 #include "gl_context.h"
-#include "pace.h"
+#include "register_views.h"
 #include "root_screen.h"
+#include "services.h"
 #include "ui.h"
 
 #include <QApplication>
-#include <QJsonObject>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 // The session is restored (credential store, session file) before any screen exists.
@@ -29,35 +29,25 @@ int main(int argc, char** argv) {
     engine_start(false);
     CredentialStore::set_current(std::make_unique<KeychainCredentialStore>());
 
-    Api::create();
-    GameState& state = GameState::create();
-    UI& ui = UI::create();
-    GestureTaming::install();
-    ui.set_system_count_source([]() -> std::optional<double> {
-        const QJsonValue systems = Api::instance().gamedata.value("universe").toObject().value("systems");
-        if (!systems.isDouble()) return std::nullopt;
-        return systems.toDouble();
-    });
-    Pace::create();
-    QObject::connect(&state, &GameState::sfx_requested, &ui, [&ui](const QString& key) { ui.play_sfx(key); });
+    int code = 0;
+    {
+        Services services;
+        GestureTaming::install();
+        register_views();
 
-    auto* window = new QWidget;
-    window->setWindowTitle("Orbanel");
-    window->resize(520, 900);
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* root = new RootScreen(window);
-    layout->addWidget(root);
-    ui.set_root_window(window);
-    window->show();
-    start(root);
-
-    const int code = app.exec();
-    delete window;
-    delete &Pace::instance();
-    delete &UI::instance();
-    delete &GameState::instance();
-    delete &Api::instance();
+        // The window and its screens go before the services they use.
+        std::unique_ptr<QWidget> window(new QWidget);
+        window->setWindowTitle("Orbanel");
+        window->resize(520, 900);
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* root = new RootScreen(window.get());
+        layout->addWidget(root);
+        UI::instance().set_root_window(window.get());
+        window->show();
+        start(root);
+        code = app.exec();
+    }
     GlContext::shutdown();
     return code;
 }

@@ -5,8 +5,13 @@
 #include "frame_loop.h"
 #include "gl_context.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 int run_orbanel_test(int argc, char** argv, QObject* test, const std::function<void()>& setup) {
     engine_prepare();
@@ -28,4 +33,26 @@ bool step_until_done(const std::function<bool()>& done, int timeout_ms) {
         QThread::yieldCurrentThread();
     }
     return true;
+}
+
+StderrCapture::StderrCapture() {
+    _path = QDir::temp().filePath(QString("orbanel-stderr-%1.txt").arg(getpid()));
+    std::fflush(stderr);
+    _saved = dup(STDERR_FILENO);
+    const int file = open(QFile::encodeName(_path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, STDERR_FILENO);
+    close(file);
+}
+
+StderrCapture::~StderrCapture() {
+    std::fflush(stderr);
+    dup2(_saved, STDERR_FILENO);
+    close(_saved);
+    QFile::remove(_path);
+}
+
+QString StderrCapture::text() const {
+    std::fflush(stderr);
+    QFile file(_path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }

@@ -13,6 +13,19 @@ int run_orbanel_test(int argc, char** argv, QObject* test, const std::function<v
 // on other threads or the network after a varying number of frames. Returns whether `done` held.
 bool step_until_done(const std::function<bool()>& done, int timeout_ms = 10000);
 
+// Collects what is written to standard error while it lives (console warnings).
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    // What was written so far.
+    QString text() const;
+
+private:
+    int _saved = -1;
+    QString _path;
+};
+
 #define ORBANEL_TEST_MAIN(TestClass)                                                             \
     int main(int argc, char** argv) {                                                            \
         TestClass test;                                                                          \

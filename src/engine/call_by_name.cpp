@@ -1,5 +1,7 @@
 #include "call_by_name.h"
 
+#include "console.h"
+
 #include <QMetaMethod>
 #include <QMetaObject>
 
@@ -58,6 +60,11 @@ bool write_member(QObject* object, const char* name, const QVariant& value) {
     if (!object) return false;
     const int index = object->metaObject()->indexOfProperty(name);
     if (index >= 0) return object->metaObject()->property(index).write(object, value);
-    object->setProperty(name, value);
-    return true;
+    if (object->dynamicPropertyNames().contains(name)) {
+        object->setProperty(name, value);
+        return true;
+    }
+    console_warning(QString("Unbekanntes Mitglied %1 von %2").arg(QString::fromLatin1(name),
+                                                                  QString::fromLatin1(object->metaObject()->className())));
+    return false;
 }

@@ -13,6 +13,8 @@ QHash<QString, ClassRegistry::Factory>& factories() {
 
 void ClassRegistry::add(const QString& name, Factory factory) { factories().insert(name, std::move(factory)); }
 
+void ClassRegistry::remove(const QString& name) { factories().remove(name); }
+
 bool ClassRegistry::has(const QString& name) { return factories().contains(name); }
 
 QWidget* ClassRegistry::create(const QString& name) {

@@ -1,7 +1,8 @@
 #pragma once
-// Factories by name: scene root classes and views reached by path ("scripts/views/galaxy_view",
-// "world3d/colony_bridge"). Registration is explicit, called from main and the test mains, since
-// self-registering statics in static libraries are dropped by the linker. Main thread only.
+// Factories by name: the root classes that scene files name, and beneath the kit's typed
+// `ViewRegistry` the views reached by path ("scripts/views/galaxy_view", "world3d/colony_bridge").
+// Registration is explicit, since self-registering statics in static libraries are dropped by
+// the linker. Main thread only.
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -10,6 +11,7 @@ class ClassRegistry {
 public:
     using Factory = std::function<QWidget*()>;
     static void add(const QString& name, Factory factory);
+    static void remove(const QString& name);
     static bool has(const QString& name);
     // A new instance without a parent, or nullptr when the name is unknown.
     static QWidget* create(const QString& name);

@@ -7,12 +7,14 @@ namespace game_rules {
 
 const QVector<TabDef>& tabs() {
     static const QVector<TabDef> table = {
-        {"base", "Basis", false, "", "map/ui_base.png", "map/ui_base.svg"},
-        {"galaxy", "Galaxie", false, "", "map/ui_galaxy.png", "map/ui_galaxy.svg"},
-        {"research", "Labor", true, "research_lab", "map/ui_research.png", "map/ui_research.svg"},
-        {"shipyard", "Werft", true, "shipyard", "map/ui_shipyard.png", "map/ui_shipyard.svg"},
-        {"fleet", "Flotte", true, "", "map/ui_fleet.png", "map/ui_fleet.svg"},
-        {"messages", "Post", true, "", "map/ui_mail.png", "map/ui_mail.svg"},
+        {"base", "Basis", false, "scripts/views/base_view", "", "map/ui_base.png", "map/ui_base.svg"},
+        {"galaxy", "Galaxie", false, "scripts/views/galaxy_view", "", "map/ui_galaxy.png", "map/ui_galaxy.svg"},
+        {"research", "Labor", true, "scripts/views/research_view", "research_lab", "map/ui_research.png",
+         "map/ui_research.svg"},
+        {"shipyard", "Werft", true, "scripts/views/shipyard_view", "shipyard", "map/ui_shipyard.png",
+         "map/ui_shipyard.svg"},
+        {"fleet", "Flotte", true, "scripts/views/fleet_view", "", "map/ui_fleet.png", "map/ui_fleet.svg"},
+        {"messages", "Post", true, "scripts/views/messages_view", "", "map/ui_mail.png", "map/ui_mail.svg"},
     };
     return table;
 }

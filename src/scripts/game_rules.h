@@ -16,6 +16,7 @@ struct TabDef {
     QString id;
     QString label;
     bool console = false;    // a console tab, else a place tab
+    QString view;            // registry path of the tab's view
     QString focus_building;  // what the base view focuses while this console is open
     QString icon;            // game picture, relative to assets/game/
     QString fallback_icon;

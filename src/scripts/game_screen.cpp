@@ -1,8 +1,6 @@
 #include "game_screen.h"
 
 #include "badge.h"
-#include "call_by_name.h"
-#include "class_registry.h"
 #include "console_panel.h"
 #include "dock.h"
 #include "frame_loop.h"
@@ -10,47 +8,20 @@
 #include "game_state.h"
 #include "json_read.h"
 #include "kit_button.h"
+#include "kit_openers.h"
 #include "kit_panel.h"
 #include "top_bar.h"
 #include "ui.h"
 #include "user_args.h"
-
-#include <QHash>
-#include <QMetaMethod>
+#include "view_registry.h"
 
 using namespace game_rules;
 
-namespace {
-QHash<QString, GameScreen::HostOperation>& operations() {
-    static QHash<QString, GameScreen::HostOperation> table;
-    return table;
+void GameScreen::_open_shell_sheet(const std::function<void(GameHost*)>& sheet) {
+    if (sheet) sheet(this);
 }
 
-QString view_name(const QString& id) {
-    static const QHash<QString, QString> names = {
-        {"base", "scripts/views/base_view"},         {"galaxy", "scripts/views/galaxy_view"},
-        {"research", "scripts/views/research_view"}, {"shipyard", "scripts/views/shipyard_view"},
-        {"fleet", "scripts/views/fleet_view"},       {"messages", "scripts/views/messages_view"},
-    };
-    return names.value(id);
-}
-} // namespace
-
-void GameScreen::register_operation(const QString& name, HostOperation operation) {
-    if (operation) operations().insert(name, std::move(operation));
-    else operations().remove(name);
-}
-
-bool GameScreen::has_operation(const QString& name) { return operations().contains(name); }
-
-bool GameScreen::_run_operation(const QString& name, const QVariantList& args) {
-    const auto it = operations().constFind(name);
-    if (it == operations().constEnd()) return false;
-    (*it)(this, args);
-    return true;
-}
-
-GameScreen::GameScreen(QWidget* parent) : QWidget(parent) {
+GameScreen::GameScreen(QWidget* parent) : GameHost(parent) {
     UI& ui = UI::instance();
     _stage = new QWidget(this);
     _top_bar = new TopBar(this);
@@ -59,10 +30,10 @@ GameScreen::GameScreen(QWidget* parent) : QWidget(parent) {
     _console = new ConsolePanel(this);
     _dock = new Dock(this);
 
-    connect(_top_bar, &TopBar::planet_tapped, this, [this] { _run_operation("planet_switcher"); });
-    connect(_top_bar, &TopBar::capsule_tapped, this, [this] { _run_operation("production_sheet"); });
-    connect(_top_bar, &TopBar::backpack_pressed, this, [this] { _run_operation("inventory_sheet"); });
-    connect(_top_bar, &TopBar::menu_pressed, this, [this] { _run_operation("menu_sheet"); });
+    connect(_top_bar, &TopBar::planet_tapped, this, [this] { _open_shell_sheet(kit_openers().planet_switcher); });
+    connect(_top_bar, &TopBar::capsule_tapped, this, [this] { _open_shell_sheet(kit_openers().production_sheet); });
+    connect(_top_bar, &TopBar::backpack_pressed, this, [this] { _open_shell_sheet(kit_openers().inventory_sheet); });
+    connect(_top_bar, &TopBar::menu_pressed, this, [this] { _open_shell_sheet(kit_openers().menu_sheet); });
     connect(_top_bar, &TopBar::banner_tapped, this, &GameScreen::_open_events);
     connect(_dock, &Dock::tab_tapped, this, &GameScreen::_switch_tab);
     connect(_console, &ConsolePanel::close_pressed, this, &GameScreen::_close_console);
@@ -79,13 +50,6 @@ GameScreen::GameScreen(QWidget* parent) : QWidget(parent) {
 GameScreen::~GameScreen() {
     // Sheets live at the window's root and would outlive the screen.
     delete _account_sheet.data();
-}
-
-QVariantMap GameScreen::place_views() const {
-    QVariantMap out;
-    for (auto it = _place_views.constBegin(); it != _place_views.constEnd(); ++it)
-        if (it.value()) out.insert(it.key(), QVariant::fromValue<QObject*>(it.value().data()));
-    return out;
 }
 
 QWidget* GameScreen::dock() const { return _dock; }
@@ -119,19 +83,19 @@ QCoro::Task<> GameScreen::_enter() {
     _update_dock();
     _show_missed_unlocks();
 
-    if (QWidget* coach = ClassRegistry::create("scripts/views/intro_coach")) {
-        write_member(coach, "host", QVariant::fromValue<QObject*>(this));
+    if (auto* coach = ViewRegistry::create<IntroCoachView>("scripts/views/intro_coach")) {
+        coach->set_host(this);
         coach->setParent(this);
         coach->show();
         _coach = coach;
     }
-    _run_operation("probes");
+    _open_shell_sheet(kit_openers().probes);
     _started = true;
 }
 
 void GameScreen::_show_place(const QString& id) {
     if (id == _place && _place_views.value(id)) return;
-    if (QWidget* current = _place_views.value(_place)) {
+    if (PlaceView* current = _place_views.value(_place)) {
         if (_place == "base") {
             current->hide();
         } else {
@@ -141,9 +105,9 @@ void GameScreen::_show_place(const QString& id) {
         }
     }
     _place = id;
-    if (QWidget* existing = _place_views.value(id)) {
+    if (PlaceView* existing = _place_views.value(id)) {
         existing->show();
-    } else if (QWidget* view = ClassRegistry::create(view_name(id))) {
+    } else if (auto* view = ViewRegistry::create<PlaceView>(tab_def(id).view)) {
         _connect_request_tab(view);
         view->setParent(_stage);
         view->setGeometry(_stage->rect());
@@ -153,12 +117,8 @@ void GameScreen::_show_place(const QString& id) {
     _push_stage_frame();
 }
 
-void GameScreen::_connect_request_tab(QWidget* view) {
-    const QMetaObject* meta = view->metaObject();
-    const int signal = meta->indexOfSignal("request_tab(QString)");
-    if (signal < 0) return;
-    const int slot = metaObject()->indexOfMethod("_switch_tab(QString)");
-    QMetaObject::connect(view, signal, this, slot);
+void GameScreen::_connect_request_tab(GameView* view) {
+    connect(view, &GameView::request_tab, this, &GameScreen::_switch_tab);
 }
 
 void GameScreen::_switch_tab(const QString& id) {

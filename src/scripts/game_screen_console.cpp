@@ -1,25 +1,14 @@
 // The console of the game screen, the stage frame handed to the place view, the focus of the base
 // view and the back key.
-#include "call_by_name.h"
-#include "class_registry.h"
 #include "console_panel.h"
 #include "dock.h"
 #include "game_screen.h"
 #include "node_groups.h"
 #include "ui.h"
 #include "user_args.h"
+#include "view_registry.h"
 
 using namespace game_rules;
-
-namespace {
-QString console_view_name(const QString& id) {
-    if (id == "research") return "scripts/views/research_view";
-    if (id == "shipyard") return "scripts/views/shipyard_view";
-    if (id == "fleet") return "scripts/views/fleet_view";
-    if (id == "messages") return "scripts/views/messages_view";
-    return {};
-}
-} // namespace
 
 bool GameScreen::_console_beside() const { return console_beside(_size_units()); }
 
@@ -52,7 +41,7 @@ void GameScreen::_open_console(const QString& id) {
     }
     const bool fresh = _console_id.isEmpty();
     _console_id = id;
-    QWidget* view = ClassRegistry::create(console_view_name(id));
+    auto* view = ViewRegistry::create<ConsoleView>(tab.view);
     if (view) _connect_request_tab(view);
     _console_view = view;
     _console->set_view(view);
@@ -164,16 +153,16 @@ void GameScreen::_on_head_released(double y) {
 }
 
 void GameScreen::_push_stage_frame() {
-    QWidget* view = _place_views.value(_place);
-    if (!view || !has_hook(view, "set_stage_frame")) return;
+    PlaceView* view = _place_views.value(_place);
+    if (!view) return;
     const StageFrame f = stage_frame(_console_input(), UI::instance().edge(), !_console_id.isEmpty());
-    call_hook(view, "set_stage_frame", {f.frame, f.compact});
+    view->set_stage_frame(f.frame, f.compact);
 }
 
 void GameScreen::_focus_world(const QString& building) {
-    QWidget* base = _place_views.value("base");
-    if (!base || !has_hook(base, "focus_building")) return;
-    call_hook(base, "focus_building", {_place == "base" ? building : QString()});
+    PlaceView* base = _place_views.value("base");
+    if (!base) return;
+    base->focus_building(_place == "base" ? building : QString());
 }
 
 bool GameScreen::go_back() {

@@ -3,6 +3,7 @@
 #include "events_rules.h"
 #include "game_screen.h"
 #include "kit_label.h"
+#include "kit_openers.h"
 #include "kit_panel.h"
 #include "top_bar.h"
 #include "ui.h"
@@ -53,11 +54,13 @@ QCoro::Task<> GameScreen::_fetch_missed_unlocks() {
     const RequestResult reply = co_await Api::instance().achievements_unseen();
     if (!self || !reply.ok) co_return;
     const QJsonArray unlocked = reply.data.toObject().value("unlocked").toArray();
-    if (!unlocked.isEmpty()) _run_operation("show_achievements", {unlocked});
+    if (!unlocked.isEmpty()) _on_achievement_unlocked(unlocked);
 }
 
-void GameScreen::_on_achievement_unlocked(const QJsonArray& list) { _run_operation("show_achievements", {list}); }
+void GameScreen::_on_achievement_unlocked(const QJsonArray& list) {
+    if (const auto& show = kit_openers().show_achievements) show(this, list);
+}
 
 void GameScreen::_on_rank_reached(const QJsonObject& rank, int previous) {
-    _run_operation("show_rank", {rank, previous});
+    if (const auto& show = kit_openers().show_rank) show(this, rank, previous);
 }

@@ -39,7 +39,7 @@ void set_opacity(QWidget* w, double opacity) {
 }
 } // namespace
 
-LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
+LoginScreen::LoginScreen(QWidget* parent) : Screen(parent) {
     UI& ui = UI::instance();
     _content = new QWidget(this);
     _content_layout = new QVBoxLayout(_content);

@@ -6,6 +6,8 @@
 // Made and freed by the root screen. Its controls exist from construction, so `show_error` works
 // at once. Main thread only; the sign-in flows are coroutines that drop their result when the
 // screen is gone, and the keyboard slide runs every frame.
+#include "view_contract.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <qcorotask.h>
@@ -16,14 +18,14 @@ class KitLabel;
 class QLineEdit;
 class QVBoxLayout;
 
-class LoginScreen : public QWidget {
+class LoginScreen : public Screen {
     Q_OBJECT
 public:
     static inline const QString NO_SESSION = "Der Server hat keine gültige Sitzung geliefert";
 
     explicit LoginScreen(QWidget* parent = nullptr);
 
-    Q_INVOKABLE bool full_bleed() const { return true; }
+    bool full_bleed() const override { return true; }
     void show_error(const QString& message);
     QString error_text() const;
 

@@ -1,13 +1,11 @@
 #include "root_screen.h"
 
 #include "api.h"
-#include "call_by_name.h"
 #include "class_registry.h"
 #include "console.h"
 #include "engine.h"
 #include "frame_loop.h"
 #include "frame_timer.h"
-#include "game_screen.h"
 #include "game_state.h"
 #include "loading_overlay.h"
 #include "login_screen.h"
@@ -16,6 +14,7 @@
 #include "toast_layer.h"
 #include "ui.h"
 #include "user_args.h"
+#include "view_registry.h"
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
@@ -212,7 +211,8 @@ QCoro::Task<> RootScreen::_fade_overlay(QPointer<LoadingOverlay> overlay, double
 }
 
 void RootScreen::show_login(const QString& message) {
-    auto* login = new LoginScreen;
+    auto* login = ViewRegistry::create<LoginScreen>(LOGIN_SCREEN);
+    if (!login) return;
     connect(login, &LoginScreen::logged_in, this, &RootScreen::show_game, Qt::UniqueConnection);
     _swap(login);
     if (!message.isEmpty()) login->show_error(message);
@@ -220,10 +220,10 @@ void RootScreen::show_login(const QString& message) {
 
 void RootScreen::show_game() {
     UI::instance().start_ambient();
-    _swap(new GameScreen);
+    if (auto* game = ViewRegistry::create<Screen>(GAME_SCREEN)) _swap(game);
 }
 
-void RootScreen::_swap(QWidget* screen) {
+void RootScreen::_swap(Screen* screen) {
     if (_screen) {
         _safe_layout->removeWidget(_screen);
         _screen->hide();
@@ -239,7 +239,7 @@ void RootScreen::_swap(QWidget* screen) {
 void RootScreen::_apply_safe_area() {
     UI& ui = UI::instance();
     const layout_units::Insets in = ui.safe_insets();
-    const bool bleed = _screen && has_hook(_screen, "full_bleed");
+    const bool bleed = _screen && _screen->full_bleed();
     if (bleed) {
         ui.set_margins(_safe_layout, 0, 0, 0, 0);
         if (_toasts) _toasts->set_margins(8 + in.top, 12 + in.left, 12 + in.right);
@@ -260,7 +260,7 @@ void RootScreen::show_toast(const QString& text, const QColor& colour) {
 }
 
 void RootScreen::back_request() {
-    if (_screen && has_hook(_screen, "go_back") && call_hook(_screen, "go_back").toBool()) return;
+    if (_screen && _screen->go_back()) return;
     if (_back.press(FrameLoop::instance().time()) == root_rules::BackPress::Outcome::Quit) {
         _quit();
         return;

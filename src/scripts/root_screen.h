@@ -9,6 +9,7 @@
 // replaces it). The singletons exist before it. Main thread only; the boot, the screenshot watcher,
 // the overlay's hiding and each toast run as coroutines on the frame clock.
 #include "root_rules.h"
+#include "view_contract.h"
 
 #include <QColor>
 #include <QPointer>
@@ -23,6 +24,8 @@ class ToastLayer;
 class RootScreen : public QWidget {
     Q_OBJECT
 public:
+    static constexpr const char* LOGIN_SCREEN = "scripts/login_screen";
+    static constexpr const char* GAME_SCREEN = "scripts/game_screen";
     static constexpr double OVERLAY_FADE = 0.3;
     static constexpr double OVERLAY_LONGEST = 15.0;
 
@@ -32,7 +35,7 @@ public:
     // Runs the start: a check scene, or the screenshot watcher and the boot.
     void start();
 
-    QWidget* current_screen() const { return _screen; }
+    Screen* current_screen() const { return _screen; }
     LoadingOverlay* loading_overlay() const;
     ToastLayer* toast_layer() const;
 
@@ -63,14 +66,14 @@ private:
     QCoro::Task<> _preload_pictures(double from, double to);
     QCoro::Task<> _watch_screenshot(QString path);
     QCoro::Task<> _fade_overlay(QPointer<LoadingOverlay> overlay, double wait);
-    void _swap(QWidget* screen);
+    void _swap(Screen* screen);
     void _apply_safe_area();
     void _boot_line(const QString& what);
     void _quit();
 
     QWidget* _safe_area = nullptr;
     QVBoxLayout* _safe_layout = nullptr;
-    QPointer<QWidget> _screen;
+    QPointer<Screen> _screen;
     QPointer<ToastLayer> _toasts;
     QPointer<LoadingOverlay> _overlay;        // the overlay being shown, forgotten when it hides
     QPointer<LoadingOverlay> _fading_overlay; // still on screen while it fades

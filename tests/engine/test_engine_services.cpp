@@ -17,7 +17,9 @@
 
 class HookHolder : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString _console_id MEMBER console_id)
 public:
+    QString console_id;
     Q_INVOKABLE bool go_back() {
         ++backs;
         return true;
@@ -151,6 +153,13 @@ private slots:
         QVERIFY(write_member(&h, "_console_id", QString("research")));
         QCOMPARE(read_member(&h, "_console_id").toString(), QString("research"));
         QVERIFY(!read_member(&h, "_absent").isValid());
+        // An unknown member is refused, not created as a dynamic property.
+        QVERIFY(!write_member(&h, "_consol_id", QString("typo")));
+        QVERIFY(!h.property("_consol_id").isValid());
+        QVERIFY(h.dynamicPropertyNames().isEmpty());
+        h.setProperty("coach_id", "tab:base");
+        QVERIFY(write_member(&h, "coach_id", QString("tab:galaxy")));
+        QCOMPARE(read_member(&h, "coach_id").toString(), QString("tab:galaxy"));
     }
 
     void overlay_layers_stack_by_z_and_fill_the_window() {

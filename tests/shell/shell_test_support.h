@@ -1,7 +1,9 @@
 #pragma once
 // Helpers of the shell tests: a canned server behind `request_async`, the window the screens live
 // in, and screenshots saved into the test's data folder and copied to /tmp/orbanel-shots/.
+#include "register_views.h"
 #include "request_result.h"
+#include "test_support.h"
 
 #include <QHash>
 #include <QJsonValue>
@@ -43,3 +45,10 @@ private:
 QWidget* make_window(QSize size);
 // Saves the window's picture as PNG under `name` and returns the saved path.
 QString save_shot(QWidget* window, const QString& name);
+
+// The test main of tests that host screens or views: the program's registrations first.
+#define ORBANEL_VIEWS_TEST_MAIN(TestClass)                                                       \
+    int main(int argc, char** argv) {                                                            \
+        TestClass test;                                                                          \
+        return run_orbanel_test(argc, argv, &test, register_views);                              \
+    }

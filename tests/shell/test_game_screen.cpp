@@ -1,9 +1,8 @@
-// The game screen with stand-in views from the class registry and a canned server: start-up,
+// The game screen with stand-in views from the view registry and a canned server: start-up,
 // places and consoles, the dock look, the back key, the stage frame and focus, badges, the live
 // stocks, the events banner and sheet, unlocks, and screenshots in portrait and landscape.
 #include "api.h"
 #include "badge.h"
-#include "class_registry.h"
 #include "console_panel.h"
 #include "dock.h"
 #include "frame_loop.h"
@@ -11,6 +10,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_openers.h"
 #include "kit_panel.h"
 #include "node_groups.h"
 #include "shell_test_support.h"
@@ -18,14 +18,15 @@
 #include "top_bar.h"
 #include "ui.h"
 #include "user_args.h"
+#include "view_registry.h"
 #include "wall_clock.h"
 
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
 namespace {
-// A place or console view as the later libraries make them: hooks by name.
-class StandInView : public QWidget {
+// The base view as its library makes it.
+class StandInView : public PlaceView {
     Q_OBJECT
 public:
     explicit StandInView(QString kind) : kind(std::move(kind)) { ++made[this->kind]; }
@@ -35,27 +36,31 @@ public:
     int frames = 0;
     QStringList focused;
     static inline QHash<QString, int> made;
-    Q_INVOKABLE void set_stage_frame(QRectF f, bool c) {
+    void set_stage_frame(const QRectF& f, bool c) override {
         frame = f;
         compact = c;
         ++frames;
     }
-    Q_INVOKABLE void focus_building(const QString& key) { focused.append(key); }
-signals:
-    void request_tab(QString id);
+    void focus_building(const QString& key) override { focused.append(key); }
 };
 
-// A galaxy view has no focus and no tab request.
-class StandInGalaxy : public QWidget {
+// A galaxy view keeps the default focus.
+class StandInGalaxy : public PlaceView {
     Q_OBJECT
 public:
     StandInGalaxy() { ++StandInView::made["galaxy"]; }
     QRectF frame;
     bool compact = false;
-    Q_INVOKABLE void set_stage_frame(QRectF f, bool c) {
+    void set_stage_frame(const QRectF& f, bool c) override {
         frame = f;
         compact = c;
     }
+};
+
+class StandInConsole : public ConsoleView {
+    Q_OBJECT
+public:
+    explicit StandInConsole(const QString& kind) { ++StandInView::made[kind]; }
 };
 
 QJsonObject planet(double metal, double storage) {
@@ -95,16 +100,12 @@ private slots:
         UI::create();
         Api::create();
         GameState::create();
-        ClassRegistry::add("scripts/views/base_view", [] { return new StandInView("base"); });
-        ClassRegistry::add("scripts/views/galaxy_view", [] { return new StandInGalaxy; });
+        ViewRegistry::add("scripts/views/base_view", [] { return new StandInView("base"); });
+        ViewRegistry::add("scripts/views/galaxy_view", [] { return new StandInGalaxy; });
         for (const char* id : {"research", "shipyard", "fleet", "messages"})
-            ClassRegistry::add(QString("scripts/views/%1_view").arg(id), [id] { return new StandInView(id); });
-        GameScreen::register_operation("show_achievements", [this](GameScreen*, const QVariantList& args) {
-            achievements_shown.append(args.value(0).toJsonArray());
-        });
-        GameScreen::register_operation("show_rank", [this](GameScreen*, const QVariantList& args) {
-            ranks_shown.append(args.value(1).toInt());
-        });
+            ViewRegistry::add(QString("scripts/views/%1_view").arg(id), [id] { return new StandInConsole(id); });
+        kit_openers().show_achievements = [this](QWidget*, const QJsonArray& list) { achievements_shown.append(list); };
+        kit_openers().show_rank = [this](QWidget*, const QJsonObject&, int previous) { ranks_shown.append(previous); };
         window = make_window({390, 844});
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -152,11 +153,12 @@ private slots:
         QCOMPARE(screen->top_bar()->item_badge()->text(), QString("99+"));
         QCOMPARE(screen->dock_panel()->unread_badge()->text(), QString("3"));
         QCOMPARE(screen->dock_panel()->cell("base")->look(), game_rules::DockLook::Lit);
-        // Members the coach reads by name.
-        QCOMPARE(screen->property("_place").toString(), QString("base"));
-        QCOMPARE(screen->property("_bar_side").toString(), QString("unten"));
-        QVERIFY(screen->property("_hud_bottom").toDouble() > 0);
-        QVERIFY(screen->property("_place_views").toMap().value("base").value<QObject*>() == base());
+        // What the coach reads of its host.
+        const GameHost* host = screen.data();
+        QCOMPARE(host->place(), QString("base"));
+        QCOMPARE(host->bar_side(), QString("unten"));
+        QVERIFY(host->hud_bottom() > 0);
+        QVERIFY(host->place_view("base") == base());
         QCOMPARE(achievements_shown.size(), 1); // the unseen achievements, once
         QCOMPARE(achievements_shown.first().first().toObject().value("title").toString(), QString("Erster Bau"));
     }
@@ -206,7 +208,7 @@ private slots:
         QVERIFY(screen->dock_panel()->cell("base")->dot_shown());
         QCOMPARE(base()->focused.last(), QString());
         // A fleets view asking for the shipyard opens it.
-        emit qobject_cast<StandInView*>(screen->console_view())->request_tab("shipyard");
+        emit screen->console_view()->request_tab("shipyard");
         QCOMPARE(screen->console_id(), QString("shipyard"));
         // The messages console hides the unread badge.
         screen->_switch_tab("messages");
@@ -276,8 +278,14 @@ private slots:
 
     void taps_reach_the_dock_and_the_top_bar() {
         QStringList opened;
-        for (const char* name : {"planet_switcher", "production_sheet", "inventory_sheet", "menu_sheet"})
-            GameScreen::register_operation(name, [&opened, name](GameScreen*, const QVariantList&) { opened.append(name); });
+        KitOpeners& openers = kit_openers();
+        const auto opens = [&opened](const char* name) {
+            return [&opened, name](GameHost*) { opened.append(name); };
+        };
+        openers.planet_switcher = opens("planet_switcher");
+        openers.production_sheet = opens("production_sheet");
+        openers.inventory_sheet = opens("inventory_sheet");
+        openers.menu_sheet = opens("menu_sheet");
         QTest::mouseClick(screen->dock_panel()->cell("galaxy"), Qt::LeftButton);
         QCOMPARE(screen->place(), QString("galaxy"));
         FrameLoop::instance().step(6); // taps closer than 60 ms count once
@@ -292,8 +300,7 @@ private slots:
         QCOMPARE(opened, (QStringList{"planet_switcher", "production_sheet", "inventory_sheet", "menu_sheet"}));
         QTest::mouseClick(screen->top_bar()->banner(), Qt::LeftButton);
         QCOMPARE(NodeGroups::members("sheet_overlay").size(), 1); // the events sheet
-        for (const char* name : {"planet_switcher", "production_sheet", "inventory_sheet", "menu_sheet"})
-            GameScreen::register_operation(name, {});
+        openers.planet_switcher = openers.production_sheet = openers.inventory_sheet = openers.menu_sheet = {};
     }
 
     void start_tab_option() {
@@ -367,5 +374,5 @@ private slots:
     }
 };
 
-ORBANEL_TEST_MAIN(TestGameScreen)
+ORBANEL_VIEWS_TEST_MAIN(TestGameScreen)
 #include "test_game_screen.moc"

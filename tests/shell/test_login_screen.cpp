@@ -249,5 +249,5 @@ private slots:
     }
 };
 
-ORBANEL_TEST_MAIN(TestLoginScreen)
+ORBANEL_VIEWS_TEST_MAIN(TestLoginScreen)
 #include "test_login_screen.moc"

@@ -275,5 +275,5 @@ private slots:
     }
 };
 
-ORBANEL_TEST_MAIN(TestRootScreen)
+ORBANEL_VIEWS_TEST_MAIN(TestRootScreen)
 #include "test_root_screen.moc"

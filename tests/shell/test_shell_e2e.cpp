@@ -104,5 +104,5 @@ private slots:
     }
 };
 
-ORBANEL_TEST_MAIN(TestShellEndToEnd)
+ORBANEL_VIEWS_TEST_MAIN(TestShellEndToEnd)
 #include "test_shell_e2e.moc"

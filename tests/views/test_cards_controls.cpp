@@ -1,7 +1,8 @@
 // Cards, sections and small controls: foldable sections, segments, the stepper's repeat on the
 // stepped clock, bars, badges, anchors and the send-fleet dialog's holder.
 #include "bottom_sheet.h"
-#include "class_registry.h"
+#include "view_contract.h"
+#include "view_registry.h"
 #include "fleet_dialog_holder.h"
 #include "frame_loop.h"
 #include "gesture_taming.h"
@@ -24,14 +25,16 @@
 namespace sp = synthetic_pointer;
 
 // Stands in for the send-fleet dialog: records what it was given before it entered a window.
-class StandInDialog : public QWidget {
+class StandInDialog : public FleetDialogView {
     Q_OBJECT
-    Q_PROPERTY(QJsonObject target MEMBER target)
-    Q_PROPERTY(QString target_owner MEMBER target_owner)
-    Q_PROPERTY(QString preset_mission MEMBER preset_mission)
-    Q_PROPERTY(QString attack_block MEMBER attack_block)
 public:
     StandInDialog() { setMinimumHeight(200); }
+    void set_preset(const FleetDialogPreset& preset) override {
+        target = preset.target;
+        target_owner = preset.target_owner;
+        preset_mission = preset.preset_mission;
+        attack_block = preset.attack_block;
+    }
     QJsonObject target;
     QString target_owner, preset_mission = "attack", attack_block;
     QJsonObject target_on_entry;
@@ -52,9 +55,9 @@ double u() {
     return UI::instance().unit_points();
 }
 
-struct Screen {
+struct TestWindow {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    explicit Screen(QSize points) {
+    explicit TestWindow(QSize points) {
         window->resize(points);
         UI::instance().set_root_window(window.get());
         window->show();
@@ -74,7 +77,7 @@ class TestCardsControls : public QObject {
     Q_OBJECT
 private slots:
     void fold_section_fills_once_and_shows_its_state() {
-        Screen screen({520, 900});
+        TestWindow screen({520, 900});
         int fills = 0;
         UiParts::FoldSection fold = UiParts::fold_section("Details", "3 Einträge", false, [&](QWidget* body) {
             ++fills;
@@ -116,7 +119,7 @@ private slots:
     }
 
     void fold_section_in_a_sheet_makes_it_grow() {
-        Screen screen({520, 900});
+        TestWindow screen({520, 900});
         auto* content = new QWidget;
         auto* column = new QVBoxLayout(content);
         UiParts::FoldSection fold = UiParts::fold_section("Mehr", "", false, [](QWidget* body) {
@@ -136,7 +139,7 @@ private slots:
     }
 
     void segment_selects_paints_and_picks() {
-        Screen screen({520, 900});
+        TestWindow screen({520, 900});
         QList<int> picked;
         UiParts::Segment seg = UiParts::segment({"Alle", "Flotte", "Handel"},
                                                 [&](int i) { picked.append(i); }, {UI::OK, UI::WARN});
@@ -163,7 +166,7 @@ private slots:
     }
 
     void stepper_repeats_faster_while_held() {
-        Screen screen({520, 900});
+        TestWindow screen({520, 900});
         QList<int> changes;
         UiParts::Stepper st = UiParts::stepper(1, 500, 1, [&](int v) { changes.append(v); });
         st.row->setParent(screen.window.get());
@@ -304,17 +307,17 @@ private slots:
     void fleet_dialog_holder_and_offsets() {
         // Without a registered dialog nothing opens.
         {
-            Screen screen({520, 900});
+            TestWindow screen({520, 900});
             UiParts::open_fleet_dialog(screen.window.get(), {{"galaxy", 1}, {"system", 2}, {"position", 3}});
             QVERIFY(!holder_in(screen.window.get()));
         }
-        ClassRegistry::add(FleetDialogHolder::DIALOG_CLASS, [] { return new StandInDialog; });
+        ViewRegistry::add(FleetDialogHolder::DIALOG_CLASS, [] { return new StandInDialog; });
         const struct {
             QSize points;
             double side; // canvas units
         } cases[] = {{{288, 648}, 8}, {{1000, 900}, 190}, {{1400, 900}, 290}};
         for (const auto& c : cases) {
-            Screen screen(c.points);
+            TestWindow screen(c.points);
             UiParts::open_fleet_dialog(screen.window.get(), {{"galaxy", 2}, {"system", 40}}, "Nachbar", "spy",
                                        "Schutz aktiv");
             FleetDialogHolder* holder = holder_in(screen.window.get());
@@ -334,7 +337,7 @@ private slots:
                      qPrintable(QString("%1 %2").arg(g.bottom()).arg(screen.window->height())));
         }
 
-        Screen screen({520, 900});
+        TestWindow screen({520, 900});
         UiParts::open_fleet_dialog(screen.window.get(), {{"galaxy", 1}, {"system", 1}, {"position", 1}});
         QPointer<FleetDialogHolder> holder = holder_in(screen.window.get());
         QWidget* first = holder->dialogs().first();
@@ -351,7 +354,7 @@ private slots:
     }
 
     void coordinate_button_opens_the_dialog() {
-        Screen screen({520, 900});
+        TestWindow screen({520, 900});
         KitButton* button = UiParts::coord_button({{"galaxy", 1}, {"system", 4207}, {"position", 7}},
                                                   screen.window.get(), "transport");
         QCOMPARE(button->text(), QString("[7:43:7]"));

@@ -1,6 +1,6 @@
 // Reward flights on the stepped clock: the flat pop-up, the 3D pop-up with a registered stand-in
 // stage, and the crate sent from a rectangle into the inventory.
-#include "class_registry.h"
+#include "kit_openers.h"
 #include "frame_loop.h"
 #include "gesture_taming.h"
 #include "kit_button.h"
@@ -21,16 +21,13 @@
 namespace sp = synthetic_pointer;
 
 // Stands in for the 3D reward stage: it has a crate for the kind "crate3d" only.
-class StandInStage : public QWidget {
+class StandInStage : public RewardStageView {
     Q_OBJECT
-    Q_PROPERTY(bool opens MEMBER opens)
-    Q_PROPERTY(bool drop_in MEMBER drop_in)
-    Q_PROPERTY(bool with_sound MEMBER with_sound)
 public:
-    Q_INVOKABLE bool use_kind(const QString& kind) { return kind == "crate3d"; }
+    void set_opens(bool on) override { opens = on; }
+    void set_drop_in(bool on) override { drop_in = on; }
+    void set_with_sound(bool on) override { with_sound = on; }
     bool opens = true, drop_in = true, with_sound = true;
-signals:
-    void landed();
 };
 
 namespace {
@@ -88,7 +85,9 @@ private slots:
         QVERIFY(crate.save(items + "item_resource_pack.png"));
         QVERIFY(crate.save(items + "item_peace_shield.png"));
         Resources::set_root(dir.path());
-        ClassRegistry::add(RewardFlight::STAGE_CLASS, [] { return new StandInStage; });
+        kit_openers().reward_stage = [](const QString& kind) -> RewardStageView* {
+            return kind == "crate3d" ? new StandInStage : nullptr;
+        };
     }
 
     void cleanupTestCase() { window.reset(); }

@@ -1,14 +1,14 @@
 // The opener of the send-fleet dialog and the coordinate button that uses it.
 #include "fleet_dialog_holder.h"
 
-#include "call_by_name.h"
-#include "class_registry.h"
 #include "json_read.h"
 #include "kit_button.h"
 #include "overlay_layer.h"
 #include "ui.h"
 #include "ui_parts.h"
 #include "ui_parts_rules.h"
+#include "view_contract.h"
+#include "view_registry.h"
 
 #include <QJsonObject>
 #include <QMouseEvent>
@@ -76,14 +76,11 @@ bool FleetDialogHolder::event(QEvent* event) {
 void UiParts::open_fleet_dialog(QWidget* host, const QJsonObject& target, const QString& owner,
                                 const QString& mission, const QString& attack_block) {
     if (!host || !host->window()->isVisible()) return;
-    QWidget* dialog = ClassRegistry::create(FleetDialogHolder::DIALOG_CLASS);
+    auto* dialog = ViewRegistry::create<FleetDialogView>(FleetDialogHolder::DIALOG_CLASS);
     if (!dialog) return; // no send-fleet dialog in this build: nothing opens
     const auto part = [&target](const char* key) { return int(jint(target, key, 1)); };
     QJsonObject where{{"galaxy", part("galaxy")}, {"system", part("system")}, {"position", part("position")}};
-    write_member(dialog, "target", where);
-    write_member(dialog, "target_owner", owner);
-    write_member(dialog, "preset_mission", mission);
-    write_member(dialog, "attack_block", attack_block);
+    dialog->set_preset({where, owner, mission, attack_block});
     auto* holder = new FleetDialogHolder;
     OverlayLayer::of(host)->add(holder, FleetDialogHolder::Z);
     holder->hold(dialog);

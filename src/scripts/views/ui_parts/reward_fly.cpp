@@ -1,8 +1,7 @@
 #include "reward_fly.h"
 
-#include "call_by_name.h"
-#include "class_registry.h"
 #include "kit_label.h"
+#include "kit_openers.h"
 #include "node_groups.h"
 #include "overlay_layer.h"
 #include "resources.h"
@@ -177,14 +176,9 @@ void RewardFlight::on_stage_landed() {
 
 // ---- The UiParts operations of reward flights ----
 
-QWidget* UiParts::_reward_stage(const QString& kind) {
-    QWidget* stage = ClassRegistry::create(RewardFlight::STAGE_CLASS);
-    if (!stage) return nullptr;
-    if (!call_hook(stage, "use_kind", {kind}).toBool()) {
-        delete stage;
-        return nullptr;
-    }
-    return stage;
+RewardStageView* UiParts::_reward_stage(const QString& kind) {
+    const auto& make = kit_openers().reward_stage;
+    return make ? make(kind) : nullptr;
 }
 
 QPointF UiParts::_inventory_target(QWidget* host) {
@@ -203,7 +197,7 @@ void UiParts::_inventory_bump(QWidget* host) {
     if (buttons.isEmpty()) return;
     QObject* button = buttons.first();
     auto* bump = new QParallelAnimationGroup(button);
-    if (read_member(button, "scale").isValid()) {
+    if (button->property("scale").isValid()) {
         auto* scale = new QSequentialAnimationGroup;
         auto* up = new QPropertyAnimation(button, "scale");
         up->setEndValue(1.28);
@@ -218,7 +212,7 @@ void UiParts::_inventory_bump(QWidget* host) {
         bump->addAnimation(scale);
     }
     // A button that paints a warm flash offers it as `flash` (1: full, 0: none).
-    if (read_member(button, "flash").isValid()) {
+    if (button->property("flash").isValid()) {
         auto* flash = new QPropertyAnimation(button, "flash");
         flash->setStartValue(1.0);
         flash->setEndValue(0.0);
@@ -230,7 +224,7 @@ void UiParts::_inventory_bump(QWidget* host) {
 
 void UiParts::reward_fly(QWidget* host, const QString& kind, const QString& title, bool with_sound) {
     if (!in_tree(host)) return;
-    if (QWidget* stage = _reward_stage(kind)) {
+    if (RewardStageView* stage = _reward_stage(kind)) {
         _reward_fly_3d(host, stage, title, with_sound);
         return;
     }
@@ -262,12 +256,12 @@ void UiParts::reward_fly(QWidget* host, const QString& kind, const QString& titl
     flight->timeline()->start();
 }
 
-void UiParts::_reward_fly_3d(QWidget* host, QWidget* stage, const QString& title, bool with_sound) {
+void UiParts::_reward_fly_3d(QWidget* host, RewardStageView* stage, const QString& title, bool with_sound) {
     UI& ui = UI::instance();
     if (with_sound) ui.play_sfx("reward");
     const StageFlight f = stage_flight(window_units(host), ui.edge());
-    write_member(stage, "opens", false);
-    write_member(stage, "with_sound", false);
+    stage->set_opens(false);
+    stage->set_with_sound(false);
     auto* flight = new RewardFlight(stage, {}, f.stage, true);
     flight->set_crate_centre(f.centre);
     QGraphicsOpacityEffect* head = place_text(
@@ -292,17 +286,17 @@ void UiParts::_reward_fly_3d(QWidget* host, QWidget* stage, const QString& title
         _inventory_bump(watched_host);
         flight->end();
     });
-    QObject::connect(stage, SIGNAL(landed()), flight, SLOT(on_stage_landed()));
+    QObject::connect(stage, &RewardStageView::landed, flight, &RewardFlight::on_stage_landed);
     QObject::connect(flight, &RewardFlight::stage_landed, flight, [flight] { flight->timeline(1)->start(); });
 }
 
 void UiParts::reward_to_inventory(QWidget* host, const QString& kind, const QRectF& from) {
     if (!in_tree(host)) return;
     const QRectF square = inventory_flyer(from);
-    QWidget* stage = _reward_stage(kind);
+    RewardStageView* stage = _reward_stage(kind);
     if (stage) {
-        write_member(stage, "opens", false);
-        write_member(stage, "drop_in", false);
+        stage->set_opens(false);
+        stage->set_drop_in(false);
     }
     auto* flyer = new RewardFlight(stage, stage ? QImage() : item_picture(kind), square.width(), false);
     flyer->set_crate_centre(square.center());

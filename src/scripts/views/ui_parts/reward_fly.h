@@ -9,10 +9,8 @@
 // release on it (no bump then); a flyer lets input through and is freed when it arrives. Their
 // animations and timers are their children. Main thread only.
 //
-// The crate is the 3D reward stage when one can be made for the item kind: by name through the
-// class registry ("world3d/reward_stage"), which answers `use_kind(kind)` with false when 3D is off
-// or no crate model exists, has the members `opens`, `drop_in` and `with_sound`, and emits
-// `landed()`. Otherwise it is the flat picture "items/item_<kind>.png".
+// The crate is the 3D reward stage when the kit's openers make one for the item kind (none when 3D
+// is off or no crate model exists); otherwise it is the flat picture "items/item_<kind>.png".
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
@@ -29,7 +27,6 @@ class RewardFlight : public QWidget {
     Q_PROPERTY(double crate_opacity READ crate_opacity WRITE set_crate_opacity)
 public:
     static constexpr int Z = 4000;
-    static constexpr const char* STAGE_CLASS = "world3d/reward_stage";
 
     // Use `UiParts::reward_fly` and `UiParts::reward_to_inventory`. The crate is `stage` (which
     // becomes a child, placed and sized by the flight) or, without one, `picture`, which the flight
@@ -67,7 +64,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private slots:
+public slots:
+    // The 3D crate has landed: the flight goes on.
     void on_stage_landed();
 
 private:

@@ -29,6 +29,7 @@
 #include <QWidget>
 #include <functional>
 
+class RewardStageView;
 class QAbstractButton;
 class QAbstractSlider;
 class QScrollArea;
@@ -106,9 +107,9 @@ public:
     static void reward_fly(QWidget* host, const QString& kind, const QString& title, bool with_sound = true);
     // A crate flies from `from` (a rectangle in canvas units) into the inventory button, which bumps.
     static void reward_to_inventory(QWidget* host, const QString& kind, const QRectF& from);
-    static void _reward_fly_3d(QWidget* host, QWidget* stage, const QString& title, bool with_sound);
+    static void _reward_fly_3d(QWidget* host, RewardStageView* stage, const QString& title, bool with_sound);
     // The registered 3D reward stage for `kind`, or null (3D off, no crate model, none registered).
-    static QWidget* _reward_stage(const QString& kind);
+    static RewardStageView* _reward_stage(const QString& kind);
     // Where flights end, in canvas units: the shown inventory button's centre or the corner point.
     static QPointF _inventory_target(QWidget* host);
     static void _inventory_bump(QWidget* host);
