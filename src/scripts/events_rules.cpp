@@ -1,24 +1,10 @@
 #include "events_rules.h"
 
-#include "json_read.h"
 #include "ui_format.h"
 
 #include <algorithm>
 
 namespace events_rules {
-
-QJsonArray events_list(const QJsonValue& body) { return jarr(as_obj(body), "events"); }
-
-QList<TimedEvent> read_events(const QJsonArray& list) {
-    QList<TimedEvent> out;
-    for (const QJsonValue& v : list) {
-        if (!v.isObject()) continue;
-        const QJsonObject o = v.toObject();
-        out.append({jtext(o, "title", "Event"), jtext(o, "description"), jbool(o, "running"),
-                    ui_format::parse_time(jtext(o, "starts_at")), ui_format::parse_time(jtext(o, "ends_at"))});
-    }
-    return out;
-}
 
 QString banner_text(const QList<TimedEvent>& events, double now) {
     QString text;

@@ -6,10 +6,10 @@
 #include "frame_loop.h"
 #include "frame_timer.h"
 #include "game_state.h"
-#include "json_read.h"
 #include "kit_button.h"
 #include "kit_openers.h"
 #include "kit_panel.h"
+#include "planet_record.h"
 #include "top_bar.h"
 #include "ui.h"
 #include "user_args.h"
@@ -149,9 +149,8 @@ void GameScreen::_update_badge() {
 void GameScreen::_on_state_updated() {
     const GameState& state = GameState::instance();
     if (state.planet.isEmpty()) return;
-    const QJsonObject& p = state.planet;
-    _top_bar->set_planet(jtext(p, "name", "Planet"),
-                         UI::instance().coord_text(int(jint(p, "system")), int(jint(p, "position"))));
+    const PlanetRecord p = PlanetRecord::read(state.planet);
+    _top_bar->set_planet(p.name, UI::instance().coord_text(int(p.coords.system), int(p.coords.position)));
     _update_badge();
     _layout();
 }

@@ -5,6 +5,7 @@
 #include "kit_label.h"
 #include "kit_openers.h"
 #include "kit_panel.h"
+#include "timed_event.h"
 #include "top_bar.h"
 #include "ui.h"
 #include "ui_parts.h"
@@ -18,8 +19,8 @@ QCoro::Task<> GameScreen::_fetch_events() {
     QPointer<GameScreen> self(this);
     const RequestResult reply = co_await Api::instance().events();
     if (!self || !reply.ok) co_return;
-    _events = events_rules::events_list(reply.data);
-    const QString text = events_rules::banner_text(events_rules::read_events(_events), WallClock::now());
+    _events = TimedEvent::list_of(reply.data);
+    const QString text = events_rules::banner_text(TimedEvent::read_list(_events), WallClock::now());
     if (_top_bar->set_banner_text(text)) _layout();
 }
 
@@ -30,10 +31,10 @@ void GameScreen::_open_events() {
     column->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(column, 10);
     column->addWidget(ui.make_title("Events", 18, UI::ACCENT_WARM));
-    const QList<events_rules::TimedEvent> events = events_rules::read_events(_events);
+    const QList<TimedEvent> events = TimedEvent::read_list(_events);
     if (events.isEmpty()) column->addWidget(ui.make_label("Gerade ist kein Event aktiv.", 13, UI::TEXT_DIM));
     const double now = WallClock::now();
-    for (const events_rules::TimedEvent& e : events) {
+    for (const TimedEvent& e : events) {
         KitPanel* panel = ui.make_panel(UI::BG_PANEL_HIGH);
         QVBoxLayout* lines = panel->column();
         ui.set_spacing(lines, 4);

@@ -2,7 +2,6 @@
 
 #include "badge.h"
 #include "game_state.h"
-#include "json_read.h"
 #include "kit_button.h"
 #include "kit_label.h"
 #include "kit_panel.h"
@@ -10,6 +9,7 @@
 #include "ui.h"
 #include "shell_parts.h"
 #include "picture_box.h"
+#include "planet_record.h"
 #include "ui_parts.h"
 
 #include <QEvent>
@@ -216,14 +216,15 @@ void TopBar::_set_value(const QString& key, const QString& text, const QColor& c
 void TopBar::update_resources() {
     const GameState& state = GameState::instance();
     if (state.planet.isEmpty()) return;
-    const QJsonObject storage = jobj(state.planet, "storage");
+    const PlanetRecord planet = PlanetRecord::read(state.planet);
     const auto stock = [&](const QString& key, double live, const QColor& colour) {
-        _set_value(key, UI::fmt_number(live), stock_full(live, jnum(storage, key)) ? UI::WARN : colour);
+        const double cap = planet.storage.cap(key).value_or(0);
+        _set_value(key, UI::fmt_number(live), stock_full(live, cap) ? UI::WARN : colour);
     };
     stock("metal", state.live_metal, UI::METAL);
     stock("crystal", state.live_crystal, UI::CRYSTAL);
     stock("deuterium", state.live_deuterium, UI::DEUTERIUM);
-    const double balance = jnum(jobj(state.planet, "production"), "energy_balance");
+    const double balance = planet.production.energy_balance;
     _set_value("energy", energy_text(balance), balance < 0 ? UI::DANGER : UI::ENERGY);
 }
 

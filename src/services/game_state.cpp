@@ -2,7 +2,9 @@
 
 #include "api.h"
 #include "frame_loop.h"
-#include "json_read.h"
+#include "me_reply.h"
+#include "overview.h"
+#include "planet_record.h"
 #include "ui_colors.h"
 
 #include <QPointer>
@@ -10,15 +12,11 @@
 namespace {
 GameState* g_state = nullptr;
 
-// One stock over a frame: grows (or shrinks) with its rate until the cap; a stock at or above the
-// cap stays, and a resource without a cap does not tick.
-double ticked(double stock, const QJsonObject& production, const QJsonObject& storage,
-              const QString& resource, double delta) {
-    if (!storage.contains(resource)) return stock;
-    const double cap = jnum(storage, resource);
-    if (stock >= cap) return stock;
-    const double rate = jnum(production, resource + "_per_hour");
-    return std::min(stock + rate * delta / 3600.0, cap);
+// One stock over a frame: grows (or shrinks) with its hourly rate until the cap; a stock at or
+// above the cap stays, and a resource without a cap does not tick.
+double ticked(double stock, std::optional<double> cap, double rate, double delta) {
+    if (!cap || stock >= *cap) return stock;
+    return std::min(stock + rate * delta / 3600.0, *cap);
 }
 } // namespace
 
@@ -48,16 +46,15 @@ GameState::GameState() {
 }
 
 int GameState::planet_id() const {
-    return int(jint(planet, "id"));
+    return int(PlanetRecord::read(planet).id);
 }
 
 void GameState::on_frame(double delta) {
     if (planet.isEmpty()) return;
-    const QJsonObject production = jobj(planet, "production");
-    const QJsonObject storage = jobj(planet, "storage");
-    live_metal = ticked(live_metal, production, storage, "metal", delta);
-    live_crystal = ticked(live_crystal, production, storage, "crystal", delta);
-    live_deuterium = ticked(live_deuterium, production, storage, "deuterium", delta);
+    const PlanetRecord p = PlanetRecord::read(planet);
+    live_metal = ticked(live_metal, p.storage.metal, p.production.metal_per_hour, delta);
+    live_crystal = ticked(live_crystal, p.storage.crystal, p.production.crystal_per_hour, delta);
+    live_deuterium = ticked(live_deuterium, p.storage.deuterium, p.production.deuterium_per_hour, delta);
     _refresh_countdown -= delta;
     if (_refresh_countdown <= 0) {
         _refresh_countdown = REFRESH_INTERVAL;
@@ -115,32 +112,34 @@ QCoro::Task<bool> GameState::refresh_once() {
 }
 
 void GameState::apply_overview(const QJsonObject& overview) {
-    planet = jobj(overview, "planet");
-    planets = jarr(overview, "planets");
-    queue = jarr(overview, "queue");
-    account = jobj(overview, "account");
-    fleets = jarr(overview, "fleets");
-    incoming = jarr(overview, "incoming");
-    research = jobj(overview, "research");
-    unread = int(jint(overview, "unread"));
-    inventory_count = int(jint(overview, "inventory"));
+    const Overview o = Overview::read(overview);
+    planet = o.planet;
+    planets = o.planets;
+    queue = o.queue;
+    account = o.account;
+    fleets = o.fleets;
+    incoming = o.incoming;
+    research = o.research;
+    unread = o.unread;
+    inventory_count = o.inventory_count;
     set_live_stocks();
 }
 
 void GameState::set_live_stocks() {
-    const QJsonObject resources = jobj(planet, "resources");
-    live_metal = jnum(resources, "metal");
-    live_crystal = jnum(resources, "crystal");
-    live_deuterium = jnum(resources, "deuterium");
+    const ResourceTriple resources = PlanetRecord::read(planet).resources;
+    live_metal = resources.metal;
+    live_crystal = resources.crystal;
+    live_deuterium = resources.deuterium;
 }
 
-void GameState::apply_me(const QJsonObject& me) {
-    limits = jobj(me, "limits");
-    features = jobj(me, "features");
-    colonisation = jobj(me, "colonisation");
-    play_mode = jobj(me, "mode");
-    arrivals = jarr(me, "arrivals");
-    if (me.value("rank").isObject()) rank = jobj(me, "rank");
+void GameState::apply_me(const QJsonObject& reply) {
+    const MeReply me = MeReply::read(reply);
+    limits = me.limits;
+    features = me.features;
+    colonisation = me.colonisation;
+    play_mode = me.mode;
+    arrivals = me.arrivals;
+    if (me.rank) rank = *me.rank;
 }
 
 void GameState::apply_planet(const QJsonObject& record) {

@@ -5,7 +5,8 @@
 //
 // One instance, made by `GameState::create` after `Api::create` and freed before it (services.h);
 // reached through `GameState::instance()` while it exists. Main thread only. Server records stay
-// in the shape of the JSON; every read supplies its own default. Logging out clears the state.
+// in the shape of the JSON; their fields are read through the record readers (`PlanetRecord`,
+// `QueueItem`, ...), which hold the defaults. Logging out clears the state.
 #include <QColor>
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,10 +1,12 @@
 // The dispatcher of pushed events: each event type's sound, toast, state change or signal, and
 // refresh, in that order.
+#include "coords.h"
 #include "frame_timer.h"
 #include "game_state.h"
-#include "ui_format.h"
 #include "json_read.h"
+#include "resource_triple.h"
 #include "ui_colors.h"
+#include "ui_format.h"
 #include "wall_clock.h"
 
 namespace {
@@ -39,13 +41,12 @@ void fleet_returned(GameState& state, const QJsonObject&) {
 
 void inventory(GameState& state, const QJsonObject& p) {
     if (p.value("battle_loot").isObject()) {
-        const QJsonObject loot = jobj(p, "battle_loot");
-        const std::pair<const char*, const char*> resources[] = {
-            {"metal", "Metall"}, {"crystal", "Kristall"}, {"deuterium", "Deuterium"}};
+        const ResourceTriple loot = ResourceTriple::read(jobj(p, "battle_loot"));
+        const std::pair<double, const char*> resources[] = {
+            {loot.metal, "Metall"}, {loot.crystal, "Kristall"}, {loot.deuterium, "Deuterium"}};
         QStringList parts;
-        for (const auto& [key, label] : resources)
-            if (const double amount = jnum(loot, key); amount > 0)
-                parts.append(ui_format::fmt_number(amount) + " " + label);
+        for (const auto& [amount, label] : resources)
+            if (amount > 0) parts.append(ui_format::fmt_number(amount) + " " + label);
         emit state.notice(parts.isEmpty() ? "Beutefund im Inventar" : "Beutefund: " + parts.join(", "),
                           UiColors::OK);
         return;
@@ -83,11 +84,8 @@ void rank_up(GameState& state, const QJsonObject& p) {
 }
 
 void combat(GameState& state, const QJsonObject& p) {
-    const QJsonObject coords = jobj(p, "coords");
-    const QString place = QString("[%1:%2:%3]")
-                              .arg(jint(coords, "galaxy"))
-                              .arg(jint(coords, "system"))
-                              .arg(jint(coords, "position"));
+    const Coords at = Coords::read(jobj(p, "coords"));
+    const QString place = QString("[%1:%2:%3]").arg(at.galaxy).arg(at.system).arg(at.position);
     const QString winner = jtext(p, "winner");
     const QString winner_text = winner == "attacker"   ? "Angreifer"
                                 : winner == "defender" ? "Verteidiger"

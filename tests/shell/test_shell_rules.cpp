@@ -302,17 +302,17 @@ private slots:
         const char* in_2h = "2023-11-15T00:13:20Z";
         const char* in_1h = "2023-11-14T23:13:20Z";
         // A future event listed before a running one: the running one wins.
-        QList<TimedEvent> list = read_events({ev("Bald", false, in_90_min, in_2h), ev("Jetzt", true, past, in_1h),
+        QList<TimedEvent> list = TimedEvent::read_list({ev("Bald", false, in_90_min, in_2h), ev("Jetzt", true, past, in_1h),
                                               ev("Auch jetzt", true, past, in_2h)});
         QCOMPARE(banner_text(list, now), QString("Jetzt — noch 1h 00m 00s"));
         // Two future events: the first in list order, even when the second starts sooner.
-        list = read_events({ev("Später", false, in_2h, ""), ev("Früher", false, in_90_min, "")});
+        list = TimedEvent::read_list({ev("Später", false, in_2h, ""), ev("Früher", false, in_90_min, "")});
         QCOMPARE(banner_text(list, now), QString("Später — startet in 2h 00m 00s"));
-        list = read_events({ev("Früher", false, in_90_min, "")});
+        list = TimedEvent::read_list({ev("Früher", false, in_90_min, "")});
         QCOMPARE(banner_text(list, now), QString("Früher — startet in 1h 30m 00s"));
         QCOMPARE(banner_text(list, now + 240), QString("Früher — startet in 1h 26m 00s"));
         // Only past events: no banner; their time line reads "fertig".
-        list = read_events({ev("Alt", false, past, past), QJsonValue(7), ev(nullptr, true, past, "")});
+        list = TimedEvent::read_list({ev("Alt", false, past, past), QJsonValue(7), ev(nullptr, true, past, "")});
         QCOMPARE(list.size(), 2);
         QCOMPARE(banner_text(list.mid(0, 1), now), QString());
         QCOMPARE(time_line(list[0], now), QString("startet in fertig"));
@@ -320,8 +320,8 @@ private slots:
         QCOMPARE(list[1].title, QString("Event"));
         QCOMPARE(banner_text(list, now), QString("Event — noch fertig"));
         QCOMPARE(time_line(list[1], now), QString("läuft — endet in fertig"));
-        QVERIFY(events_list(QJsonObject{{"events", QJsonObject{}}}).isEmpty());
-        QCOMPARE(events_list(QJsonObject{{"events", QJsonArray{1, 2}}}).size(), 2);
+        QVERIFY(TimedEvent::list_of(QJsonObject{{"events", QJsonObject{}}}).isEmpty());
+        QCOMPARE(TimedEvent::list_of(QJsonObject{{"events", QJsonArray{1, 2}}}).size(), 2);
     }
 
     void head_drag_rules() {

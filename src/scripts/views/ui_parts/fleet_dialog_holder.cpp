@@ -1,7 +1,7 @@
 // The opener of the send-fleet dialog and the coordinate button that uses it.
 #include "fleet_dialog_holder.h"
 
-#include "json_read.h"
+#include "coords.h"
 #include "kit_button.h"
 #include "overlay_layer.h"
 #include "ui.h"
@@ -78,8 +78,9 @@ void UiParts::open_fleet_dialog(QWidget* host, const QJsonObject& target, const 
     if (!host || !host->window()->isVisible()) return;
     auto* dialog = ViewRegistry::create<FleetDialogView>(FleetDialogHolder::DIALOG_CLASS);
     if (!dialog) return; // no send-fleet dialog in this build: nothing opens
-    const auto part = [&target](const char* key) { return int(jint(target, key, 1)); };
-    QJsonObject where{{"galaxy", part("galaxy")}, {"system", part("system")}, {"position", part("position")}};
+    const Coords at = Coords::read(target, 1);
+    const QJsonObject where{
+        {"galaxy", int(at.galaxy)}, {"system", int(at.system)}, {"position", int(at.position)}};
     dialog->set_preset({where, owner, mission, attack_block});
     auto* holder = new FleetDialogHolder;
     OverlayLayer::of(host)->add(holder, FleetDialogHolder::Z);
@@ -88,8 +89,8 @@ void UiParts::open_fleet_dialog(QWidget* host, const QJsonObject& target, const 
 
 KitButton* UiParts::coord_button(const QJsonObject& coords, QWidget* host, const QString& mission,
                                  const QColor& colour) {
-    const QString text =
-        UI::instance().coord_text(int(jint(coords, "system")), int(jint(coords, "position")));
+    const Coords at = Coords::read(coords);
+    const QString text = UI::instance().coord_text(int(at.system), int(at.position));
     KitButton* button = _flat_button(QString("[%1]").arg(text), 14, colour);
     button->setToolTip("Flotte hierher schicken");
     tame_button(button);

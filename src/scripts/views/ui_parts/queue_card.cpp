@@ -2,10 +2,10 @@
 #include "api.h"
 #include "frame_timer.h"
 #include "game_state.h"
-#include "json_read.h"
 #include "kit_button.h"
 #include "kit_label.h"
 #include "kit_panel.h"
+#include "queue_item.h"
 #include "thin_bar.h"
 #include "ui.h"
 #include "ui_parts.h"
@@ -24,10 +24,10 @@ namespace {
 // Updates one card twice a second; a child of the card, so it stops with it.
 class QueueCardTicker : public QObject {
 public:
-    QueueCardTicker(QWidget* card, QJsonObject item, KitLabel* title, KitLabel* countdown, ThinBar* bar)
-        : QObject(card), _item(std::move(item)), _id(jint(_item, "id")), _title(title), _countdown(countdown),
+    QueueCardTicker(QWidget* card, QueueItem item, QString name, KitLabel* title, KitLabel* countdown,
+                    ThinBar* bar)
+        : QObject(card), _item(std::move(item)), _name(std::move(name)), _title(title), _countdown(countdown),
           _bar(bar) {
-        _name = GameState::instance().display_name(jtext(_item, "item_key"));
         auto* timer = new FrameTimer(this);
         connect(timer, &FrameTimer::timeout, this, &QueueCardTicker::tick);
         timer->start(0.5);
@@ -51,7 +51,7 @@ private:
                 jump(t.fraction);
             else
                 set_bar(t.fraction);
-            UiParts::_progress_memory()[_id] = t.fraction;
+            UiParts::_progress_memory()[_item.id] = t.fraction;
             break;
         }
     }
@@ -84,8 +84,7 @@ private:
         flash->start(QAbstractAnimation::DeleteWhenStopped);
     }
 
-    QJsonObject _item;
-    qint64 _id;
+    QueueItem _item;
     QString _name;
     KitLabel* _title;
     KitLabel* _countdown;
@@ -132,7 +131,8 @@ QHash<qint64, double>& UiParts::_progress_memory() {
     return memory;
 }
 
-QWidget* UiParts::queue_card(const QJsonObject& item, std::function<void(int)> cancel) {
+QWidget* UiParts::queue_card(const QJsonObject& record, std::function<void(int)> cancel) {
+    const QueueItem item = QueueItem::read(record);
     UI& ui = UI::instance();
     KitPanel* card = ui.make_panel(UI::BG_PANEL_HIGH);
     auto* column_widget = new QWidget;
@@ -145,14 +145,14 @@ QWidget* UiParts::queue_card(const QJsonObject& item, std::function<void(int)> c
     auto* row = new QHBoxLayout(head);
     row->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(row, 8);
-    const QString name = GameState::instance().display_name(jtext(item, "item_key"));
+    const QString name = GameState::instance().display_name(item.item_key);
     KitLabel* title = ui.make_label(ui_parts_rules::queue_title(item, name), 15, UI::TEXT);
     title->setSizePolicy(QSizePolicy::Ignored, title->sizePolicy().verticalPolicy());
     row->addWidget(title, 1);
 
-    const int id = int(jint(item, "id"));
+    const int id = int(item.id);
     QPointer<QWidget> watched(card);
-    if (ui_parts_rules::queue_not_started(item, WallClock::now())) {
+    if (item.waiting(WallClock::now())) {
         KitButton* front = move_button("⤒", UI::ACCENT);
         front->setToolTip("Als Nächstes bauen");
         QPointer<KitButton> front_watch(front);
@@ -174,10 +174,10 @@ QWidget* UiParts::queue_card(const QJsonObject& item, std::function<void(int)> c
     row->addWidget(abort);
 
     KitLabel* countdown = ui.make_label("", 14, UI::ACCENT);
-    auto* bar = new ThinBar(_progress_memory().value(jint(item, "id"), 0.0), UI::ACCENT, 6);
+    auto* bar = new ThinBar(_progress_memory().value(item.id, 0.0), UI::ACCENT, 6);
     column->addWidget(head);
     column->addWidget(countdown);
     column->addWidget(bar);
-    new QueueCardTicker(card, item, title, countdown, bar);
+    new QueueCardTicker(card, item, name, title, countdown, bar);
     return card;
 }

@@ -4,6 +4,7 @@
 #include "json_read.h"
 #include "kit_label.h"
 #include "picture_box.h"
+#include "resource_triple.h"
 #include "ui.h"
 #include "ui_parts.h"
 #include "ui_parts_rules.h"
@@ -49,11 +50,12 @@ double live_stock(const QString& key) {
 } // namespace
 
 QWidget* UiParts::cost_row(const QJsonObject& cost, bool check_affordable) {
+    const ResourceTriple amounts = ResourceTriple::read(cost);
     auto* w = new QWidget;
     QHBoxLayout* row = compact_row(w, 7);
     bool any = false;
     for (const Resource& r : COST_RESOURCES) {
-        const double amount = jnum(cost, r.key);
+        const double amount = amounts.amount(r.key);
         if (amount <= 0) continue;
         any = true;
         const bool short_of = check_affordable && live_stock(r.key) < amount;
@@ -64,12 +66,13 @@ QWidget* UiParts::cost_row(const QJsonObject& cost, bool check_affordable) {
 }
 
 QWidget* UiParts::res_line(const QString& title, const QJsonObject& values, double font_size) {
+    const ResourceTriple amounts = ResourceTriple::read(values);
     auto* w = new QWidget;
     QHBoxLayout* row = compact_row(w, 8);
     if (!title.isEmpty()) row->addWidget(UI::instance().make_label(title, font_size, UI::TEXT_DIM));
     bool any = false;
     for (const Resource& r : LINE_RESOURCES) {
-        const double value = jnum(values, r.key);
+        const double value = amounts.amount(r.key);
         if (value <= 0) continue;
         any = true;
         row->addWidget(amount_chip(r.key, font_size + 4, value, font_size, r.colour));

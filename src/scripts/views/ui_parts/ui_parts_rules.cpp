@@ -1,6 +1,7 @@
 #include "ui_parts_rules.h"
 
-#include "json_read.h"
+#include "resource_triple.h"
+#include "reward_bundle.h"
 #include "ui_format.h"
 
 #include <QLineF>
@@ -118,7 +119,8 @@ QString yield_hours_text(double hours, bool short_form) {
 
 qint64 score_points(const QJsonObject& cost, double divisor) {
     if (!(divisor > 0)) return 0;
-    const double sum = jnum(cost, "metal") + jnum(cost, "crystal") + jnum(cost, "deuterium");
+    const ResourceTriple c = ResourceTriple::read(cost);
+    const double sum = c.metal + c.crystal + c.deuterium;
     return qint64(std::floor(sum / divisor));
 }
 
@@ -136,49 +138,36 @@ qint64 trade_protection(int level) {
 
 QList<RewardPart> reward_line_parts(const QJsonObject& bundle,
                                     const std::function<QString(const QString&)>& display_name) {
+    const RewardBundle b = RewardBundle::read(bundle);
     QList<RewardPart> parts;
-    if (jnum(bundle, "metal") > 0 || jnum(bundle, "crystal") > 0 || jnum(bundle, "deuterium") > 0)
-        parts.append({RewardPart::Resources, QString()});
-    if (const double percent = jnum(bundle, "percent"); percent > 0)
-        parts.append({RewardPart::Percent, QString("%1 % Zeit-Schub").arg(qint64(percent))});
-    if (bundle.value("ships").isObject()) {
-        const QJsonObject ships = bundle.value("ships").toObject();
-        for (auto it = ships.begin(); it != ships.end(); ++it)
-            parts.append(
-                {RewardPart::Ship, QString("%1× %2").arg(QString::number(as_int(it.value())),
-                                                         display_name ? display_name(it.key()) : it.key())});
-    }
-    if (const double hours = jnum(bundle, "hours"); hours > 0)
-        parts.append({RewardPart::Hours, QString("%1 h Wirkdauer").arg(qint64(hours))});
+    if (b.resources.any_positive()) parts.append({RewardPart::Resources, QString()});
+    if (b.percent > 0) parts.append({RewardPart::Percent, QString("%1 % Zeit-Schub").arg(qint64(b.percent))});
+    for (const RewardBundle::Ships& ships : b.ships)
+        parts.append(
+            {RewardPart::Ship, QString("%1× %2").arg(QString::number(ships.count),
+                                                     display_name ? display_name(ships.key) : ships.key)});
+    if (b.hours > 0) parts.append({RewardPart::Hours, QString("%1 h Wirkdauer").arg(qint64(b.hours))});
     if (parts.isEmpty()) parts.append({RewardPart::Nothing, "—"});
     return parts;
 }
 
-QString queue_title(const QJsonObject& item, const QString& name) {
-    const QString kind = jtext(item, "kind");
-    if (kind == "building" || kind == "research")
-        return QString("%1 → Stufe %2").arg(name, QString::number(jint(item, "target_level")));
-    return QString("%1  %2/%3")
-        .arg(name, QString::number(jint(item, "done")), QString::number(jint(item, "amount")));
+QString queue_title(const QueueItem& item, const QString& name) {
+    if (item.is_level_job()) return QString("%1 → Stufe %2").arg(name, QString::number(item.target_level));
+    return QString("%1  %2/%3").arg(name, QString::number(item.done), QString::number(item.amount));
 }
 
-bool queue_not_started(const QJsonObject& item, double now) {
-    return now < ui_format::parse_time(jtext(item, "started_at"));
-}
-
-QueueTick queue_tick(const QJsonObject& item, double now, const QString& name) {
-    const double start = ui_format::parse_time(jtext(item, "started_at"));
-    const double finish = ui_format::parse_time(jtext(item, "finish_at"));
-    const double unit = jnum(item, "unit_seconds");
-    const qint64 amount = jint(item, "amount");
-    const QString kind = jtext(item, "kind");
+QueueTick queue_tick(const QueueItem& item, double now, const QString& name) {
+    const double start = item.started_at;
+    const double finish = item.finish_at;
+    const double unit = item.unit_seconds;
+    const qint64 amount = item.amount;
     QueueTick t;
-    if (now < start) {
+    if (item.waiting(now)) {
         t.kind = QueueTick::Waiting;
         t.countdown = "wartet";
         return t;
     }
-    if ((kind == "ship" || kind == "defense") && unit > 0 && amount > 0) {
+    if (item.is_unit_job() && unit > 0 && amount > 0) {
         t.kind = QueueTick::Units;
         const qint64 done = std::clamp(qint64(std::floor((now - start) / unit)), qint64(0), amount);
         t.title = QString("%1  %2/%3").arg(name, QString::number(done), QString::number(amount));
@@ -196,7 +185,7 @@ QueueTick queue_tick(const QJsonObject& item, double now, const QString& name) {
     }
     t.kind = QueueTick::Timed;
     t.countdown = ui_format::fmt_duration(finish - now);
-    if ((kind == "building" || kind == "research") && unit > 0)
+    if (item.is_level_job() && unit > 0)
         t.fraction = std::clamp(1 - (finish - now) / unit, 0.0, 1.0);
     else
         t.fraction = std::clamp((now - start) / std::max(finish - start, 1.0), 0.0, 1.0);

@@ -3,6 +3,8 @@
 // lift, tap and drag thresholds, the tamed slider's arithmetic, number texts that mirror server
 // rules, the order of a reward line, reward flight geometry, the stepper's repeat and the send-fleet
 // dialog's offsets. All lengths are canvas units. Pure functions; any thread.
+#include "queue_item.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QMarginsF>
@@ -102,9 +104,8 @@ struct QueueTick {
     QString title; // the title with the units done so far (Units only)
 };
 // "Metallmine → Stufe 4" for a building or research job, "Jäger  2/10" otherwise.
-QString queue_title(const QJsonObject& item, const QString& name);
-bool queue_not_started(const QJsonObject& item, double now);
-QueueTick queue_tick(const QJsonObject& item, double now, const QString& name);
+QString queue_title(const QueueItem& item, const QString& name);
+QueueTick queue_tick(const QueueItem& item, double now, const QString& name);
 // A timed bar animates (and flashes) only for a jump of more than 0.02.
 inline bool queue_bar_jumps(double shown, double target) {
     return target > shown + 0.02;
