@@ -21,8 +21,12 @@ TestServer::TestServer(const QString& database_file, double time_scale)
 }
 
 QString TestServer::listen() {
-    _http = std::make_unique<HttpServer>([this](const HttpRequest& r) { return routes.handle(r); },
-                                         [this](const QString& token) { return world.account_of(token); });
+    _http = std::make_unique<HttpServer>(
+        [this](const HttpRequest& r) {
+            served.append(QString::fromLatin1(r.method) + " " + r.path);
+            return routes.handle(r);
+        },
+        [this](const QString& token) { return world.account_of(token); });
     if (!_http->listen(0)) return {};
     return QString("http://127.0.0.1:%1").arg(_http->port());
 }

@@ -36,6 +36,8 @@ public:
 
     qint64 now = 1'800'000'000'000;
     QList<Pushed> pushed;
+    // "METHOD /path" of every request that came over HTTP, in order.
+    QStringList served;
     World world;
     RouteBinder routes;
 
