@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds in Release, starts the local game server on a free loopback
-# port and opens the client connected to it. Extra arguments go to the client.
+# port and opens the client connected to it. The client's data and the server's world are kept in
+# ./data, so a restart goes on where the last run stopped. Extra arguments go to the client.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash tools/install_deps.sh
@@ -10,7 +11,7 @@ cmake --build build/release --target orbanel orbanel-server
 data="$PWD/data"
 mkdir -p "$data/orbanel"
 log=$(mktemp)
-build/release/bin/orbanel-server --port=0 >"$log" 2>&1 &
+build/release/bin/orbanel-server --port=0 --data="$data" >"$log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true; rm -f "$log"' EXIT
 for _ in $(seq 1 100); do

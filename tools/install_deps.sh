@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; does nothing when all are present.
 set -euo pipefail
-packages=(cmake ninja-build g++ qt6-base-dev libqt6opengl6-dev qt6-websockets-dev qt6-multimedia-dev qt6-svg-dev
+# qt6-base-dev holds Qt Sql's headers and CMake files; the local server's SQLite driver is its own package.
+packages=(cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite libqt6opengl6-dev qt6-websockets-dev
+  qt6-multimedia-dev qt6-svg-dev
   qtkeychain-qt6-dev qcoro-qt6-dev libtinygltf-dev libmeshoptimizer-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good xvfb xauth fonts-noto-core fonts-dejavu-core)
 missing=()

@@ -22,6 +22,10 @@ const char* reason(int status) {
         return "Not Found";
     case 413:
         return "Payload Too Large";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
     default:
         return "Status";
     }
@@ -70,6 +74,11 @@ void HttpServer::on_ready(QTcpSocket* socket) {
     }
     if (request.headers.value("upgrade").toLower() == "websocket") {
         socket->disconnect(this);
+        if (take_failure(request.path)) {
+            socket->write("HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
         _ws.handleConnection(socket);
         return;
     }
@@ -84,6 +93,10 @@ void HttpServer::on_ready(QTcpSocket* socket) {
     socket->disconnect(this);
     socket->read(head_end + 4 + length);
     request.body = buffered.mid(head_end + 4, length);
+    if (take_failure(request.path)) {
+        respond(socket, Reply::error(502, "Absichtlicher Fehler für " + request.path + " (--fail-once)"));
+        return;
+    }
     respond(socket, _handler(request));
 }
 

@@ -4,6 +4,7 @@
 #include "credentials.h"
 #include "game_rules.h"
 #include "json_read.h"
+#include "login_rules.h"
 #include "service_test_support.h"
 #include "test_support.h"
 
@@ -73,8 +74,8 @@ private slots:
              "Benutzername oder Passwort falsch"},
             {"POST", "/api/register", QJsonObject{{"username", "ab"}, {"password", "geheim123"}}, 400,
              "Benutzername: 3 bis 20 Zeichen aus Buchstaben, Ziffern, - und _"},
-            {"POST", "/api/register", QJsonObject{{"username", "kurzpass"}, {"password", "kurz"}}, 400,
-             "Passwort zu kurz (mindestens 8 Zeichen)"},
+            {"POST", "/api/register", QJsonObject{{"username", "kurzpass"}, {"password", "fuenf"}}, 400,
+             "Passwort zu kurz (mindestens 6 Zeichen)"},
             {"POST", "/api/login/apple", QJsonObject{{"identity_token", "x"}, {"username", ""}}, 400,
              "Diese Plattform-Anmeldung kann der Server nicht prüfen"},
             {"POST", "/api/login/gamecenter", QJsonObject{{"player_id", "G:1"}}, 400,
@@ -215,7 +216,15 @@ private slots:
 
         QCOMPARE(await_result(api().change_password("falsch123", "neuesgeheim")).error,
                  QString("Altes Passwort falsch"));
-        QVERIFY(await_result(api().change_password("geheim123", "neuesgeheim")).ok);
+        // The sign-in form's rule: six characters are enough, five are not.
+        QCOMPARE(await_result(api().change_password("geheim123", "fuenf")).error,
+                 QString("Passwort zu kurz (mindestens 6 Zeichen)"));
+        QVERIFY(login_rules::validate("sechs6", "sechs6").isEmpty());
+        QVERIFY(!login_rules::validate("sechs6", "fuenf").isEmpty());
+        QVERIFY(await_result(api().change_password("geheim123", "sechs6")).ok);
+        QVERIFY(await_result(api().register_account("sechs", "sechs6")).ok);
+        QVERIFY(await_result(api().login("vesta", "sechs6")).ok);
+        QVERIFY(await_result(api().change_password("sechs6", "neuesgeheim")).ok);
         QCOMPARE(await_result(api().login("vesta", "geheim123")).status, 401);
         QVERIFY(await_result(api().login("vesta", "neuesgeheim")).ok);
 

@@ -1,8 +1,13 @@
 #pragma once
-// The server's game state, all in memory: accounts and their sessions, planets with stocks that
-// grow with production, the build, research and shipyard queues, fleets and messages. Every
-// operation checks its arguments and answers with a `Reply`; `advance` finishes what is due and
-// reports it through `push`.
+// The server's game world: accounts and their sessions, planets with stocks that grow with
+// production, the build, research and shipyard queues, fleets and messages. The operations live
+// with their domain (accounts/, planets/, queues/, fleets/, messages/); each checks its arguments
+// and answers with a `Reply`. `advance` finishes what is due and reports it through `push`.
+//
+// The state is worked on in memory and kept in a `WorldStore`: `commit` writes it in one
+// transaction, and a commit that fails puts the last committed state back. The route binder
+// commits after every request that may change the world, `advance` after each step that finished
+// something.
 //
 // Owned by main; lives as long as the server. Single thread. Times are real milliseconds since
 // the epoch; the game's durations run `time_scale` times faster.
@@ -10,6 +15,8 @@
 #include "credentials.h"
 #include "game_rules.h"
 #include "http_message.h"
+#include "world_state.h"
+#include "world_store.h"
 
 #include <QHash>
 #include <QList>
@@ -18,82 +25,31 @@
 
 class World {
 public:
-    struct Account {
-        int id = 0;
-        QString username;
-        PasswordHash password;
-        QString totp_secret; // set up, waiting to be confirmed or in use
-        bool totp_enabled = false;
-        QString mode = "pvp";
-        qint64 mode_changeable_ms = 0;
-        bool vacation = false;
-        qint64 created_ms = 0;
-        double points = 0; // resources spent, by the score divisor
-        QHash<QString, int> research;
-    };
-    struct Planet {
-        int id = 0;
-        int owner = 0;
-        QString name;
-        GameRules::Coords coords;
-        bool home = false;
-        double metal = 0, crystal = 0, deuterium = 0;
-        qint64 updated_ms = 0;
-        QHash<QString, int> buildings;
-        QHash<QString, QList<int>> strands;
-        QHash<QString, int> ships, defenses;
-        QHash<QString, int> power;
-        int temp_max = 40;
-    };
-    struct Job {
-        int id = 0;
-        int account = 0;
-        int planet = 0;
-        QString kind; // building, research, ship, defense
-        QString key;
-        int strand = 0;
-        int target_level = 0;
-        int amount = 0;
-        int done = 0;
-        qint64 start_ms = 0, finish_ms = 0;
-        double unit_ms = 0;
-        QJsonObject cost;
-    };
-    struct Fleet {
-        int id = 0;
-        int account = 0;
-        int origin_planet = 0;
-        QString mission;
-        QString state; // outbound, holding, returning
-        GameRules::Coords origin, target;
-        QHash<QString, int> ships;
-        QJsonObject cargo;
-        qint64 depart_ms = 0, arrive_ms = 0, hold_until_ms = 0, return_ms = 0;
-        bool arrived = false;
-    };
-    struct Message {
-        int id = 0;
-        int account = 0;
-        QString kind;
-        QString subject;
-        QString body;
-        qint64 at_ms = 0;
-        bool read = false;
-    };
+    using Account = WorldState::Account;
+    using Planet = WorldState::Planet;
+    using Job = WorldState::Job;
+    using Fleet = WorldState::Fleet;
+    using Message = WorldState::Message;
 
     static constexpr int QUEUE_SLOTS = 2;
     static constexpr int PLANET_LIMIT = 9;
 
-    World(double time_scale, std::function<qint64()> clock);
+    // `database_file` empty: the world lives in an in-memory database and ends with the object.
+    World(double time_scale, std::function<qint64()> clock, const QString& database_file = {});
+    // Empty when the database opened and loaded; else why not.
+    QString store_error() const { return _store.error(); }
+    // Writes the whole state in one transaction; false (and the last committed state back in
+    // memory) when that failed.
+    bool commit();
     // Sends a pushed event to the account's streams.
     std::function<void(int account, const QString& type, const QJsonObject& payload)> push;
     // Closes the account's streams (its sessions ended).
     std::function<void(int account)> end_streams;
 
     const Catalogue& catalogue() const { return _catalogue; }
-    int account_of(const QString& token) const { return _sessions.value(token); }
+    int account_of(const QString& token) const { return _state.sessions.value(token_digest(token)); }
 
-    // Accounts and sign-in
+    // Accounts and sign-in (accounts/accounts.cpp)
     Reply register_account(const QString& username, const QString& password);
     Reply login(const QString& username, const QString& password, const QString& code);
     Reply me(int account);
@@ -106,7 +62,7 @@ public:
     Reply set_mode(int account, const QString& mode);
     Reply vacation(int account, bool toggle);
 
-    // State and planets
+    // State and planets (planets/planets.cpp)
     Reply overview(int account, int planet_id);
     Reply planet(int account, int planet_id);
     Reply planet_power(int account, int planet_id, const QString& key, int percent, bool preview);
@@ -114,7 +70,7 @@ public:
     Reply rename_planet(int account, int planet_id, const QString& name);
     Reply tree(int account, int planet_id);
 
-    // Production and queues
+    // Production and queues (queues/queues.cpp)
     Reply build(int account, int planet_id, const QString& key, int strand);
     Reply research(int account, int planet_id, const QString& key);
     Reply shipyard(int account, int planet_id, const QString& kind, const QString& key, int amount);
@@ -122,21 +78,21 @@ public:
     Reply queue_move(int account, int item_id, const QString& direction);
     Reply recycle(int account, int planet_id, const QString& kind, const QString& key, int amount);
 
-    // Galaxy and fleets
+    // Galaxy and fleets (fleets/fleets.cpp)
     Reply galaxy(int account, int galaxy, int system);
     Reply galaxy_map(int account, int galaxy);
     Reply galaxy_scan(int account, int galaxy);
     Reply fleet_order(int account, const QJsonObject& order, bool send);
     Reply fleet_recall(int account, int fleet_id);
 
-    // Messages
+    // Messages (messages/messages.cpp)
     Reply messages(int account, int limit);
     Reply message_read(int account, int message_id);
     Reply message_delete(int account, int message_id);
     Reply messages_read_all(int account);
     Reply messages_clear(int account);
 
-    // Finishes the jobs and flights that are due.
+    // Finishes the jobs and flights that are due and commits when something finished.
     void advance();
 
 private:
@@ -172,11 +128,6 @@ private:
     Catalogue _catalogue;
     double _time_scale;
     std::function<qint64()> _clock;
-    int _next_id = 1;
-    QMap<int, Account> _accounts;
-    QHash<QString, int> _sessions; // token -> account
-    QMap<int, Planet> _planets;
-    QList<Job> _jobs;
-    QList<Fleet> _fleets;
-    QList<Message> _messages;
+    WorldStore _store;
+    WorldState _state;
 };

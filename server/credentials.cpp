@@ -62,6 +62,10 @@ QString new_token() {
         random_bytes(32).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
+QByteArray token_digest(const QString& token) {
+    return QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256);
+}
+
 QString new_totp_secret() {
     QString secret;
     for (const char byte : random_bytes(20))

@@ -1,6 +1,6 @@
 #pragma once
-// Secrets of the server's accounts: salted password hashes, bearer tokens and the time-based
-// one-time codes of two-factor sign-in (RFC 6238: SHA-1, 6 digits, 30-second steps).
+// Secrets of the server's accounts: salted password hashes, bearer tokens (kept as digests) and
+// the time-based one-time codes of two-factor sign-in (RFC 6238: SHA-1, 6 digits, 30-second steps).
 #include <QByteArray>
 #include <QString>
 
@@ -14,6 +14,8 @@ bool password_matches(const PasswordHash& stored, const QString& password);
 
 // 32 random bytes, base64url without padding.
 QString new_token();
+// What the server keeps of a bearer token: its SHA-256, so that the stored sessions are no keys.
+QByteArray token_digest(const QString& token);
 
 // A new shared secret, base32 as authenticator apps read it.
 QString new_totp_secret();

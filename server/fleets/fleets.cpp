@@ -1,0 +1,251 @@
+// Fleets under way: the order and its preview, recall, arrival and the way home; and the galaxy
+// the fleets fly through, as far as the server shows it.
+#include "route_binder.h"
+#include "routes.h"
+#include "world.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace GameRules;
+
+namespace {
+const QStringList MISSIONS = {"attack",   "transport", "deploy",  "spy",       "recycle",
+                              "colonise", "save",      "explore", "raid_base", "terraform"};
+
+QJsonObject cargo_of(const QJsonObject& order) {
+    const QJsonObject cargo = order["cargo"].toObject();
+    QJsonObject clean;
+    for (const char* r : {"metal", "crystal", "deuterium"})
+        clean[r] = std::max(0.0, std::floor(cargo[r].toDouble()));
+    return clean;
+}
+} // namespace
+
+Reply World::fleet_order(int account, const QJsonObject& order, bool send) {
+    Planet* p = own_planet(account, order["planet_id"].toInt());
+    if (!p) return Reply::error(404, "Planet nicht gefunden");
+    const QString mission = order["mission"].toString();
+    if (!MISSIONS.contains(mission)) return Reply::error(400, "Unbekannter Auftrag");
+    const QJsonObject t = order["target"].toObject();
+    const Coords target{t["galaxy"].toInt(), t["system"].toInt(), t["position"].toInt()};
+    if (target.galaxy < 1 || target.galaxy > _catalogue.galaxies() || target.system < 1 ||
+        target.system > _catalogue.systems() || target.position < 1 ||
+        target.position > _catalogue.positions())
+        return Reply::error(400, "Ungültiges Ziel");
+    Planet* at_target = planet_at(target);
+    if (mission == "deploy" && (!at_target || at_target->owner != account))
+        return Reply::error(400, "Stationieren geht nur auf eigenen Planeten");
+
+    QHash<QString, int> ships;
+    int slowest = 0;
+    double capacity = 0, fuel_sum = 0;
+    const QJsonObject chosen = order["ships"].toObject();
+    for (auto i = chosen.begin(); i != chosen.end(); ++i) {
+        const int count = i.value().toInt();
+        if (count <= 0) continue;
+        if (!_catalogue.is("ships", i.key()) || p->ships.value(i.key()) < count)
+            return Reply::error(400, "So viele Schiffe gibt es hier nicht");
+        const QJsonObject d = _catalogue.entry(i.key());
+        if (d["speed"].toInt() <= 0) return Reply::error(400, d["name"].toString() + " kann nicht fliegen");
+        ships[i.key()] = count;
+        slowest = slowest ? std::min(slowest, d["speed"].toInt()) : d["speed"].toInt();
+        capacity += d["capacity"].toDouble() * count;
+        fuel_sum += d["fuel"].toDouble() * count;
+    }
+    if (ships.isEmpty()) return Reply::error(400, "Keine Schiffe gewählt");
+    const int percent = order["speed_percent"].toInt(100);
+    const int dist = distance(p->coords, target);
+    const double seconds = flight_seconds(dist, slowest, percent, _catalogue.fleet_speed());
+    const double fuel = flight_fuel(dist, fuel_sum, percent);
+    const QJsonObject cargo = cargo_of(order);
+    const double load =
+        cargo["metal"].toDouble() + cargo["crystal"].toDouble() + cargo["deuterium"].toDouble();
+    if (load > capacity) return Reply::error(400, "Die Ladung passt nicht in den Laderaum");
+    if (!send)
+        return Reply::ok(
+            QJsonObject{{"duration_seconds", std::round(real_ms(seconds) / 1000.0)},
+                        {"fuel", fuel},
+                        {"cargo_capacity", capacity},
+                        {"distance", dist},
+                        {"outlook", QJsonObject{{"power", 0}, {"needed", 0}, {"ratio", 0}, {"advice", ""}}}});
+
+    QJsonObject payment = cargo;
+    payment["deuterium"] = cargo["deuterium"].toDouble() + fuel;
+    if (!pay(*p, payment)) return Reply::error(400, "Nicht genug Rohstoffe für Ladung und Treibstoff");
+    for (auto i = ships.begin(); i != ships.end(); ++i)
+        p->ships[i.key()] -= i.value();
+    Fleet f;
+    f.id = _state.next_id++;
+    f.account = account;
+    f.origin_planet = p->id;
+    f.mission = mission;
+    f.state = "outbound";
+    f.origin = p->coords;
+    f.target = target;
+    f.ships = ships;
+    f.cargo = cargo;
+    f.depart_ms = now();
+    f.arrive_ms = now() + real_ms(seconds);
+    const qint64 hold_ms =
+        mission == "save" ? real_ms(std::max(order["duration_seconds"].toDouble(), 0.0)) : 0;
+    f.hold_until_ms = f.arrive_ms + hold_ms;
+    f.return_ms = mission == "deploy" ? f.arrive_ms : f.hold_until_ms + (f.arrive_ms - f.depart_ms);
+    _state.fleets.append(f);
+    if (push) push(account, "fleet_launched", QJsonObject{{"fleet_id", f.id}, {"mission", mission}});
+    return Reply::ok(QJsonObject{{"ok", true}, {"fleet", fleet_record(f)}});
+}
+
+Reply World::fleet_recall(int account, int fleet_id) {
+    for (Fleet& f : _state.fleets) {
+        if (f.id != fleet_id || f.account != account) continue;
+        if (f.state == "returning" || (f.mission == "deploy" && f.arrived))
+            return Reply::error(400, "Die Flotte ist schon auf dem Rückweg");
+        const qint64 flown = now() - f.depart_ms;
+        f.state = "returning";
+        f.arrived = true; // nothing happens at the target any more
+        f.return_ms = now() + std::min(flown, f.arrive_ms - f.depart_ms);
+        if (push) push(account, "fleet_recalled", QJsonObject{{"fleet_id", f.id}});
+        return Reply::ok(QJsonObject{{"ok", true}, {"fleet", fleet_record(f)}});
+    }
+    return Reply::error(404, "Flotte nicht gefunden");
+}
+
+QJsonObject World::fleet_record(const Fleet& f) const {
+    QJsonObject ships;
+    for (auto i = f.ships.begin(); i != f.ships.end(); ++i)
+        ships[i.key()] = i.value();
+    const auto coords = [](const Coords& c) {
+        return QJsonObject{{"galaxy", c.galaxy}, {"system", c.system}, {"position", c.position}};
+    };
+    return {{"id", f.id},
+            {"mission", f.mission},
+            {"state", f.state},
+            {"origin", coords(f.origin)},
+            {"target", coords(f.target)},
+            {"ships", ships},
+            {"cargo", f.cargo},
+            {"depart_at", iso(f.depart_ms)},
+            {"arrive_at", iso(f.arrive_ms)},
+            {"return_at", iso(f.return_ms)}};
+}
+
+void World::arrive(Fleet& f) {
+    f.arrived = true;
+    Planet* target = planet_at(f.target);
+    const QString place =
+        QString("[%1:%2:%3]").arg(f.target.galaxy).arg(f.target.system).arg(f.target.position);
+    if (push) push(f.account, "fleet_arrived", QJsonObject{{"fleet_id", f.id}, {"mission", f.mission}});
+    if (f.mission == "deploy" && !(target && target->owner == f.account)) {
+        // The planet is gone or changed hands: the fleet turns back.
+        f.state = "returning";
+        f.return_ms = now() + (f.arrive_ms - f.depart_ms);
+        return;
+    }
+    if ((f.mission == "transport" || f.mission == "deploy") && target) {
+        refund(*target, f.cargo);
+        f.cargo = QJsonObject{{"metal", 0}, {"crystal", 0}, {"deuterium", 0}};
+        if (f.mission == "deploy") {
+            for (auto i = f.ships.begin(); i != f.ships.end(); ++i)
+                target->ships[i.key()] += i.value();
+            f.ships.clear();
+        }
+        add_message(f.account, "transport", "Lieferung angekommen",
+                    "Die Flotte hat ihre Ladung bei " + place + " abgeliefert.");
+        return;
+    }
+    if (f.mission == "spy") {
+        add_message(f.account, "espionage", "Spionagebericht " + place,
+                    target
+                        ? "Planet " + target->name + " von " + _state.accounts.value(target->owner).username
+                        : "An dieser Stelle liegt kein Planet.");
+        return;
+    }
+    add_message(f.account, "fleet", "Flotte angekommen", "Die Flotte hat " + place + " erreicht.");
+}
+
+void World::come_home(Fleet& f) {
+    auto home = _state.planets.find(f.origin_planet);
+    if (home != _state.planets.end()) {
+        for (auto i = f.ships.begin(); i != f.ships.end(); ++i)
+            home->ships[i.key()] += i.value();
+        refund(*home, f.cargo);
+    }
+    if (push) push(f.account, "fleet_returned", QJsonObject{{"fleet_id", f.id}});
+}
+
+// Galaxy
+
+Reply World::galaxy(int account, int galaxy, int system) {
+    if (galaxy < 1 || galaxy > _catalogue.galaxies() || system < 1 || system > _catalogue.systems())
+        return Reply::error(400, "Kein solches System");
+    QJsonArray occupied;
+    for (const Planet& p : _state.planets) {
+        if (p.coords.galaxy != galaxy || p.coords.system != system) continue;
+        occupied.append(QJsonObject{{"position", p.coords.position},
+                                    {"planet_id", p.id},
+                                    {"name", p.name},
+                                    {"owner", _state.accounts.value(p.owner).username},
+                                    {"is_self", p.owner == account}});
+    }
+    return Reply::ok(QJsonObject{{"galaxy", galaxy},
+                                 {"system", system},
+                                 {"positions", _catalogue.positions()},
+                                 {"slots", occupied},
+                                 {"revealed", true}});
+}
+
+Reply World::galaxy_map(int account, int galaxy) {
+    if (galaxy < 1 || galaxy > _catalogue.galaxies()) return Reply::error(400, "Keine solche Galaxie");
+    QMap<int, QJsonObject> systems;
+    for (const Planet& p : _state.planets) {
+        if (p.coords.galaxy != galaxy) continue;
+        QJsonObject& s = systems[p.coords.system];
+        s["system"] = p.coords.system;
+        s["planets"] = s["planets"].toInt() + 1;
+        if (p.owner == account) s["own"] = true;
+    }
+    QJsonArray list;
+    for (const QJsonObject& s : systems)
+        list.append(s);
+    return Reply::ok(QJsonObject{{"galaxy", galaxy}, {"systems", list}});
+}
+
+Reply World::galaxy_scan(int account, int galaxy) {
+    if (galaxy < 1 || galaxy > _catalogue.galaxies()) return Reply::error(400, "Keine solche Galaxie");
+    const int espionage = research_level(account, "espionage_tech");
+    // An empty list means no fog: the whole galaxy is known.
+    return Reply::ok(QJsonObject{{"revealed", QJsonArray{}},
+                                 {"radius", 9 + espionage},
+                                 {"total", _catalogue.systems()},
+                                 {"espionage", espionage}});
+}
+
+// Routes
+
+void bind_fleet_routes(RouteBinder& b) {
+    b.bind({"GET",
+            "/api/galaxy",
+            Session::required,
+            {query_int("galaxy"), query_int("system")},
+            [](World& w, const Call& c) {
+                return w.galaxy(c.account, c.integer("galaxy"), c.integer("system"));
+            }});
+    b.bind({"GET", "/api/galaxy/map", Session::required, {query_int("galaxy")}, [](World& w, const Call& c) {
+                return w.galaxy_map(c.account, c.integer("galaxy"));
+            }});
+    b.bind({"GET", "/api/galaxy/scan", Session::required, {query_int("galaxy")}, [](World& w, const Call& c) {
+                return w.galaxy_scan(c.account, c.integer("galaxy"));
+            }});
+    // The fleet order is read whole: its fields are checked by the order itself.
+    b.bind({"POST", "/api/fleet/preview", Session::required, {}, [](World& w, const Call& c) {
+                return w.fleet_order(c.account, c.body, false);
+            }});
+    b.bind({"POST", "/api/fleet/send", Session::required, {}, [](World& w, const Call& c) {
+                return w.fleet_order(c.account, c.body, true);
+            }});
+    b.bind(
+        {"POST", "/api/fleet/recall", Session::required, {body_int("fleet_id")}, [](World& w, const Call& c) {
+             return w.fleet_recall(c.account, c.integer("fleet_id"));
+         }});
+}

@@ -1,0 +1,21 @@
+#include "routes.h"
+
+#include "route_binder.h"
+#include "world.h"
+
+#include <QDateTime>
+
+void bind_routes(RouteBinder& binder) {
+    binder.bind({"GET", "/api/health", Session::open, {}, [](World&, const Call&) {
+                     return Reply::ok(QJsonObject{
+                         {"ok", true}, {"time", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)}});
+                 }});
+    binder.bind({"GET", "/api/gamedata", Session::open, {}, [](World& w, const Call&) {
+                     return Reply::ok(w.catalogue().gamedata());
+                 }});
+    bind_account_routes(binder);
+    bind_planet_routes(binder);
+    bind_queue_routes(binder);
+    bind_fleet_routes(binder);
+    bind_message_routes(binder);
+}

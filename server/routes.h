@@ -1,0 +1,12 @@
+#pragma once
+// Binds every route of the server: its own (health, game data) and each domain's.
+class RouteBinder;
+
+void bind_routes(RouteBinder& binder);
+
+// One per domain, beside the domain's operations.
+void bind_account_routes(RouteBinder& binder);
+void bind_planet_routes(RouteBinder& binder);
+void bind_queue_routes(RouteBinder& binder);
+void bind_fleet_routes(RouteBinder& binder);
+void bind_message_routes(RouteBinder& binder);

@@ -1,0 +1,253 @@
+#include "world_store.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+const char* const SCHEMA[] = {
+    "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS accounts (id INTEGER PRIMARY KEY, username TEXT NOT NULL, salt BLOB, "
+    "hash BLOB, totp_secret TEXT, totp_enabled INTEGER, mode TEXT, mode_changeable_ms INTEGER, "
+    "vacation INTEGER, created_ms INTEGER, points REAL, research TEXT)",
+    "CREATE TABLE IF NOT EXISTS sessions (token_digest BLOB PRIMARY KEY, account INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS planets (id INTEGER PRIMARY KEY, owner INTEGER, name TEXT, galaxy INTEGER, "
+    "system INTEGER, position INTEGER, home INTEGER, metal REAL, crystal REAL, deuterium REAL, "
+    "updated_ms INTEGER, buildings TEXT, strands TEXT, ships TEXT, defenses TEXT, power TEXT, "
+    "temp_max INTEGER)",
+    "CREATE TABLE IF NOT EXISTS jobs (seq INTEGER PRIMARY KEY, id INTEGER, account INTEGER, planet INTEGER, "
+    "kind TEXT, key TEXT, strand INTEGER, target_level INTEGER, amount INTEGER, done INTEGER, "
+    "start_ms INTEGER, finish_ms INTEGER, unit_ms REAL, cost TEXT)",
+    "CREATE TABLE IF NOT EXISTS fleets (seq INTEGER PRIMARY KEY, id INTEGER, account INTEGER, "
+    "origin_planet INTEGER, mission TEXT, state TEXT, origin TEXT, target TEXT, ships TEXT, cargo TEXT, "
+    "depart_ms INTEGER, arrive_ms INTEGER, hold_until_ms INTEGER, return_ms INTEGER, arrived INTEGER)",
+    "CREATE TABLE IF NOT EXISTS messages (seq INTEGER PRIMARY KEY, id INTEGER, account INTEGER, kind TEXT, "
+    "subject TEXT, body TEXT, at_ms INTEGER, read INTEGER)",
+};
+const char* const TABLES[] = {"meta", "accounts", "sessions", "planets", "jobs", "fleets", "messages"};
+
+// Maps and records go into one text column as compact JSON.
+QString text_of(const QJsonObject& o) {
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+QJsonObject object_of(const QVariant& v) {
+    return QJsonDocument::fromJson(v.toString().toUtf8()).object();
+}
+QString text_of(const QHash<QString, int>& map) {
+    QJsonObject o;
+    for (auto i = map.begin(); i != map.end(); ++i)
+        o[i.key()] = i.value();
+    return text_of(o);
+}
+QHash<QString, int> counts_of(const QVariant& v) {
+    QHash<QString, int> map;
+    const QJsonObject o = object_of(v);
+    for (auto i = o.begin(); i != o.end(); ++i)
+        map[i.key()] = i.value().toInt();
+    return map;
+}
+QString text_of(const QHash<QString, QList<int>>& map) {
+    QJsonObject o;
+    for (auto i = map.begin(); i != map.end(); ++i) {
+        QJsonArray levels;
+        for (const int n : i.value())
+            levels.append(n);
+        o[i.key()] = levels;
+    }
+    return text_of(o);
+}
+QHash<QString, QList<int>> strands_of(const QVariant& v) {
+    QHash<QString, QList<int>> map;
+    const QJsonObject o = object_of(v);
+    for (auto i = o.begin(); i != o.end(); ++i)
+        for (const QJsonValue& n : i.value().toArray())
+            map[i.key()].append(n.toInt());
+    return map;
+}
+QString text_of(const GameRules::Coords& c) {
+    return text_of(QJsonObject{{"galaxy", c.galaxy}, {"system", c.system}, {"position", c.position}});
+}
+GameRules::Coords coords_of(const QVariant& v) {
+    const QJsonObject o = object_of(v);
+    return {o["galaxy"].toInt(1), o["system"].toInt(1), o["position"].toInt(1)};
+}
+
+// One prepared insert, its values bound in column order.
+class Insert {
+public:
+    Insert(const QSqlDatabase& db, const char* table, int columns) : _query(db) {
+        QStringList marks;
+        for (int i = 0; i < columns; ++i)
+            marks.append("?");
+        _ok = _query.prepare(QString("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(",")));
+    }
+    bool run(const QVariantList& values) {
+        if (!_ok) return false;
+        for (int i = 0; i < values.size(); ++i)
+            _query.bindValue(i, values[i]);
+        return _ok = _query.exec();
+    }
+    QString error() const { return _query.lastError().text(); }
+
+private:
+    QSqlQuery _query;
+    bool _ok = false;
+};
+} // namespace
+
+WorldStore::WorldStore(const QString& file)
+    : _connection(QString("world-store-%1").arg(quintptr(this), 0, 16)) {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", _connection);
+    db.setDatabaseName(file.isEmpty() ? QString(":memory:") : file);
+    if (!db.open()) {
+        _error = db.lastError().text();
+        return;
+    }
+    QSqlQuery query(db);
+    for (const char* statement : SCHEMA)
+        if (!query.exec(statement)) {
+            _error = query.lastError().text();
+            return;
+        }
+}
+
+WorldStore::~WorldStore() {
+    QSqlDatabase::database(_connection, false).close();
+    QSqlDatabase::removeDatabase(_connection);
+}
+
+bool WorldStore::save(const WorldState& s) {
+    QSqlDatabase db = QSqlDatabase::database(_connection, false);
+    if (!db.isOpen() || !db.transaction()) {
+        _error = db.lastError().text();
+        return false;
+    }
+    const auto fail = [&](const QString& why) {
+        _error = why;
+        db.rollback();
+        return false;
+    };
+    QSqlQuery clear(db);
+    for (const char* table : TABLES)
+        if (!clear.exec(QString("DELETE FROM %1").arg(table))) return fail(clear.lastError().text());
+
+    Insert meta(db, "meta", 2);
+    if (!meta.run({"next_id", s.next_id})) return fail(meta.error());
+    Insert accounts(db, "accounts", 12);
+    for (const WorldState::Account& a : s.accounts)
+        if (!accounts.run({a.id, a.username, a.password.salt, a.password.hash, a.totp_secret, a.totp_enabled,
+                           a.mode, qlonglong(a.mode_changeable_ms), a.vacation, qlonglong(a.created_ms),
+                           a.points, text_of(a.research)}))
+            return fail(accounts.error());
+    Insert sessions(db, "sessions", 2);
+    for (auto i = s.sessions.begin(); i != s.sessions.end(); ++i)
+        if (!sessions.run({i.key(), i.value()})) return fail(sessions.error());
+    Insert planets(db, "planets", 17);
+    for (const WorldState::Planet& p : s.planets)
+        if (!planets.run({p.id, p.owner, p.name, p.coords.galaxy, p.coords.system, p.coords.position, p.home,
+                          p.metal, p.crystal, p.deuterium, qlonglong(p.updated_ms), text_of(p.buildings),
+                          text_of(p.strands), text_of(p.ships), text_of(p.defenses), text_of(p.power),
+                          p.temp_max}))
+            return fail(planets.error());
+    Insert jobs(db, "jobs", 14);
+    for (qsizetype n = 0; n < s.jobs.size(); ++n) {
+        const WorldState::Job& j = s.jobs[n];
+        if (!jobs.run({qlonglong(n), j.id, j.account, j.planet, j.kind, j.key, j.strand, j.target_level,
+                       j.amount, j.done, qlonglong(j.start_ms), qlonglong(j.finish_ms), j.unit_ms,
+                       text_of(j.cost)}))
+            return fail(jobs.error());
+    }
+    Insert fleets(db, "fleets", 15);
+    for (qsizetype n = 0; n < s.fleets.size(); ++n) {
+        const WorldState::Fleet& f = s.fleets[n];
+        if (!fleets.run({qlonglong(n), f.id, f.account, f.origin_planet, f.mission, f.state,
+                         text_of(f.origin), text_of(f.target), text_of(f.ships), text_of(f.cargo),
+                         qlonglong(f.depart_ms), qlonglong(f.arrive_ms), qlonglong(f.hold_until_ms),
+                         qlonglong(f.return_ms), f.arrived}))
+            return fail(fleets.error());
+    }
+    Insert messages(db, "messages", 8);
+    for (qsizetype n = 0; n < s.messages.size(); ++n) {
+        const WorldState::Message& m = s.messages[n];
+        if (!messages.run(
+                {qlonglong(n), m.id, m.account, m.kind, m.subject, m.body, qlonglong(m.at_ms), m.read}))
+            return fail(messages.error());
+    }
+    if (!db.commit()) return fail(db.lastError().text());
+    _error.clear();
+    return true;
+}
+
+bool WorldStore::load(WorldState& s) {
+    QSqlDatabase db = QSqlDatabase::database(_connection, false);
+    if (!db.isOpen()) return false;
+    QSqlQuery q(db);
+    if (!q.exec("SELECT value FROM meta WHERE key = 'next_id'")) return false;
+    if (q.next()) s.next_id = q.value(0).toInt();
+
+    q.exec("SELECT id, username, salt, hash, totp_secret, totp_enabled, mode, mode_changeable_ms, vacation, "
+           "created_ms, points, research FROM accounts");
+    while (q.next()) {
+        WorldState::Account a;
+        a.id = q.value(0).toInt();
+        a.username = q.value(1).toString();
+        a.password = {q.value(2).toByteArray(), q.value(3).toByteArray()};
+        a.totp_secret = q.value(4).toString();
+        a.totp_enabled = q.value(5).toBool();
+        a.mode = q.value(6).toString();
+        a.mode_changeable_ms = q.value(7).toLongLong();
+        a.vacation = q.value(8).toBool();
+        a.created_ms = q.value(9).toLongLong();
+        a.points = q.value(10).toDouble();
+        a.research = counts_of(q.value(11));
+        s.accounts.insert(a.id, a);
+    }
+    q.exec("SELECT token_digest, account FROM sessions");
+    while (q.next())
+        s.sessions.insert(q.value(0).toByteArray(), q.value(1).toInt());
+    q.exec("SELECT id, owner, name, galaxy, system, position, home, metal, crystal, deuterium, updated_ms, "
+           "buildings, strands, ships, defenses, power, temp_max FROM planets");
+    while (q.next()) {
+        WorldState::Planet p;
+        p.id = q.value(0).toInt();
+        p.owner = q.value(1).toInt();
+        p.name = q.value(2).toString();
+        p.coords = {q.value(3).toInt(), q.value(4).toInt(), q.value(5).toInt()};
+        p.home = q.value(6).toBool();
+        p.metal = q.value(7).toDouble();
+        p.crystal = q.value(8).toDouble();
+        p.deuterium = q.value(9).toDouble();
+        p.updated_ms = q.value(10).toLongLong();
+        p.buildings = counts_of(q.value(11));
+        p.strands = strands_of(q.value(12));
+        p.ships = counts_of(q.value(13));
+        p.defenses = counts_of(q.value(14));
+        p.power = counts_of(q.value(15));
+        p.temp_max = q.value(16).toInt();
+        s.planets.insert(p.id, p);
+    }
+    q.exec("SELECT id, account, planet, kind, key, strand, target_level, amount, done, start_ms, finish_ms, "
+           "unit_ms, cost FROM jobs ORDER BY seq");
+    while (q.next())
+        s.jobs.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString(),
+                       q.value(4).toString(), q.value(5).toInt(), q.value(6).toInt(), q.value(7).toInt(),
+                       q.value(8).toInt(), q.value(9).toLongLong(), q.value(10).toLongLong(),
+                       q.value(11).toDouble(), object_of(q.value(12))});
+    q.exec("SELECT id, account, origin_planet, mission, state, origin, target, ships, cargo, depart_ms, "
+           "arrive_ms, hold_until_ms, return_ms, arrived FROM fleets ORDER BY seq");
+    while (q.next())
+        s.fleets.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString(),
+                         q.value(4).toString(), coords_of(q.value(5)), coords_of(q.value(6)),
+                         counts_of(q.value(7)), object_of(q.value(8)), q.value(9).toLongLong(),
+                         q.value(10).toLongLong(), q.value(11).toLongLong(), q.value(12).toLongLong(),
+                         q.value(13).toBool()});
+    q.exec("SELECT id, account, kind, subject, body, at_ms, read FROM messages ORDER BY seq");
+    while (q.next())
+        s.messages.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(),
+                           q.value(3).toString(), q.value(4).toString(), q.value(5).toLongLong(),
+                           q.value(6).toBool()});
+    return true;
+}
