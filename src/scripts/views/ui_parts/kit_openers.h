@@ -24,6 +24,10 @@ struct KitOpeners {
     ShellSheet planet_switcher;
     ShellSheet inventory_sheet;
     ShellSheet menu_sheet;
+    ShellSheet account_settings;
+    ShellSheet sound_details;
+    // The rankings sheet at a start category (empty for the default one).
+    std::function<void(GameHost* host, const QString& category)> rankings_sheet;
     // The command-line probes, once the game screen has started.
     ShellSheet probes;
 
