@@ -20,9 +20,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 namespace {
 class CheckScene : public QWidget {};
@@ -194,6 +196,26 @@ private slots:
         QCOMPARE(toasts->toasts().size(), 2);
         FrameLoop::instance().step(10);
         QCOMPARE(toasts->toasts().size(), 0);
+    }
+
+    void texts_that_look_like_markup_are_shown_as_they_are() {
+        const QString markup = "<b>x</b><img src=/etc/passwd>";
+        CannedServer server;
+        server.on("GET /api/overview", RequestResult::failure(markup, 500));
+        root->start();
+        QVERIFY(step_until([&] { return root->current_screen(); }));
+        ToastLayer* toasts = root->toast_layer();
+        GameState::instance().refresh(); // the server's error text becomes a red toast
+        QVERIFY(step_until([&] { return toasts->toasts().size() == 1; }));
+        emit Api::instance().event_received("story", QJsonObject{{"title", markup}, {"claimable", true}});
+        QCOMPARE(toasts->toasts().size(), 2);
+        const QStringList shown = {markup, "Story: " + markup + " – bereit zum Abschließen"};
+        for (int i = 0; i < 2; ++i) {
+            const QList<QLabel*> labels = toasts->toasts()[i]->findChildren<QLabel*>();
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels[0]->text(), shown[i]);
+            QCOMPARE(labels[0]->textFormat(), Qt::PlainText);
+        }
     }
 
     void back_key_asks_twice() {
