@@ -1,5 +1,6 @@
 #include "api.h"
 
+#include "console.h"
 #include "credential_store.h"
 #include "frame_loop.h"
 #include "frame_timer.h"
@@ -13,6 +14,7 @@
 #include <QNetworkRequest>
 #include <QUrl>
 #include <qcoronetworkreply.h>
+#include <utility>
 
 #ifndef ORBANEL_DEFAULT_HOST
 #error "ORBANEL_DEFAULT_HOST must name the default game server"
@@ -105,11 +107,20 @@ QCoro::Task<> Api::restore_session() {
     token = (co_await store.read(TOKEN_KEY)).value_or(QString());
     const QString old_token = file.value("session", "token", QString()).toString();
     if (token.isEmpty() && !old_token.isEmpty()) {
-        // A token that an earlier version kept in the file moves into the credential store.
+        // A token that an earlier version kept in the file moves into the credential store. The
+        // file keeps it until the store has taken it, so a store that fails loses nothing.
         token = old_token;
-        co_await store.write(TOKEN_KEY, token);
-        write_session_file();
+        const bool moved = co_await store.write(TOKEN_KEY, token);
+        if (moved)
+            write_session_file();
+        else
+            report_store_failure();
     }
+}
+
+void Api::report_store_failure() {
+    if (std::exchange(_store_failure_reported, true)) return;
+    console_warning("Schlüsselbund nicht verfügbar: die Anmeldung gilt nur bis zum Programmende");
 }
 
 void Api::write_session_file() const {
@@ -214,10 +225,12 @@ QCoro::Task<> Api::store_session(QJsonValue data) {
     write_session_file();
     CredentialStore& store = CredentialStore::current();
     const QString stored = token;
-    if (stored.isEmpty())
+    if (stored.isEmpty()) {
         co_await store.remove(TOKEN_KEY);
-    else
-        co_await store.write(TOKEN_KEY, stored);
+    } else {
+        const bool kept = co_await store.write(TOKEN_KEY, stored);
+        if (!kept) report_store_failure();
+    }
     if (token != stored) co_return; // logged out (or signed in again) meanwhile
     open_socket();
 }

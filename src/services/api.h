@@ -215,6 +215,8 @@ private:
     QCoro::Task<RequestResult> sign_in(QString path, QJsonObject body);
     QCoro::Task<> store_session(QJsonValue data);
     void write_session_file() const;
+    // Says once per run that the credential store cannot keep the token.
+    void report_store_failure();
 
     void on_frame(double delta);
     void open_stream();
@@ -223,6 +225,7 @@ private:
 
     QNetworkAccessManager* _network = nullptr;
     Substitute _substitute;
+    bool _store_failure_reported = false;
 
     QWebSocket* _socket = nullptr;
     bool _socket_wanted = false;
