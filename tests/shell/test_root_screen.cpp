@@ -234,6 +234,34 @@ private slots:
         QCOMPARE(quitting.count(), 1);
     }
 
+    void shot_option_saves_the_window_and_quits_with_its_outcome() {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("datei"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const struct {
+            QString path;
+            int code;
+        } cases[] = {
+            {dir.filePath("bild.png"), EXIT_SUCCESS},
+            {dir.filePath("datei/bild.png"), EXIT_FAILURE}, // a file stands where the folder should
+        };
+        for (const auto& c : cases) {
+            UserArgs::set({"--shot=" + c.path, "--shot-nach=0.5"});
+            make_root();
+            CannedServer server;
+            server.on("GET /api/gamedata", RequestResult::success(GAMEDATA));
+            QSignalSpy quitting(root.data(), &RootScreen::quitting);
+            root->start();
+            QVERIFY(step_until([&] { return !quitting.isEmpty(); }, 60 * 10));
+            QCOMPARE(quitting.count(), 1);
+            QCOMPARE(quitting[0][0].toInt(), c.code);
+            const QImage saved(c.path, "PNG");
+            QCOMPARE(saved.isNull(), c.code != EXIT_SUCCESS);
+            if (!saved.isNull()) QCOMPARE(saved.size(), pixel_size(window));
+        }
+    }
+
     void full_bleed_screens_reach_the_edges() {
         UserArgs::set({"--raender=60,0,0,40"});
         CannedServer server;
@@ -286,13 +314,13 @@ private slots:
         root->start();
         QVERIFY(step_until([&] { return qobject_cast<LoginScreen*>(root->current_screen()); }));
         QVERIFY(step_until([&] { return window->findChildren<LoadingOverlay*>().isEmpty(); }));
-        save_shot(window, "login_portrait.png");
+        QCOMPARE(save_shot(window, "login_portrait.png"), pixel_size(window));
         window->resize(1280, 800);
         make_root();
         root->start();
         QVERIFY(step_until([&] { return qobject_cast<LoginScreen*>(root->current_screen()); }));
         QVERIFY(step_until([&] { return window->findChildren<LoadingOverlay*>().isEmpty(); }));
-        save_shot(window, "login_landscape.png");
+        QCOMPARE(save_shot(window, "login_landscape.png"), pixel_size(window));
         window->resize(390, 844);
     }
 };
