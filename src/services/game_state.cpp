@@ -5,6 +5,8 @@
 #include "json_read.h"
 #include "ui_colors.h"
 
+#include <utility>
+
 namespace {
 GameState* g_state = nullptr;
 
@@ -44,7 +46,9 @@ int GameState::planet_id() const {
 }
 
 void GameState::on_frame(double delta) {
-    if (planet.isEmpty()) return;
+    // Without a planet nothing ticks and nothing is refreshed, unless the overview failed: then it
+    // is asked for again on the same cycle until the state comes alive.
+    if (planet.isEmpty() && !_retry_without_planet) return;
     const QJsonObject production = jobj(planet, "production");
     const QJsonObject storage = jobj(planet, "storage");
     live_metal = ticked(live_metal, production, storage, "metal", delta);
@@ -82,10 +86,13 @@ QCoro::Task<bool> GameState::refresh_once() {
     const bool again = std::exchange(_refresh_stale, false) || !current;
     if (!current) co_return again;
     if (!overview.ok) {
+        if (planet.isEmpty() && !std::exchange(_retry_without_planet, true))
+            _refresh_countdown = REFRESH_INTERVAL;
         emit notice(overview.error, UiColors::DANGER);
         co_return again;
     }
     if (!overview.data.isObject()) co_return again; // nothing to take from it
+    _retry_without_planet = false;
     apply_overview(overview.data.toObject());
     // Counted from here already, so a planet that has just appeared does not start a second
     // refresh while this one waits for the me reply.
@@ -150,6 +157,7 @@ void GameState::clear() {
     ++_session;
     _overview_request = 0;
     _refresh_stale = false;
+    _retry_without_planet = false;
     _refresh_countdown = 0.0;
     _grant_window_end = 0.0;
     planet = {};

@@ -63,7 +63,7 @@ private slots:
     }
     void init() {
         UserArgs::set({});
-        Api::instance().token.clear();
+        Api::instance().logout(); // no session, and a state that no earlier test's refreshes run on
         make_root();
     }
     void cleanup() {
@@ -187,6 +187,7 @@ private slots:
                 if (voice->playing() && voice->path().endsWith("ui_error.mp3")) return true;
             return false;
         };
+        QVERIFY(step_until([&] { return !error_sounding(); })); // an earlier test's toast fades out
         emit GameState::instance().notice("Gebaut", UI::OK);
         QVERIFY(!error_sounding());
         emit GameState::instance().notice("Fehler", UI::DANGER);
