@@ -230,6 +230,10 @@ private:
     QWebSocket* _socket = nullptr;
     bool _socket_wanted = false;
     double _reconnect_delay = 0.0;
+    // The current attempt: open (handshake done), failed (an error came), and its time left.
+    bool _socket_connected = false;
+    bool _socket_failed = false;
+    double _connect_time_left = 0.0;
     // Frames received since the last poll, delivered in the next frame.
     QStringList _stream_frames;
 };
