@@ -148,6 +148,9 @@ QCoro::Task<RequestResult> Api::send(QString method, QString path, QJsonValue bo
     if (!startable(url)) co_return RequestResult::failure("Server nicht erreichbar");
 
     QNetworkRequest request(url);
+    // HTTP/1.1 with keep-alive: Qt 6.4's HTTP/2 fails the requests still queued on a connection
+    // that the server ends (GOAWAY), and every call must stay one exchange.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     if (!token.isEmpty()) request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     const QByteArray payload = body.isNull() || body.isUndefined() ? QByteArray() : json_text(body);
