@@ -6,12 +6,14 @@
 #include "gesture_taming.h"
 #include "gl_context.h"
 #include "register_views.h"
+#include "root_rules.h"
 #include "root_screen.h"
 #include "services.h"
 #include "ui.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -20,6 +22,22 @@ namespace {
 QCoro::Task<> start(QPointer<RootScreen> root) {
     co_await Api::instance().restore_session();
     if (root) root->start();
+}
+// Room for the window manager's title bar and borders, which the available area still includes.
+constexpr QSize WINDOW_FRAME_ROOM{16, 48};
+
+// The design size, shrunk to fit the primary screen's free area (taskbars and docks excluded) and
+// centred in it.
+void place_first_window(QWidget* window) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QSize size = root_rules::fit_first_window(
+        root_rules::FIRST_WINDOW, area.isEmpty() ? QSize() : area.size() - WINDOW_FRAME_ROOM);
+    window->resize(size);
+    if (!area.isEmpty()) {
+        const QRect frame(area.topLeft(), size + WINDOW_FRAME_ROOM);
+        window->move(frame.translated(area.center() - frame.center()).topLeft());
+    }
 }
 } // namespace
 
@@ -38,7 +56,7 @@ int main(int argc, char** argv) {
         // The window and its screens go before the services they use.
         std::unique_ptr<QWidget> window(new QWidget);
         window->setWindowTitle("Orbanel");
-        window->resize(520, 900);
+        place_first_window(window.get());
         auto* layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         auto* root = new RootScreen(window.get());

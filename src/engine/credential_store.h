@@ -3,7 +3,7 @@
 //
 // One store is current for the program (set by main or a test before the services start; the
 // store outlives them). Its operations are asynchronous. A store that fails counts as holding
-// nothing, and its failed writes are ignored. Main thread only.
+// nothing; `write` and `remove` answer whether the store took the change. Main thread only.
 #include <QObject>
 #include <QString>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "settings_file.h"
 
+#include "console.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -7,6 +9,18 @@
 #include <QStandardPaths>
 
 namespace {
+enum class ReadOutcome { Unreadable, TooLarge, Read };
+
+// Reads at most one byte past the limit, so an oversized (or endless) file never fills memory.
+ReadOutcome read_text(const QString& path, QString* text) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return ReadOutcome::Unreadable;
+    const QByteArray bytes = file.read(SettingsFile::MAX_FILE_BYTES + 1);
+    if (bytes.size() > SettingsFile::MAX_FILE_BYTES) return ReadOutcome::TooLarge;
+    *text = QString::fromUtf8(bytes);
+    return ReadOutcome::Read;
+}
+
 QString quote(const QString& s) {
     QString out = "\"";
     for (QChar c : s) {
@@ -96,9 +110,17 @@ bool SettingsFile::load() {
     _data.clear();
     _changed.clear();
     _erased.clear();
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    _data = parse(QString::fromUtf8(file.readAll()));
+    QString text;
+    switch (read_text(path(), &text)) {
+    case ReadOutcome::Unreadable: return false;
+    case ReadOutcome::TooLarge:
+        console_warning(QString("Einstellungsdatei größer als %1 MiB, nicht gelesen: %2")
+                            .arg(MAX_FILE_BYTES / (1024 * 1024))
+                            .arg(path()));
+        return false;
+    case ReadOutcome::Read: break;
+    }
+    _data = parse(text);
     return true;
 }
 
@@ -132,8 +154,8 @@ void SettingsFile::erase_section(const QString& section) {
 
 bool SettingsFile::save_merged() {
     QMap<QString, QMap<QString, QVariant>> merged;
-    QFile file(path());
-    if (file.open(QIODevice::ReadOnly)) merged = parse(QString::fromUtf8(file.readAll()));
+    QString text;
+    if (read_text(path(), &text) == ReadOutcome::Read) merged = parse(text);
     for (const QString& section : _erased) merged.remove(section);
     for (const auto& [section, key] : _changed) merged[section][key] = _data[section][key];
     if (!write(merged)) return false;

@@ -8,8 +8,10 @@
 //   on=true
 //
 // Values keep their types (text, whole number, decimal, bool) through a round trip. Saving goes
-// through a temporary file that replaces the old one, so a crash mid-save loses nothing. A value
-// object; main thread only.
+// through a temporary file that replaces the old one, so a crash mid-save loses nothing. A file
+// larger than `MAX_FILE_BYTES` is no settings file of ours: it counts as unreadable (never read
+// into memory), and like any unreadable file it is replaced by the next save. A value object;
+// main thread only.
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -17,13 +19,16 @@
 
 class SettingsFile {
 public:
+    static constexpr qint64 MAX_FILE_BYTES = 4 * 1024 * 1024;
+
     // `file_name` inside the data folder, e.g. "settings.cfg".
     explicit SettingsFile(QString file_name);
 
     static QString data_dir();
     QString path() const;
 
-    // Reads the file; false (and empty contents) when it is missing or unreadable.
+    // Reads the file; false (and empty contents) when it is missing, unreadable or too large (a
+    // warning names a file refused for its size; the file is left as it is).
     bool load();
     QVariant value(const QString& section, const QString& key, const QVariant& fallback = {}) const;
     void set_value(const QString& section, const QString& key, const QVariant& value);

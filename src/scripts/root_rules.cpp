@@ -87,4 +87,15 @@ QString launch_picture(QSizeF window, const ExistsFn& exists) {
     return exists(chosen) ? chosen : QString();
 }
 
+QSize fit_first_window(QSize design, QSize available) {
+    if (available.isEmpty() || design.isEmpty()) return design;
+    if (available.width() >= design.width() && available.height() >= design.height()) return design;
+    // Whole-number arithmetic, rounded down: the limiting side fills the area exactly and the
+    // other never pokes out of it.
+    const qint64 w = design.width(), h = design.height();
+    if (qint64(available.width()) * h <= qint64(available.height()) * w)
+        return {available.width(), std::max(1, int(h * available.width() / w))};
+    return {std::max(1, int(w * available.height() / h)), available.height()};
+}
+
 } // namespace root_rules

@@ -1,8 +1,9 @@
 #pragma once
 // The root screen's rules as plain functions: which `--scene=` option starts a check scene, the
-// screenshot delay, the double back press that quits, the loading overlay's minimum show time and
-// the launch picture for a window's aspect. No state of their own beyond the back-press value;
-// main thread only.
+// screenshot delay, the double back press that quits, the loading overlay's minimum show time, the
+// launch picture for a window's aspect and the first window's size. No state of their own beyond
+// the back-press value; main thread only.
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -58,5 +59,11 @@ double preload_progress(double from, double to, int done, int total);
 
 // The launch picture for a window size, or empty when the chosen file is missing.
 QString launch_picture(QSizeF window, const ExistsFn& exists);
+
+// The program's first window: the design size, shrunk with both sides by one factor (so the
+// portrait shape stays) until it fits inside `available`; an empty `available` (no screen known)
+// keeps the design size. Never enlarged.
+inline const QSize FIRST_WINDOW = {520, 900};
+QSize fit_first_window(QSize design, QSize available);
 
 } // namespace root_rules

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 namespace {
 const QStringList SURFACES = {"class_m", "ice", "volcanic"};
@@ -262,7 +263,7 @@ void RootScreen::show_toast(const QString& text, const QColor& colour) {
 void RootScreen::back_request() {
     if (_screen && _screen->go_back()) return;
     if (_back.press(FrameLoop::instance().time()) == root_rules::BackPress::Outcome::Quit) {
-        _quit();
+        _quit(EXIT_SUCCESS);
         return;
     }
     show_toast("Zum Beenden noch einmal Zurück drücken", UI::TEXT_DIM);
@@ -280,20 +281,22 @@ QCoro::Task<> RootScreen::_watch_screenshot(QString path) {
     }
     if (!self) co_return;
     const QImage picture = window()->grab().toImage();
-    if (picture.save(path, "PNG"))
-        console_line(QString("SHOT %1 %2x%3 leiste=%4")
-                         .arg(path)
-                         .arg(picture.width())
-                         .arg(picture.height())
-                         .arg(UI::instance().bar_side()));
-    else
+    if (!picture.save(path, "PNG")) {
         console_warning("Bildschirmfoto nicht gespeichert: " + path);
-    _quit();
+        _quit(EXIT_FAILURE);
+        co_return;
+    }
+    console_line(QString("SHOT %1 %2x%3 leiste=%4")
+                     .arg(path)
+                     .arg(picture.width())
+                     .arg(picture.height())
+                     .arg(UI::instance().bar_side()));
+    _quit(EXIT_SUCCESS);
 }
 
-void RootScreen::_quit() {
-    emit quitting();
-    QCoreApplication::quit();
+void RootScreen::_quit(int code) {
+    emit quitting(code);
+    QCoreApplication::exit(code);
 }
 
 void RootScreen::resizeEvent(QResizeEvent*) {

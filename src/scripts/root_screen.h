@@ -51,8 +51,9 @@ public:
     void hide_overlay();
 
 signals:
-    // Right before the program is asked to quit (second back press, screenshot taken).
-    void quitting();
+    // Right before the program is asked to quit with `code` as its exit status (second back
+    // press: success; screenshot: success when it was saved).
+    void quitting(int code);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -69,7 +70,7 @@ private:
     void _swap(Screen* screen);
     void _apply_safe_area();
     void _boot_line(const QString& what);
-    void _quit();
+    void _quit(int code);
 
     QWidget* _safe_area = nullptr;
     QVBoxLayout* _safe_layout = nullptr;

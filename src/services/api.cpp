@@ -1,5 +1,6 @@
 #include "api.h"
 
+#include "console.h"
 #include "credential_store.h"
 #include "frame_loop.h"
 #include "frame_timer.h"
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <qcoronetworkreply.h>
+#include <utility>
 
 #ifndef ORBANEL_DEFAULT_HOST
 #error "ORBANEL_DEFAULT_HOST must name the default game server"
@@ -122,11 +124,20 @@ QCoro::Task<> Api::restore_session() {
     token = (co_await store.read(TOKEN_KEY)).value_or(QString());
     const QString old_token = file.value("session", "token", QString()).toString();
     if (token.isEmpty() && !old_token.isEmpty()) {
-        // A token that an earlier version kept in the file moves into the credential store.
+        // A token that an earlier version kept in the file moves into the credential store. The
+        // file keeps it until the store has taken it, so a store that fails loses nothing.
         token = old_token;
-        co_await store.write(TOKEN_KEY, token);
-        write_session_file();
+        const bool moved = co_await store.write(TOKEN_KEY, token);
+        if (moved)
+            write_session_file();
+        else
+            report_store_failure();
     }
+}
+
+void Api::report_store_failure() {
+    if (std::exchange(_store_failure_reported, true)) return;
+    console_warning("Schlüsselbund nicht verfügbar: die Anmeldung gilt nur bis zum Programmende");
 }
 
 void Api::write_session_file() const {
@@ -154,6 +165,9 @@ QCoro::Task<RequestResult> Api::send(QString method, QString path, QJsonValue bo
     if (!startable(url)) co_return RequestResult::failure("Server nicht erreichbar");
 
     QNetworkRequest request(url);
+    // HTTP/1.1 with keep-alive: Qt 6.4's HTTP/2 fails the requests still queued on a connection
+    // that the server ends (GOAWAY), and every call must stay one exchange.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     if (!token.isEmpty()) request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     const QByteArray payload = body.isNull() || body.isUndefined() ? QByteArray() : json_text(body);
@@ -231,10 +245,12 @@ QCoro::Task<> Api::store_session(QJsonValue data) {
     write_session_file();
     CredentialStore& store = CredentialStore::current();
     const QString stored = token;
-    if (stored.isEmpty())
+    if (stored.isEmpty()) {
         co_await store.remove(TOKEN_KEY);
-    else
-        co_await store.write(TOKEN_KEY, stored);
+    } else {
+        const bool kept = co_await store.write(TOKEN_KEY, stored);
+        if (!kept) report_store_failure();
+    }
     if (token != stored) co_return; // logged out (or signed in again) meanwhile
     open_socket();
 }

@@ -219,6 +219,8 @@ private:
     QCoro::Task<RequestResult> sign_in(QString path, QJsonObject body);
     QCoro::Task<> store_session(QJsonValue data);
     void write_session_file() const;
+    // Says once per run that the credential store cannot keep the token.
+    void report_store_failure();
 
     void on_frame(double delta);
     void open_stream();
@@ -227,10 +229,15 @@ private:
 
     QNetworkAccessManager* _network = nullptr;
     Substitute _substitute;
+    bool _store_failure_reported = false;
 
     QWebSocket* _socket = nullptr;
     bool _socket_wanted = false;
     double _reconnect_delay = 0.0;
+    // The current attempt: open (handshake done), failed (an error came), and its time left.
+    bool _socket_connected = false;
+    bool _socket_failed = false;
+    double _connect_time_left = 0.0;
     // Frames received since the last poll, delivered in the next frame.
     QStringList _stream_frames;
 };

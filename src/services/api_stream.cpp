@@ -10,6 +10,8 @@ namespace {
 // Seconds until the next attempt after a dropped stream, and after an attempt that could not start.
 constexpr double RETRY_AFTER_CLOSE = 3.0;
 constexpr double RETRY_AFTER_FAILED_START = 5.0;
+// Seconds of frame time an attempt may take until the stream is open; then it counts as dropped.
+constexpr double CONNECT_DEADLINE = 10.0;
 // Keeps a wait of N frames from slipping to frame N+1 through rounding of the summed deltas.
 constexpr double DELAY_TOLERANCE = 1e-9;
 } // namespace
@@ -40,11 +42,23 @@ void Api::open_stream() {
             [this](const QString& text) { _stream_frames.append(text); });
     connect(_socket, &QWebSocket::binaryMessageReceived, this,
             [this](const QByteArray& bytes) { _stream_frames.append(QString::fromUtf8(bytes)); });
+    connect(_socket, &QWebSocket::connected, this, [this] { _socket_connected = true; });
+    // Qt 6.4 keeps the connection of a refused handshake (any answer but 101) open until the peer
+    // closes it: any error counts as a drop, noticed on the next poll.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    connect(_socket, &QWebSocket::errorOccurred, this, [this] { _socket_failed = true; });
+#else
+    connect(_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            [this] { _socket_failed = true; });
+#endif
+    _connect_time_left = CONNECT_DEADLINE;
     _socket->open(url);
 }
 
 void Api::drop_socket() {
     _stream_frames.clear();
+    _socket_connected = false;
+    _socket_failed = false;
     if (!_socket) return;
     QWebSocket* socket = _socket;
     _socket = nullptr;
@@ -62,7 +76,10 @@ void Api::on_frame(double delta) {
         return;
     }
     deliver_frames();
-    if (_socket && _socket->state() == QAbstractSocket::UnconnectedState) {
+    if (!_socket) return;
+    if (!_socket_connected) _connect_time_left -= delta;
+    const bool too_slow = !_socket_connected && _connect_time_left <= DELAY_TOLERANCE;
+    if (_socket_failed || too_slow || _socket->state() == QAbstractSocket::UnconnectedState) {
         drop_socket();
         _reconnect_delay = RETRY_AFTER_CLOSE;
     }

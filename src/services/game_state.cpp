@@ -8,6 +8,7 @@
 #include "ui_colors.h"
 
 #include <QPointer>
+#include <utility>
 
 namespace {
 GameState* g_state = nullptr;
@@ -50,7 +51,9 @@ int GameState::planet_id() const {
 }
 
 void GameState::on_frame(double delta) {
-    if (planet.isEmpty()) return;
+    // Without a planet nothing ticks and nothing is refreshed, unless the overview failed: then it
+    // is asked for again on the same cycle until the state comes alive.
+    if (planet.isEmpty() && !_retry_without_planet) return;
     const PlanetRecord p = PlanetRecord::read(planet);
     live_metal = ticked(live_metal, p.storage.metal, p.production.metal_per_hour, delta);
     live_crystal = ticked(live_crystal, p.storage.crystal, p.production.crystal_per_hour, delta);
@@ -90,10 +93,13 @@ QCoro::Task<bool> GameState::refresh_once() {
     const bool again = std::exchange(_refresh_stale, false) || !current;
     if (!current) co_return again;
     if (!overview.ok) {
+        if (planet.isEmpty() && !std::exchange(_retry_without_planet, true))
+            _refresh_countdown = REFRESH_INTERVAL;
         emit notice(overview.error, UiColors::DANGER);
         co_return again;
     }
     if (!overview.data.isObject()) co_return again; // nothing to take from it
+    _retry_without_planet = false;
     apply_overview(overview.data.toObject());
     // Counted from here already, so a planet that has just appeared does not start a second
     // refresh while this one waits for the me reply.
@@ -160,6 +166,7 @@ void GameState::clear() {
     ++_session;
     _overview_request = 0;
     _refresh_stale = false;
+    _retry_without_planet = false;
     _refresh_countdown = 0.0;
     _grant_window_end = 0.0;
     planet = {};

@@ -107,6 +107,8 @@ private:
     quint64 _requests_made = 0;
     // A refresh was asked for while the overview was under way.
     bool _refresh_stale = false;
+    // An overview failed while no planet was held: the refresh cycle runs all the same.
+    bool _retry_without_planet = false;
     // Bumped by logout: replies of an earlier session are dropped.
     quint64 _session = 0;
     // Me replies apply in the order they were asked for; an older one never overwrites a newer.

@@ -6,7 +6,10 @@
 #include <QStyle>
 #include <cmath>
 
-KitLabel::KitLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+KitLabel::KitLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+}
 
 void KitLabel::set_outline(double strength, const QColor& color) {
     _outline = std::max(0.0, strength);

@@ -1,6 +1,8 @@
 #pragma once
 // A label that can draw its text with a dark outline (for text over pictures). Without an outline
-// it is a plain QLabel. Made by the `UI` label builders; owned by its parent. Main thread.
+// it is a plain QLabel. Its text is plain text: server texts and names that look like markup are
+// shown as they are, never rendered (nor their `<img>` sources loaded). Made by the `UI` label
+// builders; owned by its parent. Main thread.
 #include <QColor>
 #include <QLabel>
 

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 class TestSettingsFile : public QObject {
     Q_OBJECT
@@ -84,6 +85,41 @@ private slots:
         f.set_value("server", "host", QString("x"));
         QVERIFY(f.save_whole());
         QCOMPARE(QDir(SettingsFile::data_dir()).entryList(QDir::Files), QStringList{"session.cfg"});
+    }
+
+    void a_file_past_the_size_limit_counts_as_unreadable() {
+        const auto make_file = [](qint64 size) {
+            QDir().mkpath(SettingsFile::data_dir());
+            QFile file(SettingsFile("session.cfg").path());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("[session]\nusername=\"nova\"\n");
+            QVERIFY(file.resize(size)); // sparse: the rest reads as zero bytes
+        };
+        const struct {
+            qint64 size;
+            bool read;
+        } cases[] = {
+            {SettingsFile::MAX_FILE_BYTES, true},
+            {SettingsFile::MAX_FILE_BYTES + 1, false},
+            {200 * 1024 * 1024, false},
+        };
+        for (const auto& c : cases) {
+            make_file(c.size);
+            SettingsFile f("session.cfg");
+            QCOMPARE(f.load(), c.read);
+            QCOMPARE(f.value("session", "username").toString(), c.read ? QString("nova") : QString());
+            QCOMPARE(QFileInfo(f.path()).size(), c.size); // reading leaves it as it was
+        }
+
+        // Like any unreadable file, it is replaced by the next save, merged or whole.
+        SettingsFile merged("session.cfg");
+        QVERIFY(!merged.load());
+        merged.set_value("server", "host", QString("x"));
+        QVERIFY(merged.save_merged());
+        QVERIFY(QFileInfo(merged.path()).size() < 100);
+        SettingsFile check("session.cfg");
+        QVERIFY(check.load());
+        QCOMPARE(check.sections(), QStringList{"server"});
     }
 
     void garbage_lines_are_skipped() {

@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include <QJsonDocument>
+#include <QNetworkReply>
 
 class TestApiEnvelope : public QObject {
     Q_OBJECT
@@ -122,6 +123,21 @@ private slots:
         QCOMPARE((*result)->ok, false);
         QCOMPARE((*result)->status, 0);
         QCOMPARE((*result)->error, QString("Keine Verbindung zum Server"));
+    }
+
+    void requests_go_out_without_http2() {
+        LoopbackHttp silent([](const SeenRequest&) { return std::nullopt; });
+        Api& api = Api::instance();
+        api.host = silent.host();
+        api.request_timeout = 0.5;
+        auto get = start_task(api.get_json("/api/overview"));
+        auto post = start_task(api.post_json("/api/build", QJsonObject{{"key", "metal_mine"}}));
+        QVERIFY(QTest::qWaitFor([&] { return silent.seen().size() == 2; }, 5000));
+        const QList<QNetworkReply*> replies = api.findChildren<QNetworkReply*>();
+        QCOMPARE(replies.size(), 2);
+        for (const QNetworkReply* reply : replies)
+            QCOMPARE(reply->request().attribute(QNetworkRequest::Http2AllowedAttribute), QVariant(false));
+        QVERIFY(FrameLoop::instance().step_until([&] { return get->has_value() && post->has_value(); }, 60));
     }
 
     void a_substitute_answers_in_place_of_the_network() {

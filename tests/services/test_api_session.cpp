@@ -8,8 +8,11 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QWebSocket>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 MemoryCredentialStore& store() {
@@ -29,6 +32,33 @@ QMap<QString, QMap<QString, QVariant>> read_session() {
     if (!file.open(QIODevice::ReadOnly)) return {};
     return SettingsFile::parse(QString::fromUtf8(file.readAll()));
 }
+
+// Collects what is written to standard error while it lives.
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        _file.open();
+        _saved = dup(STDERR_FILENO);
+        dup2(_file.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() {
+        std::fflush(stderr);
+        dup2(_saved, STDERR_FILENO);
+        close(_saved);
+    }
+    QString text() {
+        std::fflush(stderr);
+        QFile file(_file.fileName());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+private:
+    QTemporaryFile _file;
+    int _saved = -1;
+};
+
+const QString STORE_WARNING = "Schlüsselbund nicht verfügbar: die Anmeldung gilt nur bis zum Programmende";
 
 void restore() {
     auto done = start_void_task(Api::instance().restore_session());
@@ -132,6 +162,38 @@ private slots:
         write_session({{"session", {{"username", "nova"}}}});
         restore();
         QVERIFY(!Api::instance().has_session());
+    }
+
+    void a_store_that_cannot_write_leaves_the_old_file_token_in_place() {
+        // The first failure of this run: the warning below is its only one.
+        StderrCapture errors;
+        const QMap<QString, QMap<QString, QVariant>> old_file{
+            {"server", {{"host", "http://127.0.0.1:9001"}}},
+            {"session", {{"username", "nova"}, {"token", "from-file"}}}};
+        write_session(old_file);
+        store().set_failing(true);
+        restore();
+        QCOMPARE(Api::instance().token, QString("from-file")); // the session lasts this run
+        QCOMPARE(read_session(), old_file);                    // and the next start still has it
+        restore();
+        QCOMPARE(Api::instance().token, QString("from-file"));
+        QCOMPARE(read_session(), old_file);
+
+        // A sign-in whose token the store cannot keep: signed in for this run, said only once.
+        answer_sign_in_with(QJsonObject{{"token", "t-1"}, {"user", QJsonObject{{"username", "Nova"}}}});
+        QVERIFY(await_result(Api::instance().login("nova", "geheim123")).ok);
+        QCOMPARE(Api::instance().token, QString("t-1"));
+        QVERIFY(!read_session()["session"].contains("token"));
+        QCOMPARE(errors.text().count(STORE_WARNING), 1);
+
+        // Once the store works, the token moves and only then leaves the file.
+        Api::instance().set_substitute({});
+        write_session(old_file);
+        store().set_failing(false);
+        restore();
+        QCOMPARE(store().contents().value(Api::TOKEN_KEY), QString("from-file"));
+        QCOMPARE(read_session()["session"].keys(), QList<QString>{"username"});
+        QCOMPARE(errors.text().count(STORE_WARNING), 1);
     }
 
     void a_web_build_talks_to_its_page_origin_with_the_stored_token() {

@@ -5,6 +5,8 @@
 #include "test_support.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -29,6 +31,32 @@ struct StreamServer {
         });
     }
     ~StreamServer() { qDeleteAll(clients); }
+    QString host() const { return QString("http://127.0.0.1:%1").arg(server.serverPort()); }
+};
+
+// A plain TCP server that answers every request head with `answer` (nothing when empty) and never
+// closes a connection itself, like a proxy that holds on to a refused upgrade.
+struct HoldingServer {
+    QTcpServer server;
+    QByteArray answer;
+    QList<QTcpSocket*> connections;
+    int answered = 0;
+
+    explicit HoldingServer(QByteArray answer_with) : answer(std::move(answer_with)) {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = server.nextPendingConnection()) {
+                connections.append(s);
+                QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
+                    if (!s->peek(1 << 16).contains("\r\n\r\n") || answer.isEmpty()) return;
+                    s->readAll();
+                    s->write(answer);
+                    ++answered;
+                });
+            }
+        });
+    }
+    ~HoldingServer() { qDeleteAll(connections); }
     QString host() const { return QString("http://127.0.0.1:%1").arg(server.serverPort()); }
 };
 
@@ -135,6 +163,43 @@ private slots:
         QCOMPARE(frames_until(true, 400), 180);
         QVERIFY(frames_until(false, 600) >= 0);
         QCOMPARE(frames_until(true, 400), 180);
+    }
+
+    void a_refused_handshake_is_a_drop_even_while_the_connection_stays() {
+        HoldingServer proxy("HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n");
+        Api& api = Api::instance();
+        api.host = proxy.host();
+        api.token = "tok";
+        api.open_socket();
+        bool refused = false;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+        connect(api.socket(), &QWebSocket::errorOccurred, this, [&] { refused = true; });
+#else
+        connect(api.socket(), qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                [&] { refused = true; });
+#endif
+        // No frame passes until the client has read the refusal: then the next poll drops it.
+        QVERIFY(QTest::qWaitFor([&] { return refused; }, 5000));
+        QCOMPARE(proxy.answered, 1);
+        loop().step();
+        QVERIFY(!api.socket());
+        QCOMPARE(frames_until(true, 400), 180);
+        QVERIFY(QTest::qWaitFor([&] { return proxy.answered == 2; }, 5000));
+    }
+
+    void an_attempt_without_answer_runs_into_the_deadline() {
+        HoldingServer silent({});
+        Api& api = Api::instance();
+        api.host = silent.host();
+        api.token = "tok";
+        api.open_socket();
+        QVERIFY(QTest::qWaitFor([&] { return !silent.connections.isEmpty(); }, 5000));
+        loop().step(599);
+        QVERIFY(api.socket());
+        loop().step();
+        QVERIFY(!api.socket()); // 10 s after the attempt began
+        QCOMPARE(frames_until(true, 400), 180);
+        QVERIFY(QTest::qWaitFor([&] { return silent.connections.size() == 2; }, 5000));
     }
 
     void an_attempt_that_cannot_start_is_repeated_after_five_seconds() {

@@ -263,14 +263,49 @@ private slots:
         QCOMPARE(state().rank.value("title").toString(), QString("Kadett"));
     }
 
-    void a_failed_first_refresh_starts_no_cycle() {
+    void a_failed_first_refresh_is_tried_again_every_15_s() {
         Universe universe;
+        universe.planets = {{1, planet_record(1, "Tarn", 3)}};
         universe.overview_fails = true;
         ScriptedServer server(answers(universe));
+        loop().step(60 * 20);
+        QCOMPARE(server.requests.size(), 0); // no refresh asked for yet: nothing runs
+
+        QSignalSpy notices(&state(), &GameState::notice);
         auto done = start_void_task(state().refresh());
         QVERIFY(loop().step_until([&] { return *done; }, 600));
-        loop().step(60 * 20);
-        QCOMPARE(server.requests.size(), 1);
+        QCOMPARE(notices.count(), 1);
+        QVERIFY(state().planet.isEmpty());
+        const qint64 failed = loop().frame_number();
+        QVERIFY(loop().step_until([&] { return server.requests.size() == 2; }, 1200));
+        QCOMPARE(loop().frame_number() - failed, 900);
+        QCOMPARE(server.requests[1], QString("GET /api/overview"));
+        const qint64 second_asked = loop().frame_number();
+        QVERIFY(loop().step_until([&] { return notices.count() == 2; }, 600));
+
+        // The second try failed as well; the third, one cycle after it, finds the server back.
+        universe.overview_fails = false;
+        QSignalSpy updated(&state(), &GameState::state_updated);
+        QVERIFY(loop().step_until([&] { return server.requests.size() == 3; }, 1200));
+        QCOMPARE(loop().frame_number() - second_asked, 900);
+        QVERIFY(loop().step_until([&] { return updated.count() == 1; }, 600));
+        QCOMPARE(state().planet_id(), 1);
+        QCOMPARE(state().building_level("metal_mine"), 3);
+        QCOMPARE(state().live_metal, 500.0);
+        QCOMPARE(notices.count(), 2);
+    }
+
+    void an_overview_without_planet_starts_no_cycle() {
+        Universe universe;
+        ScriptedServer server([&](const QString&, const QString& path, const QJsonValue& body) {
+            if (path.startsWith("/api/overview"))
+                return RequestResult::success(QJsonObject{{"planet", QJsonObject{}}});
+            return universe.answer("GET", path, body);
+        });
+        auto done = start_void_task(state().refresh());
+        QVERIFY(loop().step_until([&] { return *done; }, 600));
+        loop().step(60 * 40);
+        QCOMPARE(server.count("GET /api/overview"), 1);
         QVERIFY(state().planet.isEmpty());
     }
 

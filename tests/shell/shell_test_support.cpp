@@ -60,13 +60,18 @@ QWidget* make_window(QSize size) {
     return window;
 }
 
-QString save_shot(QWidget* window, const QString& name) {
+QSize save_shot(QWidget* window, const QString& name) {
     const QImage picture = window->grab().toImage();
     const QString path = SettingsFile::data_dir() + "/" + name;
     QDir().mkpath(SettingsFile::data_dir());
-    picture.save(path, "PNG");
+    QFile::remove(path);
+    if (!picture.save(path, "PNG")) return {};
     QDir().mkpath("/tmp/orbanel-shots");
     QFile::remove("/tmp/orbanel-shots/" + name);
     QFile::copy(path, "/tmp/orbanel-shots/" + name);
-    return path;
+    return QImage(path, "PNG").size();
+}
+
+QSize pixel_size(const QWidget* widget) {
+    return widget->size() * widget->devicePixelRatio();
 }

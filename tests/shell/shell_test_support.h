@@ -43,8 +43,11 @@ private:
 
 // A top-level window of `size` points, registered as the interface kit's root window.
 QWidget* make_window(QSize size);
-// Saves the window's picture as PNG under `name` and returns the saved path.
-QString save_shot(QWidget* window, const QString& name);
+// Saves the window's picture as PNG under `name`; returns the size of the picture read back from
+// the saved file (empty when none was written), to be compared with `pixel_size` of the window.
+QSize save_shot(QWidget* window, const QString& name);
+// A widget's size in device pixels.
+QSize pixel_size(const QWidget* widget);
 
 // The test main of tests that host screens or views: the program's registrations first.
 #define ORBANEL_VIEWS_TEST_MAIN(TestClass)                                                       \

@@ -359,17 +359,17 @@ private slots:
 
     void screenshots() {
         FrameLoop::instance().step(30);
-        save_shot(window, "game_portrait.png");
+        QCOMPARE(save_shot(window, "game_portrait.png"), pixel_size(window));
         screen->_switch_tab("research");
         FrameLoop::instance().step(30);
-        save_shot(window, "game_portrait_console.png");
+        QCOMPARE(save_shot(window, "game_portrait_console.png"), pixel_size(window));
         screen->_switch_tab("research");
         window->resize(1280, 800);
         FrameLoop::instance().step(30);
-        save_shot(window, "game_landscape.png");
+        QCOMPARE(save_shot(window, "game_landscape.png"), pixel_size(window));
         screen->_switch_tab("fleet");
         FrameLoop::instance().step(30);
-        save_shot(window, "game_landscape_console.png");
+        QCOMPARE(save_shot(window, "game_landscape_console.png"), pixel_size(window));
         window->resize(390, 844);
     }
 };

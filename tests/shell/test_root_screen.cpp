@@ -20,9 +20,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 namespace {
 class CheckScene : public QWidget {};
@@ -61,7 +63,7 @@ private slots:
     }
     void init() {
         UserArgs::set({});
-        Api::instance().token.clear();
+        Api::instance().logout(); // no session, and a state that no earlier test's refreshes run on
         make_root();
     }
     void cleanup() {
@@ -185,6 +187,7 @@ private slots:
                 if (voice->playing() && voice->path().endsWith("ui_error.mp3")) return true;
             return false;
         };
+        QVERIFY(step_until([&] { return !error_sounding(); })); // an earlier test's toast fades out
         emit GameState::instance().notice("Gebaut", UI::OK);
         QVERIFY(!error_sounding());
         emit GameState::instance().notice("Fehler", UI::DANGER);
@@ -194,6 +197,26 @@ private slots:
         QCOMPARE(toasts->toasts().size(), 2);
         FrameLoop::instance().step(10);
         QCOMPARE(toasts->toasts().size(), 0);
+    }
+
+    void texts_that_look_like_markup_are_shown_as_they_are() {
+        const QString markup = "<b>x</b><img src=/etc/passwd>";
+        CannedServer server;
+        server.on("GET /api/overview", RequestResult::failure(markup, 500));
+        root->start();
+        QVERIFY(step_until([&] { return root->current_screen(); }));
+        ToastLayer* toasts = root->toast_layer();
+        GameState::instance().refresh(); // the server's error text becomes a red toast
+        QVERIFY(step_until([&] { return toasts->toasts().size() == 1; }));
+        emit Api::instance().event_received("story", QJsonObject{{"title", markup}, {"claimable", true}});
+        QCOMPARE(toasts->toasts().size(), 2);
+        const QStringList shown = {markup, "Story: " + markup + " – bereit zum Abschließen"};
+        for (int i = 0; i < 2; ++i) {
+            const QList<QLabel*> labels = toasts->toasts()[i]->findChildren<QLabel*>();
+            QCOMPARE(labels.size(), 1);
+            QCOMPARE(labels[0]->text(), shown[i]);
+            QCOMPARE(labels[0]->textFormat(), Qt::PlainText);
+        }
     }
 
     void back_key_asks_twice() {
@@ -210,6 +233,34 @@ private slots:
         FrameLoop::instance().step(int(60 * 2.0));
         QTest::keyClick(window, Qt::Key_Escape);
         QCOMPARE(quitting.count(), 1);
+    }
+
+    void shot_option_saves_the_window_and_quits_with_its_outcome() {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("datei"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const struct {
+            QString path;
+            int code;
+        } cases[] = {
+            {dir.filePath("bild.png"), EXIT_SUCCESS},
+            {dir.filePath("datei/bild.png"), EXIT_FAILURE}, // a file stands where the folder should
+        };
+        for (const auto& c : cases) {
+            UserArgs::set({"--shot=" + c.path, "--shot-nach=0.5"});
+            make_root();
+            CannedServer server;
+            server.on("GET /api/gamedata", RequestResult::success(GAMEDATA));
+            QSignalSpy quitting(root.data(), &RootScreen::quitting);
+            root->start();
+            QVERIFY(step_until([&] { return !quitting.isEmpty(); }, 60 * 10));
+            QCOMPARE(quitting.count(), 1);
+            QCOMPARE(quitting[0][0].toInt(), c.code);
+            const QImage saved(c.path, "PNG");
+            QCOMPARE(saved.isNull(), c.code != EXIT_SUCCESS);
+            if (!saved.isNull()) QCOMPARE(saved.size(), pixel_size(window));
+        }
     }
 
     void full_bleed_screens_reach_the_edges() {
@@ -264,13 +315,13 @@ private slots:
         root->start();
         QVERIFY(step_until([&] { return qobject_cast<LoginScreen*>(root->current_screen()); }));
         QVERIFY(step_until([&] { return window->findChildren<LoadingOverlay*>().isEmpty(); }));
-        save_shot(window, "login_portrait.png");
+        QCOMPARE(save_shot(window, "login_portrait.png"), pixel_size(window));
         window->resize(1280, 800);
         make_root();
         root->start();
         QVERIFY(step_until([&] { return qobject_cast<LoginScreen*>(root->current_screen()); }));
         QVERIFY(step_until([&] { return window->findChildren<LoadingOverlay*>().isEmpty(); }));
-        save_shot(window, "login_landscape.png");
+        QCOMPARE(save_shot(window, "login_landscape.png"), pixel_size(window));
         window->resize(390, 844);
     }
 };

@@ -73,6 +73,24 @@ private slots:
         QCOMPARE(root_rules::overlay_wait(1.0, 9.0), 0.0);
     }
 
+    void first_window_fits_the_screen_in_portrait_shape() {
+        const struct {
+            QSize available;
+            QSize expected;
+        } cases[] = {
+            {{1904, 1032}, {520, 900}}, // fits: never enlarged
+            {{520, 900}, {520, 900}},
+            {{1350, 680}, {392, 680}},  // a short desktop: the height limits
+            {{1350, 899}, {519, 899}},  // one point short still shrinks both sides
+            {{400, 1200}, {400, 692}},  // a narrow screen: the width limits
+            {{300, 400}, {231, 400}},
+            {{}, {520, 900}},           // no screen known
+            {{0, 700}, {520, 900}},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(root_rules::fit_first_window(root_rules::FIRST_WINDOW, c.available), c.expected);
+    }
+
     void launch_picture_by_aspect() {
         const QString fold = "assets/icons/ios/launch_fold.png", tablet = "assets/icons/ios/launch_ipad_pro_air.png",
                       phone = "assets/icons/ios/launch.png";

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <memory>
 
 class TestUiKit : public QObject {
     Q_OBJECT
@@ -65,6 +66,22 @@ private slots:
         for (QWidget* w : {static_cast<QWidget*>(small), static_cast<QWidget*>(large),
                            static_cast<QWidget*>(caption), static_cast<QWidget*>(title)})
             delete w;
+    }
+
+    void labels_show_markup_as_plain_text() {
+        UI& ui = UI::instance();
+        const QString markup = "<b>Nova</b><img src=/etc/passwd>";
+        const std::unique_ptr<KitLabel> labels[] = {
+            std::unique_ptr<KitLabel>(ui.make_label(markup)),
+            std::unique_ptr<KitLabel>(ui.make_caption(markup)),
+            std::unique_ptr<KitLabel>(ui.make_title(markup)),
+            std::unique_ptr<KitLabel>(ui.outline(ui.make_label(markup)))};
+        for (const auto& label : labels) {
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            QCOMPARE(label->text(), markup);
+            // Laid out as the whole text, not as a bold "Nova" and a picture.
+            QVERIFY(label->sizeHint().width() > label->fontMetrics().horizontalAdvance("<b>Nova</b><img"));
+        }
     }
 
     void button_drag_guard_by_canvas_units() {

@@ -15,8 +15,8 @@
 // Drags that start on a text field, an untamed slider, a spin box, a combo box or a scroll area of
 // their own stay theirs. Lengths are canvas units, measured on global positions.
 //
-// `install` (from main and the test mains) makes the filter once, a child of the application; it
-// lives as long as the application. Main thread only.
+// `install` (from main, and from the tests that route input) makes the filter once, a child of the
+// application; it lives as long as the application. Main thread only.
 #include <QAbstractScrollArea>
 #include <QObject>
 #include <QPointF>
