@@ -5,12 +5,10 @@
 #include "frame_loop.h"
 #include "gl_context.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
 
 int run_orbanel_test(int argc, char** argv, QObject* test, const std::function<void()>& setup) {
@@ -36,23 +34,20 @@ bool step_until_done(const std::function<bool()>& done, int timeout_ms) {
 }
 
 StderrCapture::StderrCapture() {
-    _path = QDir::temp().filePath(QString("orbanel-stderr-%1.txt").arg(getpid()));
     std::fflush(stderr);
+    _file.open();
     _saved = dup(STDERR_FILENO);
-    const int file = open(QFile::encodeName(_path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(file, STDERR_FILENO);
-    close(file);
+    dup2(_file.handle(), STDERR_FILENO);
 }
 
 StderrCapture::~StderrCapture() {
     std::fflush(stderr);
     dup2(_saved, STDERR_FILENO);
     close(_saved);
-    QFile::remove(_path);
 }
 
 QString StderrCapture::text() const {
     std::fflush(stderr);
-    QFile file(_path);
+    QFile file(_file.fileName());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }

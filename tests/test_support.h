@@ -2,6 +2,7 @@
 // Shared test main: a QApplication on the platform run_test.sh chose, the frame loop in stepped
 // mode (delta 1/60 s), the in-memory credential store and the program's registrations.
 #include <QApplication>
+#include <QTemporaryFile>
 #include <QTest>
 #include <functional>
 
@@ -22,8 +23,8 @@ public:
     QString text() const;
 
 private:
+    QTemporaryFile _file;
     int _saved = -1;
-    QString _path;
 };
 
 #define ORBANEL_TEST_MAIN(TestClass)                                                             \

@@ -11,8 +11,6 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QWebSocket>
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 MemoryCredentialStore& store() {
@@ -32,31 +30,6 @@ QMap<QString, QMap<QString, QVariant>> read_session() {
     if (!file.open(QIODevice::ReadOnly)) return {};
     return SettingsFile::parse(QString::fromUtf8(file.readAll()));
 }
-
-// Collects what is written to standard error while it lives.
-class StderrCapture {
-public:
-    StderrCapture() {
-        std::fflush(stderr);
-        _file.open();
-        _saved = dup(STDERR_FILENO);
-        dup2(_file.handle(), STDERR_FILENO);
-    }
-    ~StderrCapture() {
-        std::fflush(stderr);
-        dup2(_saved, STDERR_FILENO);
-        close(_saved);
-    }
-    QString text() {
-        std::fflush(stderr);
-        QFile file(_file.fileName());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-private:
-    QTemporaryFile _file;
-    int _saved = -1;
-};
 
 const QString STORE_WARNING = "Schlüsselbund nicht verfügbar: die Anmeldung gilt nur bis zum Programmende";
 
