@@ -68,6 +68,28 @@ private slots:
         api.logout();
         QVERIFY(state.planet.isEmpty());
     }
+
+    // Behind a proxy a single 502 must not leave the client without state or events: the failed
+    // first overview is asked for again on the refresh cycle, and a refused stream handshake is
+    // retried after 3 s instead of hanging.
+    void a_failed_first_overview_and_a_refused_stream_recover() {
+        LocalServer server(ORBANEL_SERVER_BINARY, {"--fail-once=/api/overview", "--fail-once=/api/ws"});
+        QVERIFY(server.started());
+        Api& api = Api::instance();
+        GameState& state = GameState::instance();
+        api.host = server.host();
+        QSignalSpy notices(&state, &GameState::notice);
+        QVERIFY(await_result(api.register_account("proxy", "geheim123")).ok);
+        state.refresh();
+        QVERIFY(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 5000));
+        QVERIFY(state.planet.isEmpty());
+        // The stream was refused once and comes up on its retry.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return api.socket() && api.socket()->state() == QAbstractSocket::ConnectedState; }, 8000));
+        // The overview comes on the next cycle, 15 s later, without anything else asking.
+        QVERIFY(QTest::qWaitFor([&] { return state.planet_id() > 0; }, 20000));
+        api.logout();
+    }
 };
 
 ORBANEL_TEST_MAIN(TestEndToEnd)
