@@ -99,7 +99,8 @@ class Running:
         return cpu_of(self.proc.pid) - c0
 
     def cost_of(self, action, idle_rate, limit=120.0):
-        """CPU seconds above the idle rate that `action` costs, once the client has settled."""
+        """CPU seconds above the idle rate that `action` costs once the client has settled, and the
+        idle CPU of that window (its anchor)."""
         c0, t0 = cpu_of(self.proc.pid), time.monotonic()
         action()
         last = c0
@@ -112,7 +113,7 @@ class Running:
             if quiet >= 3:
                 break
         elapsed = time.monotonic() - t0
-        return max(0.0, last - c0 - idle_rate * elapsed)
+        return max(0.0, last - c0 - idle_rate * elapsed), idle_rate * elapsed
 
     def stop(self):
         self.proc.send_signal(signal.SIGTERM)
@@ -177,12 +178,12 @@ def main():
             for name, events, repeat in (("1k queue_updated", [queue_event], 1000),
                                          ("100k queue_updated", [queue_event], 100000),
                                          ("1k message", [message_event], 1000)):
-                cost = game.cost_of(lambda: server.push(events, repeat), rate)
-                put(f"burst {name}, CPU s above idle", cost, rate, "s")
+                cost, idle_window = game.cost_of(lambda: server.push(events, repeat), rate)
+                put(f"burst {name}, CPU s above idle", cost, idle_window, "s")
             for mb in (1, 3, 10):
                 server.call("POST", "/api/dev/pad_overview", {"bytes": mb * 1000 * 1000})
-                cost = game.cost_of(lambda: server.push([queue_event]), rate)
-                put(f"overview of {mb} MB, CPU s above idle", cost, rate, "s")
+                cost, idle_window = game.cost_of(lambda: server.push([queue_event]), rate)
+                put(f"overview of {mb} MB, CPU s above idle", cost, idle_window, "s")
             server.call("POST", "/api/dev/pad_overview", {"bytes": 0})
             put("game screen peak RSS after bursts, MiB", peak_of(game.proc.pid), 0.0, "MiB")
             game.stop()
@@ -207,8 +208,8 @@ def main():
         m = statistics.median(values)
         ratio = f"{m / a:7.1f}" if a > 0 else "      -"
         print(f"{name:<46} {min(values):9.3f} {m:9.3f} {max(values):9.3f}   {a:13.3f} {ratio}")
-    print(f"runs: {RUNS}; anchors: a one-window Qt program (start, RSS, idle), the idle rate (bursts, "
-          f"CPU s per s), clear-resolve-readback of the demo's target (render); load at the end "
+    print(f"runs: {RUNS}; anchors: a one-window Qt program (start, RSS, idle), the idle CPU of the same "
+          f"window (bursts, overviews), clear-resolve-readback of the demo's target (render); load at the end "
           f"{os.getloadavg()[0]:.1f}")
 
 
