@@ -78,6 +78,8 @@ def client_env(base, platform, server, session):
         if session:
             f.write(f'token="{server.token}"\n')
     env = dict(base, XDG_DATA_HOME=data, QT_QPA_PLATFORM=platform)
+    if platform == "offscreen":
+        env.pop("DISPLAY", None)  # as without an X server: no OpenGL at all
     return env
 
 
@@ -156,7 +158,10 @@ def main():
         for run in range(RUNS):
             print(f"run {run + 1}/{RUNS} (load {os.getloadavg()[0]:.1f})", file=sys.stderr, flush=True)
             for platform, label in (("xcb", "Xvfb"), ("offscreen", "offscreen")):
-                aw, ac, ar, _ = timed(anchor, dict(base, QT_QPA_PLATFORM=platform))
+                anchor_env = dict(base, QT_QPA_PLATFORM=platform)
+                if platform == "offscreen":
+                    anchor_env.pop("DISPLAY", None)
+                aw, ac, ar, _ = timed(anchor, anchor_env)
                 for screen, session in (("login", False), ("game", True)):
                     w, c, r, _ = timed(client + shot, client_env(base, platform, server, session))
                     if platform == "xcb":
