@@ -1,7 +1,7 @@
 // The local game server: the client's peer for development and end-to-end tests. HTTP and the
 // event stream on one port of 127.0.0.1, never another address.
 //
-//   orbanel-server [--port=N] [--time-scale=N] [--data=PATH] [--fail-once=PATH]...
+//   orbanel-server [--port=N] [--time-scale=N] [--data=PATH] [--fail-once=PATH]... [--dev-routes]
 //
 // --port=0 (the default) takes a free port; --time-scale=N runs the game's clock N times faster.
 // --data=PATH keeps the world in PATH/orbanel-server.sqlite (the folder is made when missing), so
@@ -9,6 +9,7 @@
 // --fail-once=PATH (development, may be given several times) answers the next request whose path
 // is PATH with HTTP 502 and {"error": ...}, once, then serves the route again; for the event
 // stream's path "/api/ws" the next upgrade gets a plain 502 response and is closed.
+// --dev-routes (development) adds the routes of server/dev/ (event pushes, padded overviews).
 // It prints its address and nothing else.
 #include "http_server.h"
 #include "route_binder.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     double time_scale = 1.0;
     QString data;
     QStringList fail_once;
+    bool dev_routes = false;
     for (const QString& a : app.arguments().mid(1)) {
         bool ok = true;
         if (a.startsWith("--port="))
@@ -37,11 +39,13 @@ int main(int argc, char** argv) {
             data = a.mid(7);
         else if (a.startsWith("--fail-once="))
             fail_once.append(a.mid(12));
+        else if (a == "--dev-routes")
+            dev_routes = true;
         else
             ok = false;
         if (!ok || time_scale <= 0 || (a.startsWith("--data=") && data.isEmpty())) {
             std::fprintf(stderr, "usage: orbanel-server [--port=N] [--time-scale=N] [--data=PATH] "
-                                 "[--fail-once=PATH]...\n");
+                                 "[--fail-once=PATH]... [--dev-routes]\n");
             return 2;
         }
     }
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
     }
     RouteBinder routes(world);
     bind_routes(routes);
+    if (dev_routes) bind_dev_routes(routes);
     HttpServer http([&routes](const HttpRequest& r) { return routes.handle(r); },
                     [&world](const QString& token) { return world.account_of(token); });
     for (const QString& path : fail_once)

@@ -1,6 +1,7 @@
 #include "post_process.h"
 
 #include "environment.h"
+#include "pass_timer.h"
 #include "program_cache.h"
 #include "render_targets.h"
 #include "renderer.h"
@@ -38,7 +39,7 @@ void blur(RenderTargets& t, int level, float strength) {
 }
 } // namespace
 
-void PostProcess::run(RenderTargets& t, const Environment& env) {
+void PostProcess::run(RenderTargets& t, const Environment& env, PassTimer* timer) {
     auto* f = Renderer::gl();
     f->glDisable(GL_DEPTH_TEST);
     f->glDisable(GL_BLEND);
@@ -49,6 +50,7 @@ void PostProcess::run(RenderTargets& t, const Environment& env) {
     const float exposure =
         env.tonemap == Environment::Tonemap::Linear && env.exposure <= 0 ? 1.0f : env.exposure;
     if (glow) {
+        PassTimer::Scope timed(timer, PassTimer::Glow);
         t.ensure_glow();
         ShaderProgram* pre = ProgramCache::post("glow_prefilter");
         ShaderProgram* down = ProgramCache::post("downsample");
@@ -68,6 +70,7 @@ void PostProcess::run(RenderTargets& t, const Environment& env) {
             }
         }
     }
+    PassTimer::Scope timed(timer, PassTimer::ToneMap);
     ShaderProgram* tone = ProgramCache::post("tonemap");
     t.bind_output();
     if (!tone->valid()) {

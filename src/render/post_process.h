@@ -4,9 +4,11 @@
 // with a white point, sRGB encoding, contrast and saturation) into the output picture. Main
 // thread, context current.
 struct Environment;
+class PassTimer;
 class RenderTargets;
 
 class PostProcess {
 public:
-    static void run(RenderTargets& targets, const Environment& environment);
+    // `timer` (may be null) times the glow and tone-mapping passes.
+    static void run(RenderTargets& targets, const Environment& environment, PassTimer* timer = nullptr);
 };

@@ -6,6 +6,7 @@
 #include "instance_buffer.h"
 #include "material_binder.h"
 #include "mesh.h"
+#include "pass_timer.h"
 #include "point_light.h"
 #include "post_process.h"
 #include "render_targets.h"
@@ -18,6 +19,7 @@
 #include <QOpenGLExtraFunctions>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -132,7 +134,10 @@ void SceneRenderer::render(Node3D* root, Camera3D* camera, const Environment& en
                  shadow ? shadow->shadow_blur() : 1, shadow ? shadow->shadow_normal_bias() : 1);
     VertexLayout::set_defaults(false);
     _pass_mark = next_pass_mark();
-    if (!cascades.empty()) render_shadows(targets, cascades, stats);
+    if (!cascades.empty()) {
+        PassTimer::Scope timed(settings.timer, PassTimer::Shadows);
+        render_shadows(targets, cascades, stats);
+    }
 
     const SkyRenderer::Sun sun = sun_of(_list);
     if (sky_used) SkyRenderer::update_radiance(*sky, sun, targets.hdr());
@@ -157,11 +162,13 @@ void SceneRenderer::render(Node3D* root, Camera3D* camera, const Environment& en
         const QMatrix4x4 view_projection = view.projection * view.view;
         _pass_mark = next_pass_mark();
         if (!_list.prepass.empty()) {
+            PassTimer::Scope timed(settings.timer, PassTimer::DepthPrepass);
             f->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             draw_items(_list.prepass, ProgramCache::Pass::Depth, view_projection, stats.visible);
             f->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
             _pass_mark = next_pass_mark();
         }
+        std::optional<PassTimer::Scope> opaque(std::in_place, settings.timer, PassTimer::Opaque); // with the sky
         draw_items(_list.opaque, ProgramCache::Pass::Color, view_projection, stats.visible);
         if (sky && env.background == Environment::Background::Sky && !settings.transparent_background) {
             QMatrix4x4 rotation_only = view.view;
@@ -175,13 +182,18 @@ void SceneRenderer::render(Node3D* root, Camera3D* camera, const Environment& en
             ++stats.visible.triangles;
             _pass_mark = next_pass_mark();
         }
+        opaque.reset();
+        PassTimer::Scope timed(settings.timer, PassTimer::Transparent);
         draw_items(_list.transparent, ProgramCache::Pass::Color, view_projection, stats.visible);
     }
     f->glDisable(GL_BLEND);
     f->glDepthMask(GL_TRUE);
     f->glBindVertexArray(0);
-    targets.resolve();
-    PostProcess::run(targets, env);
+    {
+        PassTimer::Scope timed(settings.timer, PassTimer::Resolve);
+        targets.resolve();
+    }
+    PostProcess::run(targets, env, settings.timer);
     stats.video_memory_mb = double(GpuResource::video_memory_bytes()) / (1024.0 * 1024.0);
 }
 

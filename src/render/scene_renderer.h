@@ -14,11 +14,14 @@
 class Camera3D;
 class RenderTargets;
 
+class PassTimer;
+
 struct FrameSettings {
     bool transparent_background = false;
     int shadow_atlas_size = 2048;
     float lod_threshold = 1;
     double time = 0;
+    PassTimer* timer = nullptr; // times the passes when given and enabled
 };
 
 class SceneRenderer : public GpuResource {

@@ -85,11 +85,25 @@ bool Viewport::draw(bool async) {
     settings.shadow_atlas_size = _shadow_size;
     settings.lod_threshold = _lod_threshold;
     settings.time = FrameLoop::instance().time();
+    settings.timer = _timer.get();
     _renderer->render(_root, camera(), _environment ? *_environment : plain, *_targets, settings, _stats);
-    _image = _targets->read_output(async);
+    {
+        PassTimer::Scope timed(_timer.get(), PassTimer::Readback);
+        _image = _targets->read_output(async);
+    }
+    if (_timer) _stats.pass_ms = _timer->collect();
     Renderer::gl()->glBindFramebuffer(GL_FRAMEBUFFER, 0);
     emit frame_ready();
     return true;
+}
+
+void Viewport::set_profiling(bool on) {
+    if (!on) {
+        _timer.reset();
+        return;
+    }
+    if (!_timer) _timer = std::make_unique<PassTimer>();
+    _timer->set_enabled(true);
 }
 
 bool Viewport::save_png(const QString& path) const {

@@ -75,6 +75,8 @@ public:
     QImage image() const { return _image; }
     bool save_png(const QString& path) const;
     const RenderStats& stats() const { return _stats; }
+    // Times every pass with timer queries (the frame then waits for the GPU); see RenderStats.
+    void set_profiling(bool on);
 
     // The nearest object under a pixel or along a ray: boxes first, then triangles where the
     // mesh has them (`triangles` false stops at the boxes).
@@ -102,6 +104,7 @@ private:
     UpdateMode _mode = UpdateMode::Always;
     std::unique_ptr<RenderTargets> _targets;
     std::unique_ptr<SceneRenderer> _renderer;
+    std::unique_ptr<PassTimer> _timer;
     QImage _image;
     RenderStats _stats;
     bool _failed = false;

@@ -6,12 +6,18 @@
 #include "ui.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QPointer>
+#include <QLayout>
 #include <QPropertyAnimation>
-#include <QVBoxLayout>
 
 namespace {
+QGraphicsOpacityEffect* effect_of(QWidget* toast) {
+    return static_cast<QGraphicsOpacityEffect*>(toast->graphicsEffect());
+}
+
 void fade(QGraphicsOpacityEffect* effect, double to, double seconds) {
+    // A new fade replaces the one running (a toast sent away while it fades in).
+    for (QObject* child : effect->children())
+        if (auto* running = qobject_cast<QPropertyAnimation*>(child)) running->stop();
     auto* tween = new QPropertyAnimation(effect, "opacity", effect);
     tween->setStartValue(effect->opacity());
     tween->setEndValue(to);
@@ -22,46 +28,140 @@ void fade(QGraphicsOpacityEffect* effect, double to, double seconds) {
 
 ToastLayer::ToastLayer(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    _column = new QVBoxLayout(this);
-    _column->setAlignment(Qt::AlignTop);
-    UI::instance().set_spacing(_column, 6);
-    set_margins(8, 12, 12);
+    connect(&UI::instance(), &UI::units_changed, this, &ToastLayer::_place);
 }
 
 void ToastLayer::set_margins(double top, double left, double right) {
-    UI::instance().set_margins(_column, left, top, right, 0);
+    _top = top;
+    _left = left;
+    _right = right;
+    _place();
+}
+
+QMargins ToastLayer::margins() const {
+    const UI& ui = UI::instance();
+    return {ui.to_points(_left), ui.to_points(_top), ui.to_points(_right), 0};
+}
+
+int ToastLayer::column_limit() const {
+    const UI& ui = UI::instance();
+    const layout_units::Insets in = ui.safe_insets();
+    const int top = ui.to_points(in.top);
+    const int bottom = height() - ui.to_points(in.bottom);
+    return top + (bottom - top) / 2;
 }
 
 void ToastLayer::add(const QString& text, const QColor& colour) {
+    if (_noted.isEmpty()) QMetaObject::invokeMethod(this, &ToastLayer::_build_noted, Qt::QueuedConnection);
+    _noted.append({text, colour});
+}
+
+void ToastLayer::_build_noted() {
+    const QList<Noted> noted = std::exchange(_noted, {});
+    const QMargins m = margins();
+    const int width = std::max(0, this->width() - m.left() - m.right());
+    const int spacing = UI::instance().to_points(SPACING);
+    // Newest first: those that no longer fit below them would be sent away unseen.
+    QList<QWidget*> built;
+    int total = m.top();
+    for (qsizetype i = noted.size() - 1; i >= 0; --i) {
+        QWidget* toast = _build(noted[i]);
+        const int height = _height_of(toast, width);
+        if (!built.isEmpty() && total + height > column_limit()) {
+            delete toast;
+            break;
+        }
+        built.prepend(toast);
+        total += height + spacing;
+    }
+    for (QWidget* built_toast : built) {
+        QPointer<QWidget> toast(built_toast);
+        _column.append(toast);
+        _place();
+        if (!toast) continue;
+        toast->show();
+        _run(toast);
+    }
+}
+
+QWidget* ToastLayer::_build(const Noted& noted) {
     UI& ui = UI::instance();
     auto* panel = ui.make_panel(UI::BG_PANEL_HIGH);
-    panel->set_style(ui.panel_style(UI::BG_PANEL_HIGH, colour));
-    KitLabel* label = ui.make_label(text, 15, colour);
+    panel->set_style(ui.panel_style(UI::BG_PANEL_HIGH, noted.colour));
+    KitLabel* label = ui.make_label(noted.text, 15, noted.colour);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     panel->column()->addWidget(label);
     auto* effect = new QGraphicsOpacityEffect(panel);
     effect->setOpacity(0);
     panel->setGraphicsEffect(effect);
-    _column->addWidget(panel);
-    panel->show();
-    _run(panel);
+    panel->setParent(this);
+    return panel;
 }
 
 QList<QWidget*> ToastLayer::toasts() const {
     QList<QWidget*> out;
-    for (int i = 0; i < _column->count(); ++i)
-        if (QWidget* w = _column->itemAt(i)->widget()) out.append(w);
+    for (const auto& list : {_leaving, _column})
+        for (const QPointer<QWidget>& t : list)
+            if (t) out.append(t);
     return out;
 }
 
-QCoro::Task<> ToastLayer::_run(QWidget* toast) {
-    QPointer<QWidget> self(toast);
-    auto* effect = static_cast<QGraphicsOpacityEffect*>(toast->graphicsEffect());
-    fade(effect, 1, FADE_IN);
-    co_await wait_seconds(FADE_IN + STAY);
-    if (!self) co_return;
+void ToastLayer::resizeEvent(QResizeEvent*) { _place(); }
+
+int ToastLayer::_height_of(QWidget* toast, int width) const {
+    return toast->hasHeightForWidth() ? toast->heightForWidth(width) : toast->sizeHint().height();
+}
+
+void ToastLayer::_place() {
+    _column.removeIf([](const QPointer<QWidget>& t) { return !t; });
+    const QMargins m = margins();
+    const int width = std::max(0, this->width() - m.left() - m.right());
+    const int spacing = UI::instance().to_points(SPACING);
+    const int limit = column_limit();
+    QList<int> heights;
+    int total = 0;
+    for (const QPointer<QWidget>& t : _column) {
+        heights.append(_height_of(t, width));
+        total += heights.last() + (heights.size() > 1 ? spacing : 0);
+    }
+    // The newest toast always stays, even if it alone is taller than the column may be.
+    while (_column.size() > 1 && m.top() + total > limit) {
+        total -= heights.takeFirst() + spacing;
+        _leave(_column.takeFirst());
+    }
+    int y = m.top();
+    for (qsizetype i = 0; i < _column.size(); ++i) {
+        _column[i]->setGeometry(m.left(), y, width, heights[i]);
+        y += heights[i] + spacing;
+    }
+}
+
+void ToastLayer::_leave(QWidget* toast) {
+    QGraphicsOpacityEffect* effect = effect_of(toast);
+    if (effect->opacity() <= 0) {
+        delete toast; // never seen: nothing to fade
+        return;
+    }
+    _leaving.removeIf([](const QPointer<QWidget>& t) { return !t; });
+    _leaving.append(toast);
+    toast->lower();
     fade(effect, 0, FADE_OUT);
+    QPointer<QWidget> self(toast);
+    FrameTimer::single_shot(FADE_OUT, this, [self] {
+        if (self) self->deleteLater();
+    });
+}
+
+QCoro::Task<> ToastLayer::_run(QPointer<QWidget> toast) {
+    // The toast is the layer's child: while it lives, so does the layer.
+    fade(effect_of(toast), 1, FADE_IN);
+    co_await wait_seconds(FADE_IN + STAY);
+    if (!toast || !_column.contains(toast)) co_return; // sent away early: its fade-out runs
+    fade(effect_of(toast), 0, FADE_OUT);               // in its place, the column stays
     co_await wait_seconds(FADE_OUT);
-    if (self) self->deleteLater();
+    if (!toast || !_column.removeOne(toast)) co_return;
+    toast->deleteLater();
+    toast->hide();
+    _place();
 }

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -192,6 +193,7 @@ private slots:
         QVERIFY(!error_sounding());
         emit GameState::instance().notice("Fehler", UI::DANGER);
         QVERIFY(error_sounding()); // only a red toast plays the error sound
+        FrameLoop::instance().step(1);
         QCOMPARE(toasts->toasts().size(), 2);
         FrameLoop::instance().step(int(60 * 4.0)); // 0.2 + 3.5 + 0.4 = 4.1 s
         QCOMPARE(toasts->toasts().size(), 2);
@@ -209,6 +211,7 @@ private slots:
         GameState::instance().refresh(); // the server's error text becomes a red toast
         QVERIFY(step_until([&] { return toasts->toasts().size() == 1; }));
         emit Api::instance().event_received("story", QJsonObject{{"title", markup}, {"claimable", true}});
+        FrameLoop::instance().step(1);
         QCOMPARE(toasts->toasts().size(), 2);
         const QStringList shown = {markup, "Story: " + markup + " – bereit zum Abschließen"};
         for (int i = 0; i < 2; ++i) {
@@ -219,6 +222,47 @@ private slots:
         }
     }
 
+    void toast_column_keeps_to_the_upper_half() {
+        CannedServer server;
+        root->start();
+        QVERIFY(step_until([&] { return root->current_screen(); }));
+        ToastLayer* toasts = root->toast_layer();
+        QCOMPARE(toasts->toasts().size(), 0);
+        for (int i = 0; i < 100; ++i) emit GameState::instance().notice(QString("Meldung %1").arg(i), UI::OK);
+        FrameLoop::instance().step(1);
+        const QList<QWidget*> column = toasts->toasts();
+        QVERIFY(column.size() > 1);
+        QVERIFY(column.size() < 50); // only the newest that fit were built
+        const int spacing = UI::instance().to_points(ToastLayer::SPACING);
+        int top = toasts->margins().top();
+        for (QWidget* t : column) {
+            QCOMPARE(t->y(), top);
+            QCOMPARE(t->height(), t->heightForWidth(t->width())); // whole, never squeezed
+            top = t->geometry().bottom() + 1 + spacing;
+        }
+        QVERIFY(column.last()->geometry().bottom() < toasts->column_limit());
+        QVERIFY(top + column.last()->height() > toasts->column_limit()); // full: one more would not fit
+        QCOMPARE(column.last()->findChild<QLabel*>()->text(), QString("Meldung 99"));
+        QCOMPARE(column.first()->findChild<QLabel*>()->text(),
+                 QString("Meldung %1").arg(100 - column.size()));
+
+        FrameLoop::instance().step(20); // faded in
+        QPointer<QWidget> oldest = column.first();
+        emit GameState::instance().notice("Noch eine", UI::OK);
+        FrameLoop::instance().step(1);
+        QVERIFY(oldest); // sent away, fading from now on
+        const auto* effect = static_cast<QGraphicsOpacityEffect*>(oldest->graphicsEffect());
+        QVERIFY(effect->opacity() < 1.0);
+        QCOMPARE(toasts->toasts().size(), column.size() + 1);
+        QVERIFY(toasts->toasts().last()->geometry().bottom() < toasts->column_limit());
+        QCOMPARE(toasts->toasts().at(1)->y(), toasts->margins().top()); // the column moved up
+        FrameLoop::instance().step(int(60 * ToastLayer::FADE_OUT) - 4);
+        QVERIFY(oldest);
+        FrameLoop::instance().step(6);
+        QVERIFY(!oldest);
+        QCOMPARE(toasts->toasts().size(), column.size());
+    }
+
     void back_key_asks_twice() {
         CannedServer server;
         root->start();
@@ -226,6 +270,7 @@ private slots:
         QSignalSpy quitting(root.data(), &RootScreen::quitting);
         QTest::keyClick(window, Qt::Key_Escape);
         QCOMPARE(quitting.count(), 0);
+        FrameLoop::instance().step(1);
         QCOMPARE(root->toast_layer()->toasts().size(), 1);
         FrameLoop::instance().step(int(60 * 3.0));
         QTest::keyClick(window, Qt::Key_Back); // 3 s later: only the hint again
@@ -272,7 +317,7 @@ private slots:
         QCOMPARE(root->current_screen()->geometry().top(), 0); // no margin above the login screen
         const int top_inset = UI::instance().to_points(UI::instance().safe_insets().top);
         QVERIFY(top_inset > 0);
-        QCOMPARE(root->toast_layer()->layout()->contentsMargins().top(),
+        QCOMPARE(root->toast_layer()->margins().top(),
                  UI::instance().to_points(8 + UI::instance().safe_insets().top));
     }
 

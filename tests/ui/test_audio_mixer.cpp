@@ -1,7 +1,10 @@
 // The sound mixer on made-up clips: bus levels, mute and sends, buses made at run time, effects,
-// player level, pitch, pause, loop and end, the silent clock, and decoding an MP3 file.
+// player level, pitch, pause, loop and end, the silent clock, decoding an MP3 file, MP3 lengths
+// from the header, silent stand-ins when nothing is decoded, and streams that let their clip go.
 #include "audio/audio_mixer.h"
+#include "audio/audio_length.h"
 #include "audio/audio_player.h"
+#include "resources.h"
 #include "frame_loop.h"
 #include "test_support.h"
 
@@ -27,6 +30,13 @@ QVector<float> render(AudioMixer& mixer, int frames) {
     QVector<float> out(frames * 2);
     mixer.render(frames, out.data());
     return out;
+}
+
+// An MPEG audio frame header (and room for a side-information block and a Xing header).
+QByteArray mp3_head(quint32 header, const QByteArray& after = {}) {
+    QByteArray b(4, '\0');
+    qToBigEndian(header, b.data());
+    return b + after;
 }
 
 bool near(double a, double b, double tolerance = 2e-3) {
@@ -160,6 +170,91 @@ private slots:
         FrameLoop::instance().step(1);
         QVERIFY(!p.playing());
         QCOMPARE(finished.count(), 1);
+    }
+
+    void mp3_length_from_the_header() {
+        // MPEG-1 layer III, 80 kbit/s, 44.1 kHz, stereo; then the same with an Info header of
+        // 100 frames after its 32 bytes of side information; MPEG-2 at 64 kbit/s; not MPEG audio.
+        QByteArray info(32, '\0');
+        info += "Info";
+        info += QByteArray::fromHex("00000001") + QByteArray::fromHex("00000064");
+        QByteArray id3 = QByteArray("ID3\x03\x00\x00", 6) + QByteArray::fromHex("00000105") + QByteArray(133, '\0');
+        const struct {
+            QByteArray head;
+            qint64 size;
+            std::optional<double> seconds;
+        } cases[] = {
+            {mp3_head(0xFFFB6064), 300000, 30.0},
+            {mp3_head(0xFFFB6064, info), 300000, 100 * 1152 / 44100.0},
+            {mp3_head(0xFFF38064), 80000, 10.0},
+            {id3 + mp3_head(0xFFFB6064), 143 + 100000, 10.0},
+            {QByteArray("RIFF....WAVEfmt "), 5000, std::nullopt},
+            {mp3_head(0xFFFD6064), 300000, std::nullopt}, // layer II
+        };
+        for (const auto& c : cases) {
+            const auto seconds = audio_length::mp3_seconds(c.head, c.size);
+            QCOMPARE(seconds.has_value(), c.seconds.has_value());
+            if (seconds) QVERIFY2(near(*seconds, *c.seconds, 1e-6), qPrintable(QString::number(*seconds)));
+        }
+        // A real file: the header's length against what the decoder makes of it.
+        AudioMixer mixer;
+        AudioPlayer p(mixer, AudioMixer::MASTER);
+        QSignalSpy started(&p, &AudioPlayer::started);
+        p.play_file("assets/game/sfx/ui_error.mp3");
+        QVERIFY(QTest::qWaitFor([&] { return started.count() == 1; }, 10000));
+        const auto header = audio_length::mp3_file_seconds(Resources::absolute("assets/game/sfx/ui_error.mp3"));
+        QVERIFY(header);
+        QVERIFY2(near(*header, p.clip()->seconds(), 0.08),
+                 qPrintable(QString("%1 %2").arg(*header).arg(p.clip()->seconds())));
+    }
+
+    void nothing_decoded_plays_silently_for_its_length() {
+        AudioMixer mixer;
+        mixer.clips().set_decoding(false);
+        AudioPlayer p(mixer, AudioMixer::MASTER);
+        QSignalSpy started(&p, &AudioPlayer::started);
+        QSignalSpy finished(&p, &AudioPlayer::finished);
+        const QString path = "assets/game/sfx/ui_error.mp3";
+        p.play_file(path);
+        QCOMPARE(started.count(), 1); // at once: nothing to wait for
+        QVERIFY(p.clip() && p.clip()->silent());
+        const double seconds = *audio_length::mp3_file_seconds(Resources::absolute(path));
+        QVERIFY(near(p.clip()->seconds(), seconds, 1e-3));
+        const int frames = int(seconds * 60);
+        FrameLoop::instance().step(frames - 1);
+        QVERIFY(p.playing());
+        QVERIFY(near(p.position(), (frames - 1) / 60.0, 0.02));
+        FrameLoop::instance().step(3);
+        QVERIFY(!p.playing());
+        QCOMPARE(finished.count(), 1);
+
+        p.set_loop(true);
+        p.play(0);
+        FrameLoop::instance().step(frames + 10);
+        QVERIFY(p.playing());
+        QVERIFY(near(p.position(), 10 / 60.0, 0.05));
+        QCOMPARE(mixer.clips().state("assets/game/sfx/no_such_sound.mp3"), AudioClips::State::Unknown);
+        AudioPlayer missing(mixer, AudioMixer::MASTER);
+        missing.play_file("assets/game/sfx/no_such_sound.mp3");
+        QVERIFY(!missing.playing());
+    }
+
+    void a_stream_not_kept_lets_its_clip_go_when_stopped() {
+        AudioMixer mixer;
+        AudioPlayer p(mixer, AudioMixer::MASTER);
+        QSignalSpy started(&p, &AudioPlayer::started);
+        const QString path = "assets/game/sfx/ui_error.mp3";
+        p.play_file(path, false);
+        QVERIFY(QTest::qWaitFor([&] { return started.count() == 1; }, 10000));
+        QCOMPARE(mixer.clips().state(path), AudioClips::State::Unknown); // not kept by the cache
+        std::weak_ptr<const AudioClip> decoded = p.clip();
+        p.stop();
+        QVERIFY(!p.clip());
+        QVERIFY(decoded.expired());
+        p.play(); // decodes it again
+        QVERIFY(p.playing());
+        QVERIFY(QTest::qWaitFor([&] { return started.count() == 2; }, 10000));
+        QVERIFY(p.clip() && !p.clip()->silent());
     }
 
     void decodes_an_mp3_file() {

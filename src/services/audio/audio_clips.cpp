@@ -1,5 +1,6 @@
 #include "audio_clips.h"
 
+#include "audio_length.h"
 #include "resources.h"
 
 #include <QAudioBuffer>
@@ -37,6 +38,17 @@ ClipPtr AudioClips::request(const QString& path, bool keep) {
     if (file.isEmpty()) {
         _failed.insert(key);
         return nullptr;
+    }
+    if (!_decoding) {
+        const std::optional<double> seconds = audio_length::mp3_file_seconds(file);
+        if (!seconds || *seconds <= 0) {
+            _failed.insert(key);
+            return nullptr;
+        }
+        auto stand_in = std::make_shared<AudioClip>();
+        stand_in->length = qint64(std::llround(*seconds * stand_in->sample_rate));
+        _kept.insert(key, stand_in); // a few bytes, whatever the length
+        return stand_in;
     }
     Job job;
     job.decoder = new QAudioDecoder;

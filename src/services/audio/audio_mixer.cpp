@@ -117,12 +117,14 @@ void AudioMixer::_on_frame(double delta) {
     if (!_output_checked && FrameLoop::instance().mode() == FrameLoop::Mode::Real) {
         _output_checked = true;
         _open_output();
+        if (!_sink) _clips->set_decoding(false); // nothing to be heard: nothing to decode
     }
     if (_sink && _sink->error() != QAudio::NoError && _sink->state() == QAudio::StoppedState) {
         // The device went away: go on silently on the clock.
         _sink->deleteLater();
         _sink = nullptr;
         _sink_io = nullptr;
+        _clips->set_decoding(false);
     }
     int frames;
     if (_sink) {

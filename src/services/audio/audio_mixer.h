@@ -4,6 +4,8 @@
 // device. Rendering runs on the frame clock: with a device (and the frame loop in real mode) each
 // frame fills what the device has room for; without one (or in stepped mode) each frame renders
 // its delta's worth of samples and drops them, so players end on time and recorders fill, silent.
+// In real mode without a device nothing is decoded at all: players run on silent stand-ins of the
+// sounds' lengths (see AudioClips).
 // A frame with nothing playing and nothing recording renders nothing.
 //
 // Owned by UI and lives as long as the program; players and buses belong to it as described in

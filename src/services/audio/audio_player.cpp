@@ -28,6 +28,7 @@ void AudioPlayer::set_clip(ClipPtr clip, const QString& path) {
 void AudioPlayer::play_file(const QString& path, bool keep, double from_seconds) {
     if (!_mixer) return;
     const QString key = Resources::normalize(path);
+    _keep = keep;
     ClipPtr ready = key == _path && _clip ? _clip : _mixer->clips().request(key, keep);
     if (ready) {
         set_clip(ready, key);
@@ -49,6 +50,10 @@ void AudioPlayer::play_file(const QString& path, bool keep, double from_seconds)
 
 void AudioPlayer::play(double from_seconds) {
     _paused = false;
+    if (!_clip && !_waiting && !_path.isEmpty()) {
+        play_file(_path, _keep, from_seconds);
+        return;
+    }
     if (!_clip) {
         _playing = _waiting;
         return;
@@ -59,6 +64,10 @@ void AudioPlayer::play(double from_seconds) {
 }
 
 void AudioPlayer::stop() {
+    if (!_keep && _clip) {
+        _clip.reset(); // decoded again when it plays next
+        _frame = 0;
+    }
     _playing = false;
     _waiting = false;
     _paused = false;
@@ -81,9 +90,23 @@ void AudioPlayer::_on_failed(const QString& path) {
     _playing = false;
 }
 
+bool AudioPlayer::_advance_silently(int frames, int out_rate) {
+    const double n = double(_clip->frames());
+    _frame += double(frames) * _clip->sample_rate / out_rate * _pitch;
+    if (_frame < n) return true;
+    if (_loop && n > 0) {
+        _frame = std::fmod(_frame, n);
+        return true;
+    }
+    _frame = n;
+    _playing = false;
+    return false;
+}
+
 bool AudioPlayer::_mix(float* out, int frames, int out_rate) {
     if (!_playing || _paused || !_clip) return true;
     const qint64 n = _clip->frames();
+    if (_clip->silent()) return _advance_silently(frames, out_rate);
     const qint16* s = _clip->samples.constData();
     const float gain = float(std::pow(10.0, _volume_db / 20.0));
     const double step = double(_clip->sample_rate) / out_rate * _pitch;

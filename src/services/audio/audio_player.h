@@ -2,7 +2,8 @@
 // A stream player on a bus of the mixer: its own level (dB) and pitch, play from a position, pause
 // in place, loop. A file is decoded on first use; `play_file` before the clip is ready starts it
 // once it is (`playing` already holds meanwhile). `finished` is emitted when a stream without loop
-// ends, after the mixer's render pass (so a handler may start the next stream).
+// ends, after the mixer's render pass (so a handler may start the next stream). A stream played
+// with `keep` false lets its decoded clip go when it is stopped.
 //
 // Owned by its QObject parent. It falls silent when its mixer goes first (the mixer belongs to UI
 // and lives as long as the program). Main thread only.
@@ -53,6 +54,7 @@ private:
     friend class AudioMixer;
     // Adds this player's output to `out`; returns false when the stream ended.
     bool _mix(float* out, int frames, int out_rate);
+    bool _advance_silently(int frames, int out_rate);
     void _on_loaded(const QString& path, ClipPtr clip);
     void _on_failed(const QString& path);
 
@@ -64,6 +66,7 @@ private:
     bool _playing = false;
     bool _paused = false;
     bool _waiting = false;
+    bool _keep = true;
     double _start_at = 0.0;
     ClipPtr _clip;
     QString _path;

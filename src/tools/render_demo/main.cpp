@@ -1,12 +1,16 @@
 // orbanel-render-demo: a lit, shadowed, glowing scene of the 3D renderer.
 //   --shot=FILE   renders the scene at 1280 x 720, saves it as PNG and quits
-//   --bench=N     renders N frames at 1280 x 720 and prints the median frame time
+//   --bench=N     renders N frames at 1280 x 720 and prints the median frame time beside its anchor
+//                 (clearing, resolving and reading back the same target N times), then N frames
+//                 more with timer queries and the median GPU time of each pass
 // Without options it shows the scene in a window.
 #include "demo_model.h"
 #include "demo_scene.h"
 #include "engine.h"
 #include "frame_loop.h"
 #include "gl_context.h"
+#include "pass_timer.h"
+#include "render_targets.h"
 #include "renderer.h"
 #include "user_args.h"
 #include "viewport.h"
@@ -14,10 +18,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QOpenGLExtraFunctions>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -40,6 +46,48 @@ private:
     Viewport* _viewport;
 };
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// What every frame of the viewport costs whatever it draws: its multisampled target cleared,
+// resolved and read back as the frames are.
+double anchor_ms(const Viewport& viewport, int frames) {
+    RenderTargets targets;
+    if (!Renderer::make_current() || !targets.ensure(viewport.size(), viewport.msaa(), viewport.hdr())) return 0;
+    auto* f = Renderer::gl();
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (int i = 0; i < frames; ++i) {
+        clock.start();
+        targets.bind_scene();
+        f->glClearColor(0.1f, 0.1f, 0.1f, 1);
+        f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        targets.resolve();
+        targets.read_output(true);
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
+
+void print_passes(Viewport& viewport, DemoScene& scene, int frames) {
+    viewport.set_profiling(true);
+    std::array<std::vector<double>, PassTimer::COUNT> times;
+    for (int i = 0; i < frames; ++i) {
+        FrameLoop::instance().step(1);
+        scene.update(FrameLoop::instance().time());
+        viewport.render_if_due();
+        for (int p = 0; p < PassTimer::COUNT; ++p)
+            times[p].push_back(viewport.stats().pass_ms[p]);
+    }
+    viewport.set_profiling(false);
+    std::printf("BENCH passes");
+    for (int p = 0; p < PassTimer::COUNT; ++p)
+        std::printf(" %s=%.2f", PassTimer::name(PassTimer::Pass(p)), median(times[p]));
+    std::printf(" (median GPU ms)\n");
+}
+
 int run_frames(Viewport& viewport, DemoScene& scene, int frames, bool bench) {
     std::vector<double> times;
     QElapsedTimer clock;
@@ -51,6 +99,7 @@ int run_frames(Viewport& viewport, DemoScene& scene, int frames, bool bench) {
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     if (bench) {
+        const double anchor = anchor_ms(viewport, frames);
         std::vector<double> sorted = times;
         std::sort(sorted.begin(), sorted.end());
         double sum = 0;
@@ -65,6 +114,8 @@ int run_frames(Viewport& viewport, DemoScene& scene, int frames, bool bench) {
                     "video_memory_mb=%.1f\n",
                     s.draw_calls(), s.triangles(), s.objects(), s.nodes, s.shadow.draw_calls,
                     s.video_memory_mb);
+        std::printf("BENCH anchor_ms=%.2f ratio=%.1f\n", anchor, anchor > 0 ? sorted[sorted.size() / 2] / anchor : 0.0);
+        print_passes(viewport, scene, frames);
         std::fflush(stdout);
     }
     return 0;
