@@ -36,6 +36,8 @@ KitLabel* wrapped(const QString& text, double size, const QColor& colour) {
     KitLabel* label = UI::instance().make_label(text, size, colour);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    // Long German compounds must not widen a tile beyond its grid cell.
+    label->setMinimumWidth(1);
     return label;
 }
 } // namespace
@@ -176,7 +178,7 @@ QWidget* ResearchView::_tile(const QJsonObject& definition) {
                                   (f.level > 0 ? READY_BORDER : UI::BORDER).name()));
     badge->move(0, 0);
     head->addWidget(icon);
-    head->addWidget(wrapped(def.name.isEmpty() ? def.key : def.name, 15, UI::TEXT), 1);
+    head->addWidget(wrapped(def.name.isEmpty() ? def.key : def.name, 14, UI::TEXT), 1);
     col->addLayout(head);
     col->addWidget(wrapped(shorten(entry.desc), 12, UI::TEXT_DIM));
 

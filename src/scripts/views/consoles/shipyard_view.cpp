@@ -32,6 +32,8 @@ KitLabel* wrapped(const QString& text, double size, const QColor& colour) {
     KitLabel* label = UI::instance().make_label(text, size, colour);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    // Long German compounds must not widen a tile beyond its grid cell.
+    label->setMinimumWidth(1);
     return label;
 }
 
