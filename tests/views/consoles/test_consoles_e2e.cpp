@@ -1,4 +1,4 @@
-// End to end against the local game server: a research and a batch of ships ordered through the
+// End to end against the local game server: a research, a batch of ships and a melt-down through the
 // consoles, and what the consoles showed (time, cost) compared with what the server charged and
 // when it finished. The world is grown in process to a lab and a shipyard and saved, then served
 // by the built server at a fast clock. The job records carry their durations in real milliseconds
@@ -69,10 +69,15 @@ private slots:
             // A lab, energy and combustion technology, a shipyard and two fighters, grown in
             // game hours that end before now, so the served world starts with nothing due.
             TestServer grown(data.filePath("orbanel-server.sqlite"));
-            grown.now = QDateTime::currentMSecsSinceEpoch() - 6000 * TestServer::HOUR;
+            grown.now = QDateTime::currentMSecsSinceEpoch() - 9000 * TestServer::HOUR;
             const QString token = grown.sign_up("forscherin");
             QVERIFY(!token.isEmpty());
-            QVERIFY(grown.grow_fleet_base(grown.world.account_of(token)) > 0);
+            const int account = grown.world.account_of(token);
+            const int home = grown.grow_fleet_base(account);
+            QVERIFY(home > 0);
+            // A recycling plant needs the shipyard at level 4.
+            for (const char* key : {"shipyard", "shipyard", "shipyard", "recycling_plant"})
+                QVERIFY(grown.order_and_wait(grown.world.build(account, home, key, 0)));
             QVERIFY(grown.now < QDateTime::currentMSecsSinceEpoch());
             QVERIFY(grown.world.commit());
         }
@@ -97,7 +102,8 @@ private slots:
         [](bool* out) -> QCoro::Task<> { *out = co_await Api::instance().load_gamedata(); }(&loaded);
         QVERIFY(QTest::qWaitFor([&] { return loaded; }, 10000));
         QVERIFY(refresh());
-        QCOMPARE(GameState::instance().building_level("shipyard"), 1);
+        QCOMPARE(GameState::instance().building_level("shipyard"), 4);
+        QCOMPARE(GameState::instance().building_level("recycling_plant"), 1);
         QVERIFY(GameState::instance().building_level("research_lab") >= 1);
 
         window = make_window({390, 844});
@@ -177,6 +183,25 @@ private slots:
         // Units arrive one by one; the last after three unit times.
         QVERIFY(QTest::qWaitFor([&] { return gs.ship_count("light_fighter") == owned + 3; }, 20000));
         QVERIFY(since_order.elapsed() >= 3 * shown / TIME_SCALE * 1000 - 3);
+        delete view;
+    }
+
+    void melting_down_shows_the_refund_the_server_paid() {
+        GameState& gs = GameState::instance();
+        auto* view = new ShipyardView;
+        window->layout()->addWidget(view);
+        const int owned = gs.ship_count("light_fighter");
+        QVERIFY(owned >= 2);
+        view->_open_sheet(gs.definition("ships", "light_fighter"));
+        view->sheet()->findChild<QSlider*>("melt_slider")->setValue(2);
+        auto* melt = view->sheet()->findChild<KitButton*>("melt_button");
+        melt->click();
+        melt->click();
+        QVERIFY(QTest::qWaitFor([&] { return notices.last().startsWith("Eingeschmolzen"); }, 10000));
+        // Two fighters of 3000 metal and 1000 crystal at the plant's 72 %.
+        QCOMPARE(notices.last(), QString("Eingeschmolzen — zurück: %1 Me, %2 Kr, 0 De")
+                                     .arg(UI::fmt_number(4320), UI::fmt_number(1440)));
+        QVERIFY(QTest::qWaitFor([&] { return gs.ship_count("light_fighter") == owned - 2; }, 10000));
         delete view;
     }
 };
