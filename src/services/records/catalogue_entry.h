@@ -7,11 +7,11 @@
 #include <QString>
 
 struct CatalogueEntry {
-    QString desc;          // empty when absent
-    QJsonObject base;      // cost of the first level or of one unit; empty when absent
-    double factor = 1.5;   // cost growth per level; 1.5 when absent
-    qint64 max_level = 0;  // 0: no highest level
-    qint64 max_count = 0;  // units allowed per planet; 0: no limit
+    QString desc;         // empty when absent
+    QJsonObject base;     // cost of the first level or of one unit; empty when absent
+    double factor = 1.5;  // cost growth per level; 1.5 when absent
+    qint64 max_level = 0; // 0: no highest level
+    qint64 max_count = 0; // units allowed per planet; 0: no limit
     qint64 attack = 0;
     qint64 shield = 0;
     bool has_speed = false; // ships only, and only when the entry names one

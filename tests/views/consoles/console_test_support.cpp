@@ -19,8 +19,12 @@ QJsonObject entry(const QString& key, const QString& name, QJsonObject base, dou
         o[it.key()] = it.value();
     return o;
 }
-QJsonObject need(const QString& key, int level) { return {{"key", key}, {"level", level}}; }
-QJsonObject cost(double m, double c, double d) { return {{"metal", m}, {"crystal", c}, {"deuterium", d}}; }
+QJsonObject need(const QString& key, int level) {
+    return {{"key", key}, {"level", level}};
+}
+QJsonObject cost(double m, double c, double d) {
+    return {{"metal", m}, {"crystal", c}, {"deuterium", d}};
+}
 } // namespace
 
 QJsonObject test_catalogue() {
@@ -42,11 +46,11 @@ QJsonObject test_catalogue() {
               {{"attack", 900}, {"shield", 500}, {"capacity", 20000}, {"max_count", 1}}),
         entry("cruiser", "Kreuzer", cost(20000, 7000, 2000), 1, {need("shipyard", 5)}),
         entry("battleship", "Schlachtschiff", cost(45000, 15000, 0), 1, {need("shipyard", 7)})};
-    const QJsonArray defenses = {
-        entry("rocket_launcher", "Raketenwerfer", cost(2000, 0, 0), 1, {need("shipyard", 1)},
-              {{"attack", 80}, {"shield", 20}}),
-        entry("small_shield_dome", "Kleine Schildkuppel", cost(10000, 10000, 0), 1, {need("shipyard", 1)},
-              {{"attack", 1}, {"shield", 2000}, {"max_count", 5}})};
+    const QJsonArray defenses = {entry("rocket_launcher", "Raketenwerfer", cost(2000, 0, 0), 1,
+                                       {need("shipyard", 1)}, {{"attack", 80}, {"shield", 20}}),
+                                 entry("small_shield_dome", "Kleine Schildkuppel", cost(10000, 10000, 0), 1,
+                                       {need("shipyard", 1)},
+                                       {{"attack", 1}, {"shield", 2000}, {"max_count", 5}})};
     return {{"buildings", buildings},
             {"researches", researches},
             {"ships", ships},
@@ -103,7 +107,9 @@ void ConsoleFixture::set_stock(double metal, double crystal, double deuterium) {
     overview["planet"] = p;
 }
 
-void ConsoleFixture::set_queue(const QJsonArray& queue) { overview["queue"] = queue; }
+void ConsoleFixture::set_queue(const QJsonArray& queue) {
+    overview["queue"] = queue;
+}
 
 void ConsoleFixture::set_ships(const QString& category, const QString& key, int count) {
     QJsonObject p = overview["planet"].toObject();

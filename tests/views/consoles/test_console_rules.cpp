@@ -13,17 +13,23 @@ using namespace research_rules;
 using namespace shipyard_rules;
 
 namespace {
-QJsonObject triple(double m, double c, double d) { return {{"metal", m}, {"crystal", c}, {"deuterium", d}}; }
+QJsonObject triple(double m, double c, double d) {
+    return {{"metal", m}, {"crystal", c}, {"deuterium", d}};
+}
 
 QJsonObject node(const QString& key, int tier, int have, bool unlocked, QJsonArray needs = {},
                  const QString& kind = "research") {
-    return {{"key", key}, {"name", key.toUpper()}, {"kind", kind},        {"tier", tier},
-            {"have", have}, {"unlocked", unlocked}, {"requires", needs}};
+    return {{"key", key},   {"name", key.toUpper()}, {"kind", kind},     {"tier", tier},
+            {"have", have}, {"unlocked", unlocked},  {"requires", needs}};
 }
 
 QJsonObject job(int id, const QString& kind, const QString& key, int amount = 1) {
-    return {{"id", id}, {"kind", kind}, {"item_key", key}, {"amount", amount},
-            {"started_at", "2030-01-01T00:00:00Z"}, {"finish_at", "2030-01-01T01:00:00Z"}};
+    return {{"id", id},
+            {"kind", kind},
+            {"item_key", key},
+            {"amount", amount},
+            {"started_at", "2030-01-01T00:00:00Z"},
+            {"finish_at", "2030-01-01T01:00:00Z"}};
 }
 } // namespace
 
@@ -103,15 +109,17 @@ private slots:
 
     void counted_notes() {
         QCOMPARE(hidden_note(0), QString());
-        QCOMPARE(hidden_note(1),
-                 QString("1 weitere Technologie wartet auf Freischaltung — den Weg dorthin zeigt der Reiter „Technik“."));
-        QCOMPARE(hidden_note(3),
-                 QString("3 weitere Technologien warten auf Freischaltung — den Weg dorthin zeigt der Reiter „Technik“."));
+        QCOMPARE(hidden_note(1), QString("1 weitere Technologie wartet auf Freischaltung — den Weg dorthin "
+                                         "zeigt der Reiter „Technik“."));
+        QCOMPARE(hidden_note(3), QString("3 weitere Technologien warten auf Freischaltung — den Weg dorthin "
+                                         "zeigt der Reiter „Technik“."));
         QCOMPARE(waiting_note(0), QString());
-        QCOMPARE(waiting_note(1), QString("1 weiterer Bauplan wartet auf Freischaltung — die Voraussetzungen zeigt "
-                                          "der Technikbaum im Labor."));
-        QCOMPARE(waiting_note(3), QString("3 weitere Baupläne warten auf Freischaltung — die Voraussetzungen zeigt "
-                                          "der Technikbaum im Labor."));
+        QCOMPARE(waiting_note(1),
+                 QString("1 weiterer Bauplan wartet auf Freischaltung — die Voraussetzungen zeigt "
+                         "der Technikbaum im Labor."));
+        QCOMPARE(waiting_note(3),
+                 QString("3 weitere Baupläne warten auf Freischaltung — die Voraussetzungen zeigt "
+                         "der Technikbaum im Labor."));
     }
 
     void grid_columns_and_split() {
@@ -198,7 +206,8 @@ private slots:
 
     void queue_signature_and_stamp() {
         QCOMPARE(queue_signature({}), QString());
-        const QList<QJsonObject> items = {job(4, "ship", "light_fighter", 5), job(9, "defense", "rocket_launcher")};
+        const QList<QJsonObject> items = {job(4, "ship", "light_fighter", 5),
+                                          job(9, "defense", "rocket_launcher")};
         QCOMPARE(queue_signature(items), QString("4|5|2030-01-01T00:00:00Z|2030-01-01T01:00:00Z;"
                                                  "9|1|2030-01-01T00:00:00Z|2030-01-01T01:00:00Z;"));
         QCOMPARE(queue_signature({QJsonObject{}}), QString("0|0||;"));
@@ -220,7 +229,8 @@ private slots:
     }
 
     void tree_fingerprint_and_tiers() {
-        const QJsonArray tree = {node("a", 0, 1, true), node("b", 1, 0, true), QJsonValue(5), node("c", 1, 0, false)};
+        const QJsonArray tree = {node("a", 0, 1, true), node("b", 1, 0, true), QJsonValue(5),
+                                 node("c", 1, 0, false)};
         QCOMPARE(fingerprint({}, tree), QString("a:1:1|b:0:1|c:0:0"));
         QCOMPARE(fingerprint("research", tree), QString("researcha:1:1|b:0:1|c:0:0"));
         QCOMPARE(fingerprint({}, {}), QString());
@@ -248,7 +258,8 @@ private slots:
         QCOMPARE(opens.value("a"), (QStringList{"B", "C"}));
         QCOMPARE(opens.size(), 1);
 
-        QCOMPARE(badge_text(node("s", 0, 1500, true, {}, "ship")), QString("%1 Stück").arg(ui_format::fmt_number(1500)));
+        QCOMPARE(badge_text(node("s", 0, 1500, true, {}, "ship")),
+                 QString("%1 Stück").arg(ui_format::fmt_number(1500)));
         QCOMPARE(badge_text(node("r", 0, 3, true)), QString("Stufe 3"));
         QCOMPARE(badge_text(node("r", 0, 0, true)), QString("baubereit"));
         QCOMPARE(badge_text(node("r", 0, 0, false)), QString("gesperrt"));

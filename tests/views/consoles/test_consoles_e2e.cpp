@@ -82,7 +82,8 @@ private slots:
             QVERIFY(grown.world.commit());
         }
         server.setProgram(ORBANEL_SERVER);
-        server.setArguments({"--port=0", "--data=" + data.path(), QString("--time-scale=%1").arg(TIME_SCALE)});
+        server.setArguments(
+            {"--port=0", "--data=" + data.path(), QString("--time-scale=%1").arg(TIME_SCALE)});
         server.start();
         QVERIFY(server.waitForStarted(5000));
         QVERIFY(QTest::qWaitFor([this] { return server.canReadLine(); }, 10000));
@@ -124,7 +125,8 @@ private slots:
         const int level = gs.research_level("energy_tech");
         view->_open_sheet(def);
         QVERIFY(view->sheet());
-        const QJsonObject shown_cost = GameState::level_cost(def["base"].toObject(), def["factor"].toDouble(), level + 1);
+        const QJsonObject shown_cost =
+            GameState::level_cost(def["base"].toObject(), def["factor"].toDouble(), level + 1);
         const double shown = research_rules::research_seconds(shown_cost, ResearchView::infrastructure());
         QCOMPARE(view->sheet()->findChild<QLabel*>("research_time")->text(),
                  "Forschungszeit: " + UI::fmt_duration(shown));
@@ -133,9 +135,14 @@ private slots:
         QElapsedTimer since_order;
         since_order.start();
         start->click();
-        QVERIFY(QTest::qWaitFor([&] { return notices.contains("Forschung gestartet: Energietechnik"); }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return !queued("research", "energy_tech").isEmpty() ||
-                                             gs.research_level("energy_tech") > level; }, 10000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return notices.contains("Forschung gestartet: Energietechnik"); }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !queued("research", "energy_tech").isEmpty() ||
+                       gs.research_level("energy_tech") > level;
+            },
+            10000));
 
         const QJsonObject job = queued("research", "energy_tech");
         QVERIFY2(!job.isEmpty(), "the job finished before the state showed it");
@@ -143,7 +150,8 @@ private slots:
         QCOMPARE(item.target_level, qint64(level + 1));
         QCOMPARE(job["cost"].toObject(), shown_cost);
         const double charged = item.unit_seconds * TIME_SCALE;
-        QVERIFY2(std::abs(charged - shown) <= TOLERANCE, qPrintable(QString("%1 vs %2").arg(charged).arg(shown)));
+        QVERIFY2(std::abs(charged - shown) <= TOLERANCE,
+                 qPrintable(QString("%1 vs %2").arg(charged).arg(shown)));
 
         QVERIFY(QTest::qWaitFor([&] { return gs.research_level("energy_tech") == level + 1; }, 20000));
         QVERIFY(since_order.elapsed() >= shown / TIME_SCALE * 1000 - 1);

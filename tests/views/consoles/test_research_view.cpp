@@ -31,9 +31,10 @@ QJsonObject research_job(int id, const QString& key, int target, double start_in
 
 QJsonObject tree_node(const QString& key, const QString& name, int tier, int have, bool unlocked,
                       QJsonArray needs = {}, QJsonArray unlocks = {}) {
-    QJsonObject n{{"key", key},           {"name", name},    {"kind", "research"}, {"tier", tier},
-                  {"have", have},         {"unlocked", unlocked}, {"requires", needs},
-                  {"cost", QJsonObject{{"metal", 100}}}, {"points", 2}};
+    QJsonObject n{
+        {"key", key},   {"name", name},         {"kind", "research"}, {"tier", tier},
+        {"have", have}, {"unlocked", unlocked}, {"requires", needs},  {"cost", QJsonObject{{"metal", 100}}},
+        {"points", 2}};
     if (!unlocks.isEmpty()) n["unlocks"] = unlocks;
     return n;
 }
@@ -52,7 +53,9 @@ class TestResearchView : public QObject {
         FrameLoop::instance().step(3);
     }
     QJsonObject def(const QString& key) { return GameState::instance().definition("researches", key); }
-    QWidget* sheet_content() { return view->sheet() ? view->sheet()->findChild<QWidget*>("research_sheet") : nullptr; }
+    QWidget* sheet_content() {
+        return view->sheet() ? view->sheet()->findChild<QWidget*>("research_sheet") : nullptr;
+    }
     KitButton* sheet_button(const QString& name) {
         return view->sheet() ? view->sheet()->findChild<KitButton*>(name) : nullptr;
     }
@@ -63,7 +66,9 @@ private slots:
         Api::create();
         GameState::create();
         connect(&GameState::instance(), &GameState::notice, this,
-                [this](const QString& text, const QColor& colour) { notices.append({text, colour}); });
+                [this](const QString& text, const QColor& colour) {
+                    notices.append({text, colour});
+                });
     }
     void init() {
         UserArgs::set({});
@@ -72,15 +77,17 @@ private slots:
     }
     void cleanup() {
         delete view.data();
-        for (QObject* sheet : NodeGroups::members("sheet_overlay")) delete sheet;
+        for (QObject* sheet : NodeGroups::members("sheet_overlay"))
+            delete sheet;
         f.reset();
     }
 
     void without_a_lab_only_the_hint_shows() {
         open_view();
         QCOMPARE(view->grid()->count(), 0);
-        QCOMPARE(label_texts(view->hint_box()),
-                 QStringList{"Ohne Forschungslabor lässt sich nichts erforschen.\nBau es auf der Basis-Seite."});
+        QCOMPARE(
+            label_texts(view->hint_box()),
+            QStringList{"Ohne Forschungslabor lässt sich nichts erforschen.\nBau es auf der Basis-Seite."});
     }
 
     void hidden_researches_are_counted() {
@@ -88,7 +95,8 @@ private slots:
         open_view();
         QCOMPARE(view->grid()->count(), 2); // energy and computer technology
         QCOMPARE(label_texts(view->hint_box()).join("|"),
-                 QString("3 weitere Technologien warten auf Freischaltung — den Weg dorthin zeigt der Reiter „Technik“."));
+                 QString("3 weitere Technologien warten auf Freischaltung — den Weg dorthin zeigt der Reiter "
+                         "„Technik“."));
         f->set_research("energy_tech", 2);
         f->set_research("laser_tech", 5);
         f->refresh();
@@ -96,7 +104,8 @@ private slots:
         QVERIFY(label_texts(view->hint_box()).join("|").startsWith("1 weitere Technologie wartet auf"));
         // Tiles are coach anchors.
         QStringList ids;
-        for (QObject* o : NodeGroups::members("coach_anchor")) ids.append(o->property("coach_id").toString());
+        for (QObject* o : NodeGroups::members("coach_anchor"))
+            ids.append(o->property("coach_id").toString());
         QVERIFY(ids.contains("tech:energy_tech"));
     }
 
@@ -161,7 +170,8 @@ private slots:
         f->server->on("POST /api/queue/cancel", RequestResult::success(QJsonObject{{"ok", true}}));
         open_view();
         view->_open_sheet(def("computer_tech"));
-        QVERIFY(label_texts(sheet_content()).contains("Mit dem laufenden Auftrag ist die Höchststufe 10 erreicht."));
+        QVERIFY(label_texts(sheet_content())
+                    .contains("Mit dem laufenden Auftrag ist die Höchststufe 10 erreicht."));
         QVERIFY(!sheet_button("start_button"));
         // The tile counts down.
         QWidget* tile = nullptr;
@@ -172,7 +182,8 @@ private slots:
         QVERIFY(tile->findChild<QLabel*>("countdown")->text().startsWith("2m"));
 
         sheet_button("cancel_button")->click();
-        QVERIFY(FrameLoop::instance().step_until([&] { return f->server->count("POST /api/queue/cancel") == 1; }, 60));
+        QVERIFY(FrameLoop::instance().step_until(
+            [&] { return f->server->count("POST /api/queue/cancel") == 1; }, 60));
         for (const CannedCall& c : f->server->calls)
             if (c.path == "/api/queue/cancel") QCOMPARE(c.body.toObject()["item_id"].toInt(), 40);
     }
@@ -201,7 +212,8 @@ private slots:
         refuse = false;
         const int overviews = f->server->count("GET /api/overview");
         start->click();
-        QVERIFY(FrameLoop::instance().step_until([&] { return f->server->count("GET /api/overview") > overviews; }, 120));
+        QVERIFY(FrameLoop::instance().step_until(
+            [&] { return f->server->count("GET /api/overview") > overviews; }, 120));
         QCOMPARE(notices.last().first, QString("Forschung gestartet: Energietechnik"));
         QCOMPARE(notices.last().second, UI::OK);
         FrameLoop::instance().step(3);
@@ -219,7 +231,8 @@ private slots:
             QCOMPARE(rows[i]->property("level").toInt(), i + 1);
             QVERIFY(rows[i]->graphicsEffect()); // every level is held
         }
-        QVERIFY(label_texts(view->sheet()).contains("Zeiten mit deiner aktuellen Infrastruktur (Labor 2, Universität 0)."));
+        QVERIFY(label_texts(view->sheet())
+                    .contains("Zeiten mit deiner aktuellen Infrastruktur (Labor 2, Universität 0)."));
         // computer technology has max_level 10 and still lists fifteen, level 1 highlighted.
         view->_open_research_levels(def("computer_tech"));
         rows = view->sheet()->findChildren<QWidget*>("level_row");
@@ -242,10 +255,11 @@ private slots:
 
     void the_tree_draws_tiers_cards_and_only_on_change() {
         const QJsonObject need_a{{"key", "a"}, {"name", "Alpha"}, {"level", 5}, {"have", 2}, {"met", false}};
-        QJsonArray tree = {tree_node("a", "Alpha", 0, 3, true),
-                           tree_node("b", "Beta", 1, 0, false, {need_a}),
+        QJsonArray tree = {tree_node("a", "Alpha", 0, 3, true), tree_node("b", "Beta", 1, 0, false, {need_a}),
                            tree_node("c", "Gamma", 1, 0, false, {need_a}, {"energy_tech"})};
-        f->server->on("GET /api/tree", [&](const QJsonValue&) { return RequestResult::success(QJsonObject{{"tree", tree}}); });
+        f->server->on("GET /api/tree", [&](const QJsonValue&) {
+            return RequestResult::success(QJsonObject{{"tree", tree}});
+        });
         open_view();
         TechTreeView* t = view->tree();
         QCOMPARE(f->server->calls.last().path, QString("/api/tree?planet_id=7"));
@@ -283,7 +297,8 @@ private slots:
         bool fail = true;
         f->server->on("GET /api/tree", [&](const QJsonValue&) {
             return fail ? RequestResult::failure("weg", 502)
-                        : RequestResult::success(QJsonObject{{"tree", QJsonArray{tree_node("a", "Alpha", 0, 0, true)}}});
+                        : RequestResult::success(
+                              QJsonObject{{"tree", QJsonArray{tree_node("a", "Alpha", 0, 0, true)}}});
         });
         open_view();
         TechTreeView* t = view->tree();

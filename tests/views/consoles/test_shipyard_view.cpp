@@ -19,7 +19,8 @@
 #include <QSlider>
 
 namespace {
-QJsonObject yard_job(int id, const QString& kind, const QString& key, int amount, double start_in, double end_in) {
+QJsonObject yard_job(int id, const QString& kind, const QString& key, int amount, double start_in,
+                     double end_in) {
     return {{"id", id},
             {"kind", kind},
             {"item_key", key},
@@ -55,7 +56,9 @@ private slots:
         Api::create();
         GameState::create();
         connect(&GameState::instance(), &GameState::notice, this,
-                [this](const QString& text, const QColor& colour) { notices.append({text, colour}); });
+                [this](const QString& text, const QColor& colour) {
+                    notices.append({text, colour});
+                });
     }
     void init() {
         UserArgs::set({});
@@ -65,7 +68,8 @@ private slots:
     }
     void cleanup() {
         delete view.data();
-        for (QObject* sheet : NodeGroups::members("sheet_overlay")) delete sheet;
+        for (QObject* sheet : NodeGroups::members("sheet_overlay"))
+            delete sheet;
         f.reset();
     }
 
@@ -74,12 +78,14 @@ private slots:
         open_view();
         QCOMPARE(view->grid()->count(), 0);
         QCOMPARE(label_texts(view->hint_box()),
-                 QStringList{"Ohne Raumschiffwerft lässt sich nichts bauen.\nSie braucht eine Roboterfabrik auf Stufe 2."});
+                 QStringList{"Ohne Raumschiffwerft lässt sich nichts bauen.\nSie braucht eine Roboterfabrik "
+                             "auf Stufe 2."});
         QCOMPARE(label_texts(view->queue_box()), QStringList{"Die Werft ist frei"});
     }
 
     void the_queue_column_rebuilds_only_on_a_new_signature() {
-        f->set_queue({yard_job(5, "defense", "rocket_launcher", 2, 60, 120), yard_job(4, "ship", "light_fighter", 3, -10, 60)});
+        f->set_queue({yard_job(5, "defense", "rocket_launcher", 2, 60, 120),
+                      yard_job(4, "ship", "light_fighter", 3, -10, 60)});
         open_view();
         // Ship jobs first, whatever the mode, then the note.
         QList<QLabel*> labels = view->queue_box()->findChildren<QLabel*>();
@@ -100,13 +106,15 @@ private slots:
         open_view();
         // Ships: cruiser (yard 5) and battleship (yard 7) wait.
         QCOMPARE(view->grid()->count(), 3);
-        QVERIFY(label_texts(view->hint_box()).contains(
-            "2 weitere Baupläne warten auf Freischaltung — die Voraussetzungen zeigt der Technikbaum im Labor."));
+        QVERIFY(label_texts(view->hint_box())
+                    .contains("2 weitere Baupläne warten auf Freischaltung — die Voraussetzungen zeigt der "
+                              "Technikbaum im Labor."));
         QVERIFY(label_texts(view->hint_box()).contains("Schiffe"));
         f->set_building("shipyard", 5);
         f->refresh();
-        QVERIFY(label_texts(view->hint_box()).contains(
-            "1 weiterer Bauplan wartet auf Freischaltung — die Voraussetzungen zeigt der Technikbaum im Labor."));
+        QVERIFY(label_texts(view->hint_box())
+                    .contains("1 weiterer Bauplan wartet auf Freischaltung — die Voraussetzungen zeigt der "
+                              "Technikbaum im Labor."));
         view->_set_mode("defense");
         FrameLoop::instance().step(2);
         QCOMPARE(view->grid()->count(), 2);
@@ -214,8 +222,9 @@ private slots:
         build->click();
         QVERIFY(FrameLoop::instance().step_until([&] { return notices.size() == 1; }, 60));
         QCOMPARE(notices.last().first, QString("1 × Leichter Jäger in Auftrag"));
-        FrameLoop::instance().step_until([&] { return in_sheet<QLabel>("owned") &&
-                                                      in_sheet<QLabel>("owned")->text() == "vorhanden: 1"; }, 120);
+        FrameLoop::instance().step_until(
+            [&] { return in_sheet<QLabel>("owned") && in_sheet<QLabel>("owned")->text() == "vorhanden: 1"; },
+            120);
         QVERIFY(view->sheet()); // the keep setting of the shipyard is on by default
         QCOMPARE(in_sheet<QLabel>("owned")->text(), QString("vorhanden: 1"));
         QVERIFY(in_sheet<KitButton>("build_button")->isEnabled());
@@ -231,7 +240,8 @@ private slots:
 
     void melting_down_takes_two_taps_and_closes_the_sheet() {
         f->set_ships("ships", "light_fighter", 4);
-        f->server->on("POST /api/recycle", RequestResult::success(QJsonObject{{"ok", true}, {"metal", 2100}, {"crystal", 700}}));
+        f->server->on("POST /api/recycle",
+                      RequestResult::success(QJsonObject{{"ok", true}, {"metal", 2100}, {"crystal", 700}}));
         open_view();
         view->_open_sheet(def("ships", "light_fighter"));
         in_sheet<QSlider>("melt_slider")->setValue(3);
@@ -243,7 +253,8 @@ private slots:
         melt->click();
         QVERIFY(!melt->isEnabled());
         QVERIFY(FrameLoop::instance().step_until([&] { return !notices.isEmpty(); }, 60));
-        QCOMPARE(notices.last().first, QString("Eingeschmolzen — zurück: %1 Me, 700 Kr, 0 De").arg(UI::fmt_number(2100)));
+        QCOMPARE(notices.last().first,
+                 QString("Eingeschmolzen — zurück: %1 Me, 700 Kr, 0 De").arg(UI::fmt_number(2100)));
         QJsonObject body;
         for (const CannedCall& c : f->server->calls)
             if (c.path == "/api/recycle") body = c.body.toObject();
@@ -295,7 +306,8 @@ private slots:
     void shots() {
         f->set_stock(900000, 900000, 400000);
         f->set_ships("ships", "light_fighter", 12);
-        f->set_queue({yard_job(4, "ship", "light_fighter", 3, -10, 60), yard_job(5, "defense", "rocket_launcher", 2, 60, 120)});
+        f->set_queue({yard_job(4, "ship", "light_fighter", 3, -10, 60),
+                      yard_job(5, "defense", "rocket_launcher", 2, 60, 120)});
         open_view();
         save_shot(f->window, "shipyard_console_390x844.png");
         view->_open_sheet(def("ships", "light_fighter"));

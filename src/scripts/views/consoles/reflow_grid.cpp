@@ -6,7 +6,8 @@
 #include <QResizeEvent>
 
 ReflowGrid::ReflowGrid(int start_columns, std::function<int(double)> columns_for, QWidget* parent)
-    : QWidget(parent), _grid(new QGridLayout(this)), _columns(start_columns), _columns_for(std::move(columns_for)) {
+    : QWidget(parent), _grid(new QGridLayout(this)), _columns(start_columns),
+      _columns_for(std::move(columns_for)) {
     _grid->setContentsMargins(0, 0, 0, 0);
     UI::instance().set_spacing(_grid, 10);
 }
@@ -38,8 +39,11 @@ void ReflowGrid::_place() {
     for (int c = 0; c < _grid->columnCount(); ++c)
         _grid->setColumnStretch(c, 0);
     int at = 0;
-    for (const QPointer<QWidget>& tile : _tiles)
-        if (tile) _grid->addWidget(tile, at / _columns, at % _columns), ++at;
+    for (const QPointer<QWidget>& tile : _tiles) {
+        if (!tile) continue;
+        _grid->addWidget(tile, at / _columns, at % _columns);
+        ++at;
+    }
     for (int c = 0; c < _columns; ++c)
         _grid->setColumnStretch(c, 1);
 }

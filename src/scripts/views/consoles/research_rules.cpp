@@ -23,15 +23,25 @@ int next_level(const ResearchFacts& f) {
     return std::max(f.level, highest) + 1;
 }
 
-bool running(const ResearchFacts& f) { return !f.jobs.isEmpty(); }
+bool running(const ResearchFacts& f) {
+    return !f.jobs.isEmpty();
+}
 
-ResearchJob running_job(const ResearchFacts& f) { return f.jobs.isEmpty() ? ResearchJob{} : f.jobs.last(); }
+ResearchJob running_job(const ResearchFacts& f) {
+    return f.jobs.isEmpty() ? ResearchJob{} : f.jobs.last();
+}
 
-bool maxed(const ResearchFacts& f) { return f.max_level > 0 && next_level(f) > f.max_level; }
+bool maxed(const ResearchFacts& f) {
+    return f.max_level > 0 && next_level(f) > f.max_level;
+}
 
-bool queue_full(const ResearchFacts& f) { return f.queue_count >= f.queue_slots; }
+bool queue_full(const ResearchFacts& f) {
+    return f.queue_count >= f.queue_slots;
+}
 
-QString stamp(const ResearchFacts& f) { return QString("%1/%2").arg(f.level).arg(f.jobs.size()); }
+QString stamp(const ResearchFacts& f) {
+    return QString("%1/%2").arg(f.level).arg(f.jobs.size());
+}
 
 QString shorten(const QString& text, int limit) {
     if (text.size() <= limit) return text;
@@ -48,7 +58,9 @@ QString hidden_note(int hidden) {
     return head + " auf Freischaltung — den Weg dorthin zeigt der Reiter „Technik“.";
 }
 
-int grid_columns(double width) { return std::clamp(int(std::floor(width / 330.0)), 2, 3); }
+int grid_columns(double width) {
+    return std::clamp(int(std::floor(width / 330.0)), 2, 3);
+}
 
 QString countdown_text(const ResearchJob& job, double now) {
     if (now < job.started_at) return "wartet";
@@ -68,10 +80,8 @@ QString fingerprint(const QString& filter, const QJsonArray& tree) {
     for (const QJsonValue& v : tree) {
         if (!v.isObject()) continue;
         const QJsonObject n = v.toObject();
-        parts.append(QString("%1:%2:%3")
-                         .arg(jtext(n, "key"))
-                         .arg(jint(n, "have"))
-                         .arg(jbool(n, "unlocked") ? 1 : 0));
+        parts.append(
+            QString("%1:%2:%3").arg(jtext(n, "key")).arg(jint(n, "have")).arg(jbool(n, "unlocked") ? 1 : 0));
     }
     return filter + parts.join("|");
 }
@@ -105,12 +115,15 @@ QMap<QString, QStringList> opens_map(const QJsonArray& tree) {
     return opens;
 }
 
-bool is_unit_kind(const QString& kind) { return kind == "ship" || kind == "defense"; }
+bool is_unit_kind(const QString& kind) {
+    return kind == "ship" || kind == "defense";
+}
 
 QString badge_text(const QJsonObject& node) {
     const qint64 have = jint(node, "have");
     if (have > 0) {
-        if (is_unit_kind(jtext(node, "kind"))) return QString("%1 Stück").arg(ui_format::fmt_number(double(have)));
+        if (is_unit_kind(jtext(node, "kind")))
+            return QString("%1 Stück").arg(ui_format::fmt_number(double(have)));
         return QString("Stufe %1").arg(have);
     }
     return jbool(node, "unlocked") ? "baubereit" : "gesperrt";
@@ -130,7 +143,9 @@ QString points_text(const QJsonObject& node) {
     return QString("+%1 Punkte %2").arg(ui_format::fmt_number(jnum(node, "points")), suffix);
 }
 
-QString requirement_mark(const QJsonObject& requirement) { return jbool(requirement, "met") ? "✓" : "✗"; }
+QString requirement_mark(const QJsonObject& requirement) {
+    return jbool(requirement, "met") ? "✓" : "✗";
+}
 
 QString requirement_text(const QJsonObject& r) {
     QString text = QString("%1 Stufe %2").arg(jtext(r, "name")).arg(jint(r, "level"));
@@ -138,6 +153,8 @@ QString requirement_text(const QJsonObject& r) {
     return text;
 }
 
-int tree_columns(double width) { return std::clamp(int(std::floor(width / 330.0)), 1, 3); }
+int tree_columns(double width) {
+    return std::clamp(int(std::floor(width / 330.0)), 1, 3);
+}
 
 } // namespace research_rules

@@ -30,7 +30,9 @@ const QColor RUNNING_BORDER(0x99, 0x6b, 0x2b);
 const QColor READY_BORDER(0x2e, 0x82, 0x99);
 const QColor UNSET_LEVEL(0x4a, 0x56, 0x74);
 
-QString research_picture(const QString& key) { return "research/tech_" + key + ".png"; }
+QString research_picture(const QString& key) {
+    return "research/tech_" + key + ".png";
+}
 
 KitLabel* wrapped(const QString& text, double size, const QColor& colour) {
     KitLabel* label = UI::instance().make_label(text, size, colour);
@@ -79,14 +81,15 @@ ResearchView::ResearchView(QWidget* parent) : UnitConsoleView(parent) {
     _handle_options();
 }
 
-ResearchView::~ResearchView() { delete _sheet.data(); }
+ResearchView::~ResearchView() {
+    delete _sheet.data();
+}
 
 void ResearchView::_handle_options() {
     if (UserArgs::has("--technik")) _set_pane(1);
     if (const auto key = UserArgs::first_value("--forschung=")) {
-        FrameTimer::single_shot(2.0, this, [this, k = *key] {
-            _open_sheet(GameState::instance().definition("researches", k));
-        });
+        FrameTimer::single_shot(
+            2.0, this, [this, k = *key] { _open_sheet(GameState::instance().definition("researches", k)); });
     }
 }
 
@@ -132,8 +135,8 @@ void ResearchView::_rebuild() {
     _grid->clear();
     GameState& gs = GameState::instance();
     if (gs.building_level("research_lab") <= 0) {
-        _hint_column->addWidget(
-            UiParts::empty_hint("Ohne Forschungslabor lässt sich nichts erforschen.\nBau es auf der Basis-Seite."));
+        _hint_column->addWidget(UiParts::empty_hint(
+            "Ohne Forschungslabor lässt sich nichts erforschen.\nBau es auf der Basis-Seite."));
         return;
     }
     int hidden = 0;
@@ -240,9 +243,10 @@ void ResearchView::_open_sheet(const QJsonObject& definition) {
     if (is_running) {
         const ResearchJob job = running_job(f);
         const double now = WallClock::now();
-        const QString line = now < job.started_at
-                                 ? QString("Wartet auf einen freien Forschungsplatz")
-                                 : QString("Forschung läuft — noch %1").arg(UI::fmt_duration(job.finish_at - now));
+        const QString line =
+            now < job.started_at
+                ? QString("Wartet auf einen freien Forschungsplatz")
+                : QString("Forschung läuft — noch %1").arg(UI::fmt_duration(job.finish_at - now));
         col->addWidget(wrapped(line, 13, UI::ENERGY));
         KitButton* cancel = ui.make_button("Forschung abbrechen", UI::DANGER);
         cancel->setObjectName("cancel_button");
@@ -252,15 +256,17 @@ void ResearchView::_open_sheet(const QJsonObject& definition) {
         col->addWidget(cancel);
     }
     if (maxed(f)) {
-        const QString text = is_running ? QString("Mit dem laufenden Auftrag ist die Höchststufe %1 erreicht.")
-                                        : QString("Höchststufe %1 erreicht.");
+        const QString text = is_running
+                                 ? QString("Mit dem laufenden Auftrag ist die Höchststufe %1 erreicht.")
+                                 : QString("Höchststufe %1 erreicht.");
         col->addWidget(wrapped(text.arg(f.max_level), 13, UI::OK));
     } else {
         const QString label =
             is_running ? QString("Danach einreihen: Kosten für Stufe %1:") : QString("Kosten für Stufe %1:");
         col->addWidget(ui.make_label(label.arg(next), 13, UI::TEXT_DIM));
         col->addWidget(UiParts::cost_row(cost));
-        QString time = QString("Forschungszeit: %1").arg(UI::fmt_duration(research_seconds(cost, infrastructure())));
+        QString time =
+            QString("Forschungszeit: %1").arg(UI::fmt_duration(research_seconds(cost, infrastructure())));
         if (gs.speed_factor("fast_research") < 1) time += "  · beschleunigt";
         KitLabel* time_label = ui.make_label(time, 13, UI::ENERGY);
         time_label->setObjectName("research_time");
@@ -269,7 +275,8 @@ void ResearchView::_open_sheet(const QJsonObject& definition) {
             col->addWidget(ui.make_label(
                 QString("Warteschlange voll (%1/%2).").arg(f.queue_count).arg(f.queue_slots), 13, UI::WARN));
         if (QWidget* score = UiParts::score_line(cost, "für diese Stufe")) col->addWidget(score);
-        const QString start_text = is_running ? QString("Einreihen (Stufe %1)") : QString("Forschen (Stufe %1)");
+        const QString start_text =
+            is_running ? QString("Einreihen (Stufe %1)") : QString("Forschen (Stufe %1)");
         KitButton* start = ui.make_button(start_text.arg(next), UI::ACCENT, "ui_confirm");
         start->setObjectName("start_button");
         start->setEnabled(missing.isEmpty() && !queue_full(f) && gs.can_afford(cost));
@@ -361,14 +368,15 @@ void ResearchView::_open_research_levels(const QJsonObject& definition) {
         }
         auto* row = new QHBoxLayout;
         KitLabel* name = ui.make_label(QString("Stufe %1").arg(n), 13,
-                                       n <= level ? UI::OK : n == level + 1 ? UI::ACCENT : UI::TEXT);
+                                       n <= level       ? UI::OK
+                                       : n == level + 1 ? UI::ACCENT
+                                                        : UI::TEXT);
         ui.set_min_width(name, 66);
         row->addWidget(name, 0, Qt::AlignTop);
         auto* values = new QVBoxLayout;
         values->addWidget(UiParts::cost_row(cost, false));
-        values->addWidget(
-            ui.make_label(QString("Forschungszeit: %1").arg(UI::fmt_duration(research_seconds(cost, in))), 12,
-                          UI::ENERGY));
+        values->addWidget(ui.make_label(
+            QString("Forschungszeit: %1").arg(UI::fmt_duration(research_seconds(cost, in))), 12, UI::ENERGY));
         row->addLayout(values, 1);
         row_panel->column()->addLayout(row);
         col->addWidget(row_panel);

@@ -11,8 +11,8 @@ namespace shipyard_rules {
 
 double unit_seconds(const QJsonObject& unit_cost, const Yard& y) {
     const ResourceTriple c = ResourceTriple::read(unit_cost);
-    const double hours =
-        (c.metal + c.crystal) / (2500.0 * (1 + y.shipyard) * std::pow(2.0, y.nanite) * std::max(y.universe, 0.001));
+    const double hours = (c.metal + c.crystal) /
+                         (2500.0 * (1 + y.shipyard) * std::pow(2.0, y.nanite) * std::max(y.universe, 0.001));
     return std::max(hours * 3600.0 * y.fast, 1.0);
 }
 
@@ -44,7 +44,9 @@ QString limit_line(int max_count, int owned) {
     return QString("Baulimit: %1 je Planet — %2/%3 gebaut").arg(max_count).arg(owned).arg(max_count);
 }
 
-int clamp_amount(int amount, int slider_max) { return std::clamp(amount, 1, std::max(slider_max, 1)); }
+int clamp_amount(int amount, int slider_max) {
+    return std::clamp(amount, 1, std::max(slider_max, 1));
+}
 
 QString queue_signature(const QList<QJsonObject>& items) {
     QString sig;
@@ -68,14 +70,18 @@ QString yard_stamp(const QList<QJsonObject>& items, const QString& key) {
 
 QString waiting_note(int waiting) {
     if (waiting <= 0) return {};
-    const QString head =
-        waiting == 1 ? QString("1 weiterer Bauplan wartet") : QString("%1 weitere Baupläne warten").arg(waiting);
+    const QString head = waiting == 1 ? QString("1 weiterer Bauplan wartet")
+                                      : QString("%1 weitere Baupläne warten").arg(waiting);
     return head + " auf Freischaltung — die Voraussetzungen zeigt der Technikbaum im Labor.";
 }
 
-bool split_beside(double width) { return width >= SPLIT_WIDTH; }
+bool split_beside(double width) {
+    return width >= SPLIT_WIDTH;
+}
 
-int grid_columns(double width) { return std::clamp(int(std::floor(width / 240.0)), 2, 4); }
+int grid_columns(double width) {
+    return std::clamp(int(std::floor(width / 240.0)), 2, 4);
+}
 
 QString picture_path(const QString& mode, const QString& key) {
     return mode == "defense" ? "defense/def_" + key + ".png" : "ships/ship_" + key + ".png";

@@ -55,12 +55,12 @@ ShipyardView::ShipyardView(QWidget* parent) : UnitConsoleView(parent) {
     outer->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(outer, 8);
     QPointer<ShipyardView> self(this);
-    UiParts::Segment segment = UiParts::segment(
-        {"Schiffe", "Verteidigung"},
-        [self](int index) {
-            if (self) self->_set_mode(index == 1 ? "defense" : "ship");
-        },
-        {UI::ACCENT, UI::ACCENT_WARM});
+    UiParts::Segment segment = UiParts::segment({"Schiffe", "Verteidigung"},
+                                                [self](int index) {
+                                                    if (self)
+                                                        self->_set_mode(index == 1 ? "defense" : "ship");
+                                                },
+                                                {UI::ACCENT, UI::ACCENT_WARM});
     _select_segment = segment.select;
     outer->addWidget(segment.root);
 
@@ -106,7 +106,9 @@ ShipyardView::ShipyardView(QWidget* parent) : UnitConsoleView(parent) {
     _handle_options();
 }
 
-ShipyardView::~ShipyardView() { delete _sheet.data(); }
+ShipyardView::~ShipyardView() {
+    delete _sheet.data();
+}
 
 bool ShipyardView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _split && event->type() == QEvent::Resize) _apply_split();
@@ -209,8 +211,8 @@ void ShipyardView::_rebuild_queue() {
             if (self) self->_cancel(id);
         }));
     if (items.size() >= 2)
-        _queue_cards->addWidget(
-            wrapped("„⤒“ ordnet die wartenden Aufträge. Der laufende wird erst zu Ende gebaut.", 12, UI::TEXT_DIM));
+        _queue_cards->addWidget(wrapped(
+            "„⤒“ ordnet die wartenden Aufträge. Der laufende wird erst zu Ende gebaut.", 12, UI::TEXT_DIM));
 }
 
 QWidget* ShipyardView::_picture(const QString& key, double min_height) {
@@ -236,8 +238,8 @@ QWidget* ShipyardView::_tile(const QJsonObject& definition) {
         head->addWidget(ui.make_label(QString("×%1").arg(owned), 13, UI::ACCENT), 0, Qt::AlignTop);
     col->addLayout(head);
     col->addWidget(UiParts::cost_row(cost));
-    col->addWidget(ui.make_label(QString("%1 je Einheit").arg(UI::fmt_duration(unit_seconds(cost, yard()))), 12,
-                                 UI::TEXT_DIM));
+    col->addWidget(ui.make_label(QString("%1 je Einheit").arg(UI::fmt_duration(unit_seconds(cost, yard()))),
+                                 12, UI::TEXT_DIM));
     QPointer<ShipyardView> self(this);
     UiParts::on_tap(tile, [self, definition] {
         if (self) self->_open_sheet(definition);

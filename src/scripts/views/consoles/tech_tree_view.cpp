@@ -84,7 +84,8 @@ void TechTreeView::_rebuild() {
     const QMap<QString, QStringList> opens = opens_map(_tree);
     UI& ui = UI::instance();
     for (auto tier = tiers.cbegin(); tier != tiers.cend(); ++tier) {
-        _list_column->addWidget(ui.make_label(tier_header(tier.key(), int(tier.value().size())), 14, UI::ACCENT));
+        _list_column->addWidget(
+            ui.make_label(tier_header(tier.key(), int(tier.value().size())), 14, UI::ACCENT));
         auto* grid = new ReflowGrid(1, tree_columns);
         for (const QJsonObject& node : tier.value())
             grid->add(_node_card(node, opens.value(jtext(node, "key"))));
