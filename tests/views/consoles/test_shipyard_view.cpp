@@ -238,6 +238,24 @@ private slots:
         QVERIFY(build && build->isEnabled());
     }
 
+    void a_reply_after_the_view_is_gone_is_dropped() {
+        f->set_stock(900000, 900000, 400000);
+        f->server->on("POST /api/shipyard", RequestResult::success(QJsonObject{{"ok", true}}));
+        open_view();
+        view->_open_sheet(def("ships", "light_fighter"));
+        QStringList ids;
+        for (QObject* o : NodeGroups::members("coach_anchor"))
+            ids.append(o->property("coach_id").toString());
+        QVERIFY(ids.contains("unit:light_fighter"));
+        QVERIFY(ids.contains("buildunit:light_fighter"));
+        f->server->delay = 0.5;
+        in_sheet<KitButton>("build_button")->click();
+        delete view.data();
+        FrameLoop::instance().step(60);
+        QVERIFY(notices.isEmpty());
+        QCOMPARE(f->server->count("GET /api/overview"), 1); // no refresh after the order
+    }
+
     void melting_down_takes_two_taps_and_closes_the_sheet() {
         f->set_ships("ships", "light_fighter", 4);
         f->server->on("POST /api/recycle",
