@@ -39,8 +39,7 @@ template <typename Call> bool await_ok(Call call) {
         *ok = r.ok;
         *done = true;
     }(call, &done, &ok);
-    QTest::qWaitFor([&] { return done; }, 10000);
-    return ok;
+    return QTest::qWaitFor([&] { return done; }, 10000) && ok;
 }
 
 QJsonObject queued(const QString& kind, const QString& key) {

@@ -211,8 +211,16 @@ void ResearchView::_show_sheet(QWidget* content) {
     _sheet = UiParts::open_sheet(this, content);
 }
 
+// The sheet may hold the button whose press got here: it goes once the press is over.
+void ResearchView::_close_sheet() {
+    if (!_sheet) return;
+    _sheet->hide();
+    _sheet->deleteLater();
+    _sheet = nullptr;
+}
+
 void ResearchView::_open_sheet(const QJsonObject& definition) {
-    delete _sheet.data();
+    _close_sheet();
     UI& ui = UI::instance();
     GameState& gs = GameState::instance();
     const UnitDefinition def = UnitDefinition::read(definition);
@@ -311,7 +319,7 @@ QCoro::Task<> ResearchView::_start(QString key, QPointer<KitButton> button) {
         co_return;
     }
     emit gs.notice(QString("Forschung gestartet: %1").arg(gs.display_name(key)), UI::OK);
-    if (!UI::instance().keep_sheet("research")) delete _sheet.data();
+    if (!UI::instance().keep_sheet("research")) _close_sheet();
     co_await gs.refresh();
     if (!self) co_return;
     _follow_state();
@@ -337,7 +345,7 @@ void ResearchView::_follow_state() {
 }
 
 void ResearchView::_open_research_levels(const QJsonObject& definition) {
-    delete _sheet.data();
+    _close_sheet();
     UI& ui = UI::instance();
     GameState& gs = GameState::instance();
     const UnitDefinition def = UnitDefinition::read(definition);

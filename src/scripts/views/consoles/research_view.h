@@ -49,6 +49,7 @@ private:
     QCoro::Task<> _start(QString key, QPointer<KitButton> button);
     QCoro::Task<> _cancel(qint64 item_id);
     void _follow_state();
+    void _close_sheet();
     void _show_sheet(QWidget* content);
     void _handle_options();
 

@@ -248,6 +248,14 @@ QWidget* ShipyardView::_tile(const QJsonObject& definition) {
     return tile;
 }
 
+// The sheet may hold the button whose press got here: it goes once the press is over.
+void ShipyardView::_close_sheet() {
+    if (!_sheet) return;
+    _sheet->hide();
+    _sheet->deleteLater();
+    _sheet = nullptr;
+}
+
 void ShipyardView::_open_sheet(const QJsonObject& definition) {
     UI& ui = UI::instance();
     GameState& gs = GameState::instance();
@@ -256,7 +264,7 @@ void ShipyardView::_open_sheet(const QJsonObject& definition) {
     _sheet_def = definition;
     _sheet_stamp = yard_stamp(yard_items(), def.key);
     _rebuild_after_refresh = false;
-    delete _sheet.data();
+    _close_sheet();
 
     auto* content = new QWidget;
     content->setObjectName("unit_sheet");
@@ -437,7 +445,7 @@ QCoro::Task<> ShipyardView::_build(QString key, int amount, QPointer<KitButton> 
         co_return;
     }
     emit gs.notice(QString("%1 × %2 in Auftrag").arg(amount).arg(gs.display_name(key)), UI::OK);
-    if (!UI::instance().keep_sheet("shipyard")) delete _sheet.data();
+    if (!UI::instance().keep_sheet("shipyard")) _close_sheet();
     _rebuild_after_refresh = true;
     co_await gs.refresh();
     if (!self) co_return;
@@ -459,7 +467,7 @@ QCoro::Task<> ShipyardView::_melt_down(QString kind, QString key, int amount) {
                             UI::fmt_number(jnum(refund, "deuterium"))),
                    UI::OK);
     gs.refresh();
-    delete _sheet.data();
+    _close_sheet();
 }
 
 QCoro::Task<> ShipyardView::_cancel(int item_id) {

@@ -65,6 +65,7 @@ private:
     QCoro::Task<> _melt_down(QString kind, QString key, int amount);
     QCoro::Task<> _cancel(int item_id);
     void _follow_state();
+    void _close_sheet();
     void _handle_options();
 
     QString _mode = "ship";
