@@ -195,11 +195,14 @@ Reply World::recycle(int account, int planet_id, const QString& kind, const QStr
     const double share = recycling_share(p->buildings.value("recycling_plant")) / 100.0;
     refund(*p, cost, share);
     (*units)[key] -= amount;
-    return Reply::ok(QJsonObject{
-        {"ok", true},
-        {"refund", QJsonObject{{"metal", std::floor(cost["metal"].toDouble() * share)},
-                               {"crystal", std::floor(cost["crystal"].toDouble() * share)},
-                               {"deuterium", std::floor(cost["deuterium"].toDouble() * share)}}}});
+    const QJsonObject back{{"metal", std::floor(cost["metal"].toDouble() * share)},
+                           {"crystal", std::floor(cost["crystal"].toDouble() * share)},
+                           {"deuterium", std::floor(cost["deuterium"].toDouble() * share)}};
+    // The refund stands at the top as a resource triple, and once more under `refund`.
+    QJsonObject reply = back;
+    reply["ok"] = true;
+    reply["refund"] = back;
+    return Reply::ok(reply);
 }
 
 QJsonObject World::job_record(const Job& j) const {

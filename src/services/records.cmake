@@ -1,5 +1,6 @@
 # Readers of the server's shared records: one value struct per record or tight family.
 target_sources(orbanel_services PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/records/catalogue_entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/records/coords.cpp
   ${CMAKE_CURRENT_LIST_DIR}/records/me_reply.cpp
   ${CMAKE_CURRENT_LIST_DIR}/records/overview.cpp

@@ -8,10 +8,12 @@ pictures and their live animation sheets, and the colony surfaces.
 - game/resources/res_<resource>.png;
 - game/buildings/bld_<key>.png for every building of the colony, 384 px, foot at 58 % height;
 - game/fx/fx_bld_<key>_live.png: 90 frames of 192 px in 10 columns and 9 rows, one loop;
-- game/backgrounds/surface_<kind>_world.png (1200 px wide) and a small _world_quick.png.
+- game/backgrounds/surface_<kind>_world.png (1200 px wide) and a small _world_quick.png;
+- game/research/tech_<key>.png, game/ships/ship_<key>.png and game/defense/def_<key>.png for every
+  research, ship and defence of the server's catalogue, 256 px.
 
 Run with /usr/bin/python3; installs its Debian packages itself. `make_pictures.py GROUP...` remakes
-only some groups (launch, icons, buildings, live, surfaces). Output is the same on every run.
+only some groups (launch, icons, buildings, live, surfaces, units). Output is the same on every run.
 """
 import io
 import subprocess
@@ -33,6 +35,8 @@ MAP_PNG = ["ui_base", "ui_galaxy", "ui_research", "ui_shipyard", "ui_fleet", "ui
            "ui_event", "ui_quests"]
 MAP_SVG = ["ui_backpack", "ui_hammer", "map_nest"]
 RESOURCES = ["metal", "crystal", "deuterium", "energy"]
+UNIT_SIZE = 256
+CATALOGUE = Path(__file__).resolve().parents[2] / "server" / "fixtures" / "catalogue.json"
 
 
 def save_png(image, relative, quality="75-95"):
@@ -111,8 +115,22 @@ def make_surfaces():
         save_png(quick, "game/backgrounds/surface_%s_world_quick.png" % kind, "70-90")
 
 
+def make_units():
+    import json
+    import pic_units
+
+    catalogue = json.loads(CATALOGUE.read_text())
+    for entry in catalogue["researches"]:
+        save_png(pic_units.research(entry["key"], UNIT_SIZE), "game/research/tech_%s.png" % entry["key"])
+    for entry in catalogue["ships"]:
+        save_png(pic_units.ship(entry["key"], UNIT_SIZE), "game/ships/ship_%s.png" % entry["key"])
+    for entry in catalogue["defenses"]:
+        save_png(pic_units.defense(entry["key"], UNIT_SIZE), "game/defense/def_%s.png" % entry["key"])
+
+
 GROUPS = {"launch": make_launch, "icons": make_icons, "buildings": make_buildings,
-          "live": make_live, "surfaces": make_surfaces}
+          "live": make_live, "surfaces": make_surfaces,
+          "units": make_units}
 
 
 def main():

@@ -172,6 +172,10 @@ public:
     static KitButton* coord_button(const QJsonObject& coords, QWidget* host,
                                    const QString& mission = "attack",
                                    const QColor& colour = UiColors::ACCENT);
+    // A button that arms on its first press (its text turns into the question) and on any later
+    // press disables itself and calls `action` once. It never disarms or enables itself again.
+    static inline const QString CONFIRM_QUESTION = "Sicher? Nochmal tippen";
+    static KitButton* confirm_button(const QString& text, const QColor& accent, std::function<void()> action);
     // A flat button: the text at `font_size` in `colour`, no face, no sound.
     static KitButton* _flat_button(const QString& text, double font_size, const QColor& colour);
 };
