@@ -4,6 +4,7 @@
 #include "api.h"
 #include "fleet_dialog.h"
 #include "frame_loop.h"
+#include "game_screen.h"
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int DEADLINE_MS = 60000;
@@ -40,6 +42,7 @@ class TestFleetDialogEndToEnd : public QObject {
     QProcess server;
     QString host;
     QWidget* window = nullptr;
+    QJsonObject _target;
 
     QJsonObject overview() {
         return await_result([] { return Api::instance().overview(GameState::instance().planet_id()); }).data.toObject();
@@ -183,6 +186,34 @@ private slots:
         const QJsonObject back = overview()["planet"].toObject();
         QCOMPARE(back["ships"]["small_cargo"].toInt(), 2);
         QCOMPARE(back["ships"]["espionage_probe"].toInt(), 2);
+        _target = target;
+    }
+
+    // The dialog over the game screen of the same player, for a transport and an attack.
+    void screenshots_over_the_game_screen() {
+        QVERIFY(!_target.isEmpty());
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* screen = new GameScreen(window);
+        layout->addWidget(screen);
+        screen->show();
+        QVERIFY(QTest::qWaitFor([screen] { return screen->started(); }, DEADLINE_MS));
+        for (const QSize size : {QSize(390, 844), QSize(1280, 800)}) {
+            window->resize(size);
+            QTest::qWait(300);
+            for (const QString mission : {"transport", "attack"}) {
+                FleetDialog* d = open(_target, mission);
+                QVERIFY(d);
+                ship_button(d, "small_cargo", "all")->click();
+                QVERIFY(QTest::qWaitFor([d] { return d->send_button()->isEnabled(); }, DEADLINE_MS));
+                QTest::qWait(300);
+                const QString name = QString("fleet_dialog_game_%1_%2x%3.png").arg(mission).arg(size.width()).arg(size.height());
+                QCOMPARE(save_shot(window, name), pixel_size(window));
+                QPointer<FleetDialog> gone(d);
+                d->findChild<KitButton*>()->click(); // the close button
+                QVERIFY(QTest::qWaitFor([&] { return gone.isNull(); }, DEADLINE_MS));
+            }
+        }
     }
 };
 

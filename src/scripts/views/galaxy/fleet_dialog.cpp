@@ -269,17 +269,9 @@ void FleetDialog::_build() {
     outer->setContentsMargins(0, 0, 0, 0);
     auto* panel = new KitPanel(ui.dialog_style(UI::ACCENT));
     outer->addWidget(panel);
-    _scroll = new QScrollArea;
-    _scroll->setWidgetResizable(true);
-    _scroll->setFrameShape(QFrame::NoFrame);
-    _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _scroll->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    _column = new QVBoxLayout(content);
-    _column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(_column, 8);
-    _scroll->setWidget(content);
+    QWidget* content = nullptr;
+    std::tie(_scroll, content) = UiParts::scroll_column();
+    _column = qobject_cast<QVBoxLayout*>(content->layout());
     ui.set_fixed_height(_scroll, SCROLL_START);
     panel->column()->addWidget(_scroll);
 
@@ -392,6 +384,9 @@ void FleetDialog::_build() {
     _column->addWidget(_save_box);
     _wormhole = new QCheckBox("Wurmloch: 10 min je Weg, +100k Deuterium");
     ui.set_font(_wormhole, ui.default_font(), 13);
+    QPalette switch_palette = _wormhole->palette();
+    switch_palette.setColor(QPalette::WindowText, UI::TEXT);
+    _wormhole->setPalette(switch_palette);
     _wormhole->setObjectName("wormhole");
     _wormhole->hide();
     connect(_wormhole, &QCheckBox::toggled, this, [this](bool on) {
