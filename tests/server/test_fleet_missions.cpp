@@ -88,7 +88,8 @@ private slots:
             a, order(home, empty, "save", QJsonObject{{"light_fighter", 1}}, {{"duration_seconds", 60}}), true);
         QCOMPARE(saved.status, 200);
         const qint64 out = ms_of(saved.body["fleet"]["arrive_at"]) - ms_of(saved.body["fleet"]["depart_at"]);
-        QCOMPARE(ms_of(saved.body["fleet"]["return_at"]) - ms_of(saved.body["fleet"]["arrive_at"]), out + 900 * 1000);
+        const qint64 held_and_back = ms_of(saved.body["fleet"]["return_at"]) - ms_of(saved.body["fleet"]["arrive_at"]);
+        QVERIFY(qAbs(held_and_back - (out + 900 * 1000)) <= 1000); // the times are whole seconds
 
         // The attack: 480 against 90 wins, loses 90/480 of its fighters and takes loot home.
         s.wait(48);
