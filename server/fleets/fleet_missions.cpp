@@ -65,8 +65,10 @@ QString World::mission_refusal(int account, const QString& mission, const QHash<
         for (const Planet& p : _state.planets)
             owned += p.owner == account;
         if (owned >= PLANET_LIMIT) return "Planetenlimit erreicht";
-        if (mission == "colonise" && ships.value("colony_ship") < 1) return "Ein Kolonieschiff muss mitfliegen";
-        if (mission == "raid_base" && ships.value("mothership") < 1) return "Eine Raidbasis braucht ein Mutterschiff";
+        if (mission == "colonise" && ships.value("colony_ship") < 1)
+            return "Ein Kolonieschiff muss mitfliegen";
+        if (mission == "raid_base" && ships.value("mothership") < 1)
+            return "Eine Raidbasis braucht ein Mutterschiff";
     }
     // A terraforming preview without a voyager still shows the result; only the send needs one.
     if (mission == "terraform" && send && ships.value("voyager") < 1) return "Eine Voyager muss mitfliegen";
@@ -176,8 +178,9 @@ bool World::settle_mission(Fleet& f, Planet* target, const QString& place) {
         ++target->buildings["terraformer"];
         // The cost flew along and is used up; the voyager with it.
         if (--f.ships["voyager"] <= 0) f.ships.remove("voyager");
-        add_message(f.account, "fleet", "Terraformen abgeschlossen " + place,
-                    QString("Der Planet %1 hat jetzt %2 Felder.").arg(target->name).arg(result["after"].toInt()));
+        add_message(
+            f.account, "fleet", "Terraformen abgeschlossen " + place,
+            QString("Der Planet %1 hat jetzt %2 Felder.").arg(target->name).arg(result["after"].toInt()));
         return true;
     }
     if (f.mission == "recycle") {

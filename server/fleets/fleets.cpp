@@ -10,12 +10,13 @@
 using namespace GameRules;
 
 namespace {
-const QStringList MISSIONS = {"attack",  "transport", "deploy",    "spy",       "recycle", "colonise",
-                              "save",    "explore",   "raid_base", "terraform", "trade"};
+const QStringList MISSIONS = {"attack", "transport", "deploy",    "spy",       "recycle", "colonise",
+                              "save",   "explore",   "raid_base", "terraform", "trade"};
 
 // Only transports, deliveries and save flights carry cargo.
 QJsonObject cargo_of(const QJsonObject& order, const QString& mission) {
-    const bool carries = mission == "transport" || mission == "deploy" || mission == "save" || mission == "trade";
+    const bool carries =
+        mission == "transport" || mission == "deploy" || mission == "save" || mission == "trade";
     const QJsonObject cargo = order["cargo"].toObject();
     QJsonObject clean;
     for (const char* r : {"metal", "crystal", "deuterium"})
@@ -111,7 +112,8 @@ Reply World::fleet_order(int account, const QJsonObject& order, bool send) {
     f.arrive_ms = now() + real_ms(seconds);
     qint64 hold_ms = 0;
     if (mission == "save")
-        hold_ms = real_ms(std::clamp(order["duration_seconds"].toDouble(), SAVE_SECONDS_MIN, SAVE_SECONDS_MAX));
+        hold_ms =
+            real_ms(std::clamp(order["duration_seconds"].toDouble(), SAVE_SECONDS_MIN, SAVE_SECONDS_MAX));
     f.hold_until_ms = f.arrive_ms + hold_ms;
     f.return_ms = mission == "deploy" ? f.arrive_ms : f.hold_until_ms + (f.arrive_ms - f.depart_ms);
     _state.fleets.append(f);

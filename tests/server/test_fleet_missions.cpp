@@ -20,7 +20,11 @@ class TestFleetMissions : public QObject {
     Q_OBJECT
     QJsonObject order(int home, const QJsonObject& target, const QString& mission, const QJsonObject& ships,
                       const QJsonObject& extra = {}) {
-        QJsonObject o{{"planet_id", home}, {"target", target}, {"mission", mission}, {"ships", ships}, {"speed_percent", 100}};
+        QJsonObject o{{"planet_id", home},
+                      {"target", target},
+                      {"mission", mission},
+                      {"ships", ships},
+                      {"speed_percent", 100}};
         for (auto i = extra.begin(); i != extra.end(); ++i)
             o[i.key()] = i.value();
         return o;
@@ -59,19 +63,26 @@ private slots:
             QCOMPARE(w.fleet_order(a, r.order, true).body["error"].toString(), QString(r.error));
 
         // Terraforming previews without a voyager: the result and its cost, or why not.
-        const QJsonObject terraform = w.fleet_order(a, order(home, target, "terraform", fighters), false).body["terraform"].toObject();
+        const QJsonObject terraform =
+            w.fleet_order(a, order(home, target, "terraform", fighters), false).body["terraform"].toObject();
         QCOMPARE(terraform["before"].toInt(), 163);
         QCOMPARE(terraform["after"].toInt(), 168);
         QCOMPARE(terraform["cost"]["metal"].toDouble(), 25000.0);
-        QCOMPARE(w.fleet_order(a, order(home, empty, "terraform", fighters), false).body["terraform"]["error"].toString(),
+        QCOMPARE(w.fleet_order(a, order(home, empty, "terraform", fighters), false)
+                     .body["terraform"]["error"]
+                     .toString(),
                  QString("An diesem Ziel liegt kein Planet"));
 
         // The outlook weighs the fleet against the target's ships and defences.
-        const QJsonObject outlook = w.fleet_order(a, order(home, target, "attack", fighters), false).body["outlook"].toObject();
+        const QJsonObject outlook =
+            w.fleet_order(a, order(home, target, "attack", fighters), false).body["outlook"].toObject();
         QCOMPARE(outlook["power"].toDouble(), 600.0);
         QCOMPARE(outlook["needed"].toDouble(), 90.0); // a fighter and the two starting cargo ships
         QCOMPARE(outlook["ratio"].toDouble(), 600.0 / 90.0);
-        QCOMPARE(w.fleet_order(a, order(home, empty, "attack", fighters), false).body["outlook"]["needed"].toDouble(), 0.0);
+        QCOMPARE(w.fleet_order(a, order(home, empty, "attack", fighters), false)
+                     .body["outlook"]["needed"]
+                     .toDouble(),
+                 0.0);
 
         // Cargo only flies with missions that carry it: a spy flight is charged fuel alone.
         const double deuterium = w.overview(a, home).body["planet"]["resources"]["deuterium"].toDouble();
@@ -85,15 +96,18 @@ private slots:
 
         // A save flight holds its orbit time (at least 15 minutes) before it turns home.
         const Reply saved = w.fleet_order(
-            a, order(home, empty, "save", QJsonObject{{"light_fighter", 1}}, {{"duration_seconds", 60}}), true);
+            a, order(home, empty, "save", QJsonObject{{"light_fighter", 1}}, {{"duration_seconds", 60}}),
+            true);
         QCOMPARE(saved.status, 200);
         const qint64 out = ms_of(saved.body["fleet"]["arrive_at"]) - ms_of(saved.body["fleet"]["depart_at"]);
-        const qint64 held_and_back = ms_of(saved.body["fleet"]["return_at"]) - ms_of(saved.body["fleet"]["arrive_at"]);
+        const qint64 held_and_back =
+            ms_of(saved.body["fleet"]["return_at"]) - ms_of(saved.body["fleet"]["arrive_at"]);
         QVERIFY(qAbs(held_and_back - (out + 900 * 1000)) <= 1000); // the times are whole seconds
 
         // The attack: 480 against 90 wins, loses 90/480 of its fighters and takes loot home.
         s.wait(48);
-        const Reply attack = w.fleet_order(a, order(home, target, "attack", QJsonObject{{"light_fighter", 8}}), true);
+        const Reply attack =
+            w.fleet_order(a, order(home, target, "attack", QJsonObject{{"light_fighter", 8}}), true);
         QCOMPARE(attack.status, 200);
         s.now = ms_of(attack.body["fleet"]["arrive_at"]) + 1000;
         w.advance();
@@ -116,16 +130,19 @@ private slots:
 
         // A lone fighter against a planet whose fighters came back loses and is gone.
         QVERIFY(s.order_and_wait(w.shipyard(b, theirs, "ship", "light_fighter", 3)));
-        const Reply lost = w.fleet_order(a, order(home, target, "attack", QJsonObject{{"light_fighter", 1}}), true);
+        const Reply lost =
+            w.fleet_order(a, order(home, target, "attack", QJsonObject{{"light_fighter", 1}}), true);
         QCOMPARE(lost.status, 200);
         s.now = ms_of(lost.body["fleet"]["arrive_at"]) + 1000;
         w.advance();
         s.wait(48);
         QCOMPARE(w.overview(a, home).body["planet"]["ships"]["light_fighter"].toInt(), 8);
-        QCOMPARE(w.overview(b, theirs).body["planet"]["ships"]["light_fighter"].toInt(), 2); // 60/180 of 3 lost
+        QCOMPARE(w.overview(b, theirs).body["planet"]["ships"]["light_fighter"].toInt(),
+                 2); // 60/180 of 3 lost
 
         // A trade delivery flies like a transport.
-        QCOMPARE(w.fleet_order(a, order(home, target, "trade", QJsonObject{{"small_cargo", 1}}), true).status, 200);
+        QCOMPARE(w.fleet_order(a, order(home, target, "trade", QJsonObject{{"small_cargo", 1}}), true).status,
+                 200);
     }
 };
 

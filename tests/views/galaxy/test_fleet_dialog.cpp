@@ -30,7 +30,8 @@ QJsonObject planet_record(int id, const QString& name, int system, int position,
             {"ships", ships},
             {"resources", QJsonObject{{"metal", 50000}, {"crystal", 3000}, {"deuterium", 2000}}},
             {"storage", QJsonObject{{"metal", 1e6}, {"crystal", 1e6}, {"deuterium", 1e6}}},
-            {"production", QJsonObject{{"metal_per_hour", 0}, {"crystal_per_hour", 0}, {"deuterium_per_hour", 0}}}};
+            {"production",
+             QJsonObject{{"metal_per_hour", 0}, {"crystal_per_hour", 0}, {"deuterium_per_hour", 0}}}};
 }
 
 const QJsonObject HOME_SHIPS{{"small_cargo", 4}, {"cruiser", 25}, {"mothership", 1}, {"colony_ship", 1}};
@@ -47,7 +48,8 @@ class TestFleetDialog : public QObject {
         const QJsonObject chosen = body["ships"].toObject();
         for (auto i = chosen.begin(); i != chosen.end(); ++i)
             ships += i.value().toInt();
-        return RequestResult::success(QJsonObject{{"fuel", 100}, {"cargo_capacity", 5000 * ships}, {"duration_seconds", 3723}});
+        return RequestResult::success(
+            QJsonObject{{"fuel", 100}, {"cargo_capacity", 5000 * ships}, {"duration_seconds", 3723}});
     }
 
     bool step_until(const std::function<bool()>& done, int frames = 600) {
@@ -87,7 +89,8 @@ private slots:
         QJsonArray ships;
         for (const char* key : {"small_cargo", "cruiser", "mothership", "colony_ship", "recycler", "voyager"})
             ships.append(QJsonObject{{"key", key}, {"name", QString(key).toUpper()}});
-        Api::instance().gamedata = {{"ships", ships}, {"universe", QJsonObject{{"systems", 400}, {"positions", 15}}}};
+        Api::instance().gamedata = {{"ships", ships},
+                                    {"universe", QJsonObject{{"systems", 400}, {"positions", 15}}}};
         window = make_window({390, 844});
     }
     void init() {
@@ -101,7 +104,8 @@ private slots:
         s.planets = {planet_record(7, "Kepler", 23, 4, HOME_SHIPS), planet_record(9, "Vega", 61, 2, {})};
         s.apply_planet(planet_record(7, "Kepler", 23, 4, HOME_SHIPS));
         s.colonisation = {{"can_more", true}, {"owned", 2}, {"max", 9}};
-        server->on("GET /api/overview", RequestResult::success(QJsonObject{{"planet", s.planet}, {"planets", s.planets}}));
+        server->on("GET /api/overview",
+                   RequestResult::success(QJsonObject{{"planet", s.planet}, {"planets", s.planets}}));
     }
     void cleanup() {
         close_all();
@@ -305,9 +309,10 @@ private slots:
                                                        {"bounty", QJsonObject{{"metal", 500}}},
                                                        {"bounty_daily", 3}}}};
             if (terraform)
-                answer["terraform"] = QJsonObject{{"cost", QJsonObject{{"metal", 1000}, {"crystal", 500}, {"deuterium", 50}}},
-                                                  {"before", 163},
-                                                  {"after", 168}};
+                answer["terraform"] =
+                    QJsonObject{{"cost", QJsonObject{{"metal", 1000}, {"crystal", 500}, {"deuterium", 50}}},
+                                {"before", 163},
+                                {"after", 168}};
             return RequestResult::success(answer);
         });
         FleetDialog* d = open("attack");
@@ -315,7 +320,8 @@ private slots:
         QVERIFY(step_until([d] { return d->send_button()->isEnabled(); }));
         QCOMPARE(value(d, "Flugzeit (einfach)"), QString("fertig"));
         QCOMPARE(value(d, "Kampfkraft"), QString("700 / empfohlen 1000"));
-        QCOMPARE(d->findChild<KitLabel*>("value_Kampfkraft")->palette().color(QPalette::WindowText), UI::WARN);
+        QCOMPARE(d->findChild<KitLabel*>("value_Kampfkraft")->palette().color(QPalette::WindowText),
+                 UI::WARN);
         QVERIFY(d->findChild<KitLabel*>("advice")->isVisible());
         QWidget* bounty = d->findChild<QWidget*>("bounty");
         QVERIFY(bounty->isVisible());
@@ -381,8 +387,8 @@ private slots:
         QPointer<FleetDialogHolder> held(holder());
         QVERIFY(!in(d, "to_7")->isVisible());
         in(d, "mission_attack")->click();
-        server->on("GET /api/overview",
-                   RequestResult::success(QJsonObject{{"planet", planet_record(9, "Vega", 61, 2, HOME_SHIPS)}}));
+        server->on("GET /api/overview", RequestResult::success(QJsonObject{
+                                            {"planet", planet_record(9, "Vega", 61, 2, HOME_SHIPS)}}));
         QPointer<FleetDialog> old(d);
         in(d, "from_9")->click();
         QVERIFY(step_until([&] { return old.isNull() && dialog(); }));
@@ -393,8 +399,10 @@ private slots:
         QCOMPARE(next->form().target, (fleet_dialog_rules::Target{1, 55, 8}));
         QCOMPARE(next->form().planet_id, 9);
         QCOMPARE(send_text(next), QString("Angriff nicht möglich")); // still the blocked target
-        QCOMPARE(next->geometry(), held->rect().adjusted(8 * UI::instance().unit_points(), 16 * UI::instance().unit_points(),
-                                                         -8 * UI::instance().unit_points(), -16 * UI::instance().unit_points()));
+        QCOMPARE(next->geometry(),
+                 held->rect().adjusted(8 * UI::instance().unit_points(), 16 * UI::instance().unit_points(),
+                                       -8 * UI::instance().unit_points(),
+                                       -16 * UI::instance().unit_points()));
         next->findChild<KitButton*>()->click(); // the close button comes first
         QVERIFY(step_until([&] { return held.isNull(); }));
     }

@@ -45,7 +45,8 @@ class TestFleetDialogEndToEnd : public QObject {
     QJsonObject _target;
 
     QJsonObject overview() {
-        return await_result([] { return Api::instance().overview(GameState::instance().planet_id()); }).data.toObject();
+        return await_result([] { return Api::instance().overview(GameState::instance().planet_id()); })
+            .data.toObject();
     }
     QStringList subjects() {
         const RequestResult r = await_result([] { return Api::instance().messages(50); });
@@ -99,7 +100,8 @@ class TestFleetDialogEndToEnd : public QObject {
             QCOMPARE(fleet.value("cargo")["metal"].toDouble(), order["cargo"]["metal"].toDouble());
             // Flight time: the one-way time shown is the one flown (the times are whole seconds).
             const double flown = (ms_of(fleet["arrive_at"]) - ms_of(fleet["depart_at"])) / 1000.0;
-            QVERIFY2(qAbs(flown - preview.data["duration_seconds"].toDouble()) <= 1.0, qPrintable(shown_time));
+            QVERIFY2(qAbs(flown - preview.data["duration_seconds"].toDouble()) <= 1.0,
+                     qPrintable(shown_time));
             QCOMPARE(shown_time, UI::fmt_duration(preview.data["duration_seconds"].toDouble()));
         }();
         return fleet;
@@ -132,11 +134,16 @@ private slots:
     void a_transport_and_a_spy_arrive_report_and_return() {
         const QString pid = QString::number(QCoreApplication::applicationPid());
         // The neighbour whose planet is the target.
-        QVERIFY(await_result([pid] { return Api::instance().register_account("nachbar" + pid, "geheim123"); }).ok);
-        const QJsonObject theirs = await_result([] { return Api::instance().overview(); }).data["planet"].toObject();
-        const QJsonObject target{{"galaxy", theirs["galaxy"]}, {"system", theirs["system"]}, {"position", theirs["position"]}};
+        QVERIFY(await_result([pid] {
+                    return Api::instance().register_account("nachbar" + pid, "geheim123");
+                }).ok);
+        const QJsonObject theirs =
+            await_result([] { return Api::instance().overview(); }).data["planet"].toObject();
+        const QJsonObject target{
+            {"galaxy", theirs["galaxy"]}, {"system", theirs["system"]}, {"position", theirs["position"]}};
         Api::instance().logout();
-        QVERIFY(await_result([pid] { return Api::instance().register_account("pilot" + pid, "geheim123"); }).ok);
+        QVERIFY(
+            await_result([pid] { return Api::instance().register_account("pilot" + pid, "geheim123"); }).ok);
         QVERIFY(await_result([] {
                     return [](Api& api) -> QCoro::Task<RequestResult> {
                         const bool ok = co_await api.load_gamedata();
@@ -148,7 +155,8 @@ private slots:
             co_await GameState::instance().refresh();
             *done = true;
         }(&refreshed);
-        QVERIFY(QTest::qWaitFor([&] { return refreshed && GameState::instance().planet_id() > 0; }, DEADLINE_MS));
+        QVERIFY(
+            QTest::qWaitFor([&] { return refreshed && GameState::instance().planet_id() > 0; }, DEADLINE_MS));
         const QJsonObject home = GameState::instance().planet;
         QCOMPARE(home["ships"]["small_cargo"].toInt(), 2);
 
@@ -179,7 +187,8 @@ private slots:
             [this] {
                 const QStringList s = subjects();
                 return s.contains("Lieferung angekommen") &&
-                       std::any_of(s.begin(), s.end(), [](const QString& t) { return t.startsWith("Spionagebericht"); });
+                       std::any_of(s.begin(), s.end(),
+                                   [](const QString& t) { return t.startsWith("Spionagebericht"); });
             },
             DEADLINE_MS));
         QVERIFY(QTest::qWaitFor([this] { return overview()["fleets"].toArray().isEmpty(); }, DEADLINE_MS));
@@ -207,7 +216,10 @@ private slots:
                 ship_button(d, "small_cargo", "all")->click();
                 QVERIFY(QTest::qWaitFor([d] { return d->send_button()->isEnabled(); }, DEADLINE_MS));
                 QTest::qWait(300);
-                const QString name = QString("fleet_dialog_game_%1_%2x%3.png").arg(mission).arg(size.width()).arg(size.height());
+                const QString name = QString("fleet_dialog_game_%1_%2x%3.png")
+                                         .arg(mission)
+                                         .arg(size.width())
+                                         .arg(size.height());
                 QCOMPARE(save_shot(window, name), pixel_size(window));
                 QPointer<FleetDialog> gone(d);
                 d->findChild<KitButton*>()->click(); // the close button

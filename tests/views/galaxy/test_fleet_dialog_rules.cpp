@@ -43,7 +43,8 @@ private slots:
             const QJsonObject body = rules::request_body(f);
             QCOMPARE(body["planet_id"].toInt(), 7);
             QCOMPARE(body["mission"].toString(), c.mission);
-            QCOMPARE(body["target"].toObject(), (QJsonObject{{"galaxy", 2}, {"system", 33}, {"position", 4}}));
+            QCOMPARE(body["target"].toObject(),
+                     (QJsonObject{{"galaxy", 2}, {"system", 33}, {"position", 4}}));
             QCOMPARE(body["speed_percent"].toInt(), 50);
             QCOMPARE(body["cargo"]["metal"].toDouble(), c.cargo ? 1500.0 : 0.0);
             QCOMPARE(body["cargo"]["deuterium"].toDouble(), c.cargo ? 30.0 : 0.0);
@@ -74,8 +75,8 @@ private slots:
             double asked, others, hold, stock, result;
         };
         const QList<Case> cases{
-            {1000, 0, 0, 50000, 0},         // no preview yet: no hold
-            {50000, 6000, 10000, 50000, 4000}, // the rest of the hold
+            {1000, 0, 0, 50000, 0},             // no preview yet: no hold
+            {50000, 6000, 10000, 50000, 4000},  // the rest of the hold
             {50000, 6000, 10000, 2500.9, 2500}, // the stock, whole
             {-1000, 0, 10000, 5000, 0},
             {3000, 12000, 10000, 5000, 0}, // hold already overfull
@@ -96,7 +97,8 @@ private slots:
         f.mission = "colonise";
         QCOMPARE(rules::local_stop(f, false, full), (SendState{false, "Planetenlimit erreicht (3/3)"}));
         QCOMPARE(rules::local_stop(f, false, can), (SendState{false, "Kolonieschiff wählen"}));
-        QCOMPARE(rules::local_stop(f, false, {}), (SendState{false, "Kolonieschiff wählen"})); // can_more defaults to true
+        QCOMPARE(rules::local_stop(f, false, {}),
+                 (SendState{false, "Kolonieschiff wählen"})); // can_more defaults to true
         f.ships["colony_ship"] = 1;
         QVERIFY(!rules::local_stop(f, false, can));
         f.mission = "transport"; // the block holds only for attacks; the caller says when it applies
@@ -118,7 +120,14 @@ private slots:
             {"terraform", {{"voyager", 1}}, 0, 0, 10, 0, {0, 0, 0, "Zu groß"}, {false, "Nicht möglich"}},
             {"terraform", {{"voyager", 1}}, 0, 0, 10, 0, {20000, 0, 0, ""}, {false, "Zu wenig Rohstoffe"}},
             {"terraform", {{"voyager", 1}}, 0, 0, 500, 0, {0, 0, 600, ""}, {false, "Zu wenig Treibstoff"}},
-            {"terraform", {{"voyager", 1}}, 0, 0, 400, 0, {1000, 1000, 600, ""}, {true, "Terraformen starten"}},
+            {"terraform",
+             {{"voyager", 1}},
+             0,
+             0,
+             400,
+             0,
+             {1000, 1000, 600, ""},
+             {true, "Terraformen starten"}},
             {"transport", {{"small_cargo", 1}}, 900, 0, 101, 5000, {}, {false, "Zu wenig Treibstoff"}},
             {"transport", {{"small_cargo", 1}}, 900, 0, 100, 5000, {}, {true, "Transport starten"}},
             {"transport", {{"small_cargo", 1}}, 0, 6000, 100, 5000, {}, {false, "Ladung passt nicht"}},

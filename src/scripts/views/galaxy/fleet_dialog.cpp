@@ -105,7 +105,8 @@ KitButton* FleetDialog::_step_button(const QString& text, double width) {
     return b;
 }
 
-FleetDialog::PreviewRow FleetDialog::_preview_row(QVBoxLayout* box, const QString& caption, const QColor& colour) {
+FleetDialog::PreviewRow FleetDialog::_preview_row(QVBoxLayout* box, const QString& caption,
+                                                  const QColor& colour) {
     UI& ui = UI::instance();
     PreviewRow r;
     r.row = new QWidget;
@@ -152,7 +153,8 @@ QWidget* FleetDialog::_coordinate_row() {
     return row;
 }
 
-QWidget* FleetDialog::_cargo_row(const QString& key, const QString& name, const QColor& colour, double stock) {
+QWidget* FleetDialog::_cargo_row(const QString& key, const QString& name, const QColor& colour,
+                                 double stock) {
     UI& ui = UI::instance();
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
@@ -181,8 +183,10 @@ QWidget* FleetDialog::_cargo_row(const QString& key, const QString& name, const 
     const auto current = [this, key] {
         return key == "metal" ? _form.metal : key == "crystal" ? _form.crystal : _form.deuterium;
     };
-    connect(minus, &QAbstractButton::clicked, this, [this, key, current] { _set_cargo(key, current() - rules::CARGO_STEP); });
-    connect(plus, &QAbstractButton::clicked, this, [this, key, current] { _set_cargo(key, current() + rules::CARGO_STEP); });
+    connect(minus, &QAbstractButton::clicked, this,
+            [this, key, current] { _set_cargo(key, current() - rules::CARGO_STEP); });
+    connect(plus, &QAbstractButton::clicked, this,
+            [this, key, current] { _set_cargo(key, current() + rules::CARGO_STEP); });
     connect(max, &QAbstractButton::clicked, this, [this, key] {
         const GameState& s = GameState::instance();
         _set_cargo(key, key == "metal" ? s.live_metal : key == "crystal" ? s.live_crystal : s.live_deuterium);
@@ -219,8 +223,10 @@ QWidget* FleetDialog::_ship_row(const QString& key, const QString& name, int ava
     all->setObjectName("all");
     _ship_rows.insert(key, {available, count});
     const int step = rules::ship_step(available);
-    connect(minus, &QAbstractButton::clicked, this, [this, key, step] { _set_ships(key, _form.ships.value(key) - step); });
-    connect(plus, &QAbstractButton::clicked, this, [this, key, step] { _set_ships(key, _form.ships.value(key) + step); });
+    connect(minus, &QAbstractButton::clicked, this,
+            [this, key, step] { _set_ships(key, _form.ships.value(key) - step); });
+    connect(plus, &QAbstractButton::clicked, this,
+            [this, key, step] { _set_ships(key, _form.ships.value(key) + step); });
     connect(all, &QAbstractButton::clicked, this, [this, key, available] { _set_ships(key, available); });
     return row;
 }
@@ -449,8 +455,8 @@ void FleetDialog::_build() {
     FrameTimer::single_shot(0.05, this, [this, screen_height] {
         const double u = UI::instance().unit_points();
         const double content_height = _scroll->widget()->sizeHint().height() / u + 4;
-        UI::instance().set_fixed_height(_scroll, std::clamp(content_height, SCROLL_START,
-                                                            std::max(SCROLL_START, screen_height * 0.66)));
+        UI::instance().set_fixed_height(
+            _scroll, std::clamp(content_height, SCROLL_START, std::max(SCROLL_START, screen_height * 0.66)));
     });
 
     _update_speed_chips();
@@ -495,9 +501,9 @@ void FleetDialog::_rebuild_ships() {
         _ships_box->addWidget(_ship_row(key, ship["name"].toString(key), available));
     }
     if (_ship_rows.isEmpty()) {
-        const QString text = only.isEmpty()
-                                 ? QString("Auf diesem Planeten stehen keine Schiffe")
-                                 : QString("Kein %1 auf diesem Planeten").arg(GameState::instance().display_name(only.first()));
+        const QString text = only.isEmpty() ? QString("Auf diesem Planeten stehen keine Schiffe")
+                                            : QString("Kein %1 auf diesem Planeten")
+                                                  .arg(GameState::instance().display_name(only.first()));
         _ships_box->addWidget(UiParts::empty_hint(text));
     }
 }
@@ -690,7 +696,8 @@ void FleetDialog::_show_bounty(const QJsonObject& outlook) {
     _bounty->setVisible(shown);
     if (!shown) return;
     box->addWidget(UiParts::res_line("Räumprämie", bounty, 13));
-    KitLabel* note = UI::instance().make_label(rules::bounty_note(outlook["bounty_daily"].toInt(1)), 11, UI::TEXT_DIM);
+    KitLabel* note =
+        UI::instance().make_label(rules::bounty_note(outlook["bounty_daily"].toInt(1)), 11, UI::TEXT_DIM);
     note->setWordWrap(true);
     box->addWidget(note);
 }

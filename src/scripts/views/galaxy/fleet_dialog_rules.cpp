@@ -12,10 +12,10 @@ namespace fleet_dialog_rules {
 
 const QList<Mission>& missions() {
     static const QList<Mission> table{
-        {"attack", "Angriff", UiColors::DANGER},      {"transport", "Transport", QColor(0x4d, 0xd8, 0xff)},
-        {"spy", "Spionage", UiColors::WARN},          {"recycle", "Trümmer", UiColors::METAL},
-        {"colonise", "Siedeln", UiColors::OK},        {"save", "Saveflug", QColor(0x9a, 0xa7, 0xff)},
-        {"explore", "Sonde", UiColors::CRYSTAL},      {"raid_base", "Raidbasis", UiColors::WARN},
+        {"attack", "Angriff", UiColors::DANGER},    {"transport", "Transport", QColor(0x4d, 0xd8, 0xff)},
+        {"spy", "Spionage", UiColors::WARN},        {"recycle", "Trümmer", UiColors::METAL},
+        {"colonise", "Siedeln", UiColors::OK},      {"save", "Saveflug", QColor(0x9a, 0xa7, 0xff)},
+        {"explore", "Sonde", UiColors::CRYSTAL},    {"raid_base", "Raidbasis", UiColors::WARN},
         {"terraform", "Terraformen", UiColors::OK},
     };
     return table;
@@ -31,8 +31,8 @@ QStringList only_ships(const QString& id) {
     static const QMap<QString, QStringList> table{
         {"recycle", {"recycler", "mega_recycler"}},
         {"colonise",
-         {"colony_ship", "voyager", "small_cargo", "large_cargo", "heavy_cargo", "light_fighter", "heavy_fighter",
-          "cruiser", "battleship", "destroyer", "bomber", "espionage_probe"}},
+         {"colony_ship", "voyager", "small_cargo", "large_cargo", "heavy_cargo", "light_fighter",
+          "heavy_fighter", "cruiser", "battleship", "destroyer", "bomber", "espionage_probe"}},
         {"terraform",
          {"voyager", "light_fighter", "heavy_fighter", "cruiser", "battleship", "destroyer", "battlecruiser",
           "bomber", "carrier"}},
@@ -44,13 +44,15 @@ QString mission_hint(const QString& id) {
     static const QMap<QString, QString> table{
         {"recycle", "Trümmerfelder lassen sich nur mit Recyclern bergen."},
         {"colonise", "Zum Siedeln muss ein Kolonieschiff mitfliegen — es wird bei der Landung verbaut."},
-        {"save", "Die Flotte kreist mit ihrer Fracht sicher im Orbit und kehrt nach der gewählten Dauer zurück "
-                 "— unangreifbar für alle."},
+        {"save",
+         "Die Flotte kreist mit ihrer Fracht sicher im Orbit und kehrt nach der gewählten Dauer zurück "
+         "— unangreifbar für alle."},
         {"explore", "Eine Langstreckensonde bleibt auf der Zielkoordinate stehen und erweitert dort die "
                     "Sensorreichweite, bis du sie zurückrufst."},
-        {"terraform", "Eine Voyager vergrößert den Zielplaneten um eine Stufe, auch den eines anderen Spielers "
-                      "(als Dienst). Die Kosten gehen vom Startplaneten ab und fliegen mit; die Voyager wird "
-                      "dabei verbraucht. Höchstens 900 Felder."},
+        {"terraform",
+         "Eine Voyager vergrößert den Zielplaneten um eine Stufe, auch den eines anderen Spielers "
+         "(als Dienst). Die Kosten gehen vom Startplaneten ab und fliegen mit; die Voyager wird "
+         "dabei verbraucht. Höchstens 900 Felder."},
         {"raid_base", "Gründet auf einer leeren Position eine mobile Raidkolonie — braucht ein Mutterschiff. "
                       "Winziger Stützpunkt ohne Baufelder, angreifbar wie jeder Planet."},
     };
