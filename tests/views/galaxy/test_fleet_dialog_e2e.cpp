@@ -214,7 +214,8 @@ private slots:
                 FleetDialog* d = open(_target, mission);
                 QVERIFY(d);
                 ship_button(d, "small_cargo", "all")->click();
-                QVERIFY(QTest::qWaitFor([d] { return d->send_button()->isEnabled(); }, DEADLINE_MS));
+                // The previewed order, whether or not the deuterium left carries it.
+                QVERIFY(QTest::qWaitFor([d] { return value(d, "Treibstoff") != "—"; }, DEADLINE_MS));
                 QTest::qWait(300);
                 const QString name = QString("fleet_dialog_game_%1_%2x%3.png")
                                          .arg(mission)
