@@ -117,6 +117,18 @@ private:
     void finish_job(Job& job, int units);
     void arrive(Fleet& f);
     void come_home(Fleet& f);
+    // The mission side of fleets (fleets/fleet_missions.cpp).
+    double fleet_power(const QHash<QString, int>& units) const;
+    double defence_power(const Planet& p) const;
+    QJsonObject fleet_outlook(double power, const Planet* target, int account) const;
+    QJsonObject terraform_preview(const Planet* target) const;
+    // Why the order may not go; empty when it may.
+    QString mission_refusal(int account, const QString& mission, const QHash<QString, int>& ships,
+                            const Planet* target, bool send) const;
+    void found_colony(Fleet& f, const QString& name, const QString& consumed);
+    void fight(Fleet& f, Planet& target, const QString& place);
+    // Does what the mission does at the target; false leaves it to the plain arrival.
+    bool settle_mission(Fleet& f, Planet* target, const QString& place);
     void add_message(int account, const QString& kind, const QString& subject, const QString& body);
 
     QJsonObject planet_record(Planet& p);

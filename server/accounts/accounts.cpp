@@ -54,6 +54,9 @@ Reply World::register_account(const QString& username, const QString& password) 
     home.temp_max = 140 - 12 * home.coords.position + random->bounded(0, 10);
     home.metal = 500;
     home.crystal = 500;
+    // A first fleet, so that a new player can scout and haul from the start.
+    home.deuterium = 150;
+    home.ships = {{"small_cargo", 2}, {"espionage_probe", 2}};
     home.updated_ms = now();
     for (const QJsonValue& b : _catalogue.list("buildings")) {
         const QString key = b["key"].toString();

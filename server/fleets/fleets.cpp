@@ -10,16 +10,24 @@
 using namespace GameRules;
 
 namespace {
-const QStringList MISSIONS = {"attack",   "transport", "deploy",  "spy",       "recycle",
-                              "colonise", "save",      "explore", "raid_base", "terraform"};
+const QStringList MISSIONS = {"attack", "transport", "deploy",    "spy",       "recycle", "colonise",
+                              "save",   "explore",   "raid_base", "terraform", "trade"};
 
-QJsonObject cargo_of(const QJsonObject& order) {
+// Only transports, deliveries and save flights carry cargo.
+QJsonObject cargo_of(const QJsonObject& order, const QString& mission) {
+    const bool carries =
+        mission == "transport" || mission == "deploy" || mission == "save" || mission == "trade";
     const QJsonObject cargo = order["cargo"].toObject();
     QJsonObject clean;
     for (const char* r : {"metal", "crystal", "deuterium"})
-        clean[r] = std::max(0.0, std::floor(cargo[r].toDouble()));
+        clean[r] = carries ? std::max(0.0, std::floor(cargo[r].toDouble())) : 0.0;
     return clean;
 }
+
+constexpr double WORMHOLE_SECONDS = 600;
+constexpr double WORMHOLE_FUEL = 100000;
+constexpr double SAVE_SECONDS_MIN = 900;
+constexpr double SAVE_SECONDS_MAX = 86400;
 } // namespace
 
 Reply World::fleet_order(int account, const QJsonObject& order, bool send) {
@@ -54,24 +62,39 @@ Reply World::fleet_order(int account, const QJsonObject& order, bool send) {
         fuel_sum += d["fuel"].toDouble() * count;
     }
     if (ships.isEmpty()) return Reply::error(400, "Keine Schiffe gewählt");
+    if (const QString refused = mission_refusal(account, mission, ships, at_target, send); !refused.isEmpty())
+        return Reply::error(400, refused);
     const int percent = order["speed_percent"].toInt(100);
     const int dist = distance(p->coords, target);
-    const double seconds = flight_seconds(dist, slowest, percent, _catalogue.fleet_speed());
-    const double fuel = flight_fuel(dist, fuel_sum, percent);
-    const QJsonObject cargo = cargo_of(order);
+    const bool wormhole = order["wormhole"].toBool() && ships.value("mothership") > 0 && mission != "save" &&
+                          mission != "trade";
+    const double seconds =
+        wormhole ? WORMHOLE_SECONDS : flight_seconds(dist, slowest, percent, _catalogue.fleet_speed());
+    const double fuel = flight_fuel(dist, fuel_sum, percent) + (wormhole ? WORMHOLE_FUEL : 0);
+    const QJsonObject cargo = cargo_of(order, mission);
     const double load =
         cargo["metal"].toDouble() + cargo["crystal"].toDouble() + cargo["deuterium"].toDouble();
     if (load > capacity) return Reply::error(400, "Die Ladung passt nicht in den Laderaum");
-    if (!send)
-        return Reply::ok(
-            QJsonObject{{"duration_seconds", std::round(real_ms(seconds) / 1000.0)},
-                        {"fuel", fuel},
-                        {"cargo_capacity", capacity},
-                        {"distance", dist},
-                        {"outlook", QJsonObject{{"power", 0}, {"needed", 0}, {"ratio", 0}, {"advice", ""}}}});
+    const QJsonObject terraform = mission == "terraform" ? terraform_preview(at_target) : QJsonObject{};
+    if (!send) {
+        QJsonObject answer{{"duration_seconds", std::round(real_ms(seconds) / 1000.0)},
+                           {"fuel", fuel},
+                           {"cargo_capacity", capacity},
+                           {"distance", dist},
+                           {"outlook", fleet_outlook(fleet_power(ships), at_target, account)}};
+        if (mission == "terraform") answer["terraform"] = terraform;
+        return Reply::ok(answer);
+    }
+    if (!terraform["error"].toString().isEmpty()) return Reply::error(400, terraform["error"].toString());
 
     QJsonObject payment = cargo;
     payment["deuterium"] = cargo["deuterium"].toDouble() + fuel;
+    if (mission == "terraform") {
+        // The terraforming cost leaves the origin and flies with the voyager.
+        const QJsonObject cost = terraform["cost"].toObject();
+        for (const char* r : {"metal", "crystal", "deuterium"})
+            payment[r] = payment[r].toDouble() + cost[r].toDouble();
+    }
     if (!pay(*p, payment)) return Reply::error(400, "Nicht genug Rohstoffe für Ladung und Treibstoff");
     for (auto i = ships.begin(); i != ships.end(); ++i)
         p->ships[i.key()] -= i.value();
@@ -87,8 +110,10 @@ Reply World::fleet_order(int account, const QJsonObject& order, bool send) {
     f.cargo = cargo;
     f.depart_ms = now();
     f.arrive_ms = now() + real_ms(seconds);
-    const qint64 hold_ms =
-        mission == "save" ? real_ms(std::max(order["duration_seconds"].toDouble(), 0.0)) : 0;
+    qint64 hold_ms = 0;
+    if (mission == "save")
+        hold_ms =
+            real_ms(std::clamp(order["duration_seconds"].toDouble(), SAVE_SECONDS_MIN, SAVE_SECONDS_MAX));
     f.hold_until_ms = f.arrive_ms + hold_ms;
     f.return_ms = mission == "deploy" ? f.arrive_ms : f.hold_until_ms + (f.arrive_ms - f.depart_ms);
     _state.fleets.append(f);
@@ -142,7 +167,7 @@ void World::arrive(Fleet& f) {
         f.return_ms = now() + (f.arrive_ms - f.depart_ms);
         return;
     }
-    if ((f.mission == "transport" || f.mission == "deploy") && target) {
+    if ((f.mission == "transport" || f.mission == "deploy" || f.mission == "trade") && target) {
         refund(*target, f.cargo);
         f.cargo = QJsonObject{{"metal", 0}, {"crystal", 0}, {"deuterium", 0}};
         if (f.mission == "deploy") {
@@ -154,6 +179,7 @@ void World::arrive(Fleet& f) {
                     "Die Flotte hat ihre Ladung bei " + place + " abgeliefert.");
         return;
     }
+    if (settle_mission(f, target, place)) return;
     if (f.mission == "spy") {
         add_message(f.account, "espionage", "Spionagebericht " + place,
                     target

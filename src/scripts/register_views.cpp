@@ -1,5 +1,6 @@
 #include "register_views.h"
 
+#include "fleet_dialog_registration.h"
 #include "game_screen.h"
 #include "login_screen.h"
 #include "register_console_views.h"
@@ -10,4 +11,5 @@ void register_views() {
     ViewRegistry::add(RootScreen::LOGIN_SCREEN, [] { return new LoginScreen; });
     ViewRegistry::add(RootScreen::GAME_SCREEN, [] { return new GameScreen; });
     register_console_views();
+    register_fleet_dialog();
 }

@@ -1,0 +1,200 @@
+// What a fleet order may do and what its mission does at the target: the combat outlook and the
+// fight, colonies and raid bases, terraforming, debris and exploring probes.
+#include "world.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace GameRules;
+
+namespace {
+constexpr int TERRAFORM_FIELDS_MAX = 900;
+const QJsonObject NO_CARGO{{"metal", 0}, {"crystal", 0}, {"deuterium", 0}};
+} // namespace
+
+double World::fleet_power(const QHash<QString, int>& units) const {
+    double power = 0;
+    for (auto i = units.begin(); i != units.end(); ++i) {
+        const QJsonObject d = _catalogue.entry(i.key());
+        power += (d["attack"].toDouble() + d["shield"].toDouble()) * std::max(i.value(), 0);
+    }
+    return power;
+}
+
+double World::defence_power(const Planet& p) const {
+    return fleet_power(p.ships) + fleet_power(p.defenses);
+}
+
+QJsonObject World::fleet_outlook(double power, const Planet* target, int account) const {
+    const double needed = target && target->owner != account ? defence_power(*target) : 0;
+    QJsonObject outlook{{"power", power}, {"needed", needed}, {"ratio", 0}, {"advice", ""}};
+    if (needed <= 0) return outlook;
+    const double ratio = power / needed;
+    outlook["ratio"] = ratio;
+    outlook["advice"] = ratio >= 1.0   ? "Deine Flotte ist der Verteidigung gewachsen."
+                        : ratio >= 0.7 ? "Knapp: ohne mehr Schiffe verliert die Flotte den Kampf."
+                                       : "Zu schwach gegen die Verteidigung des Ziels.";
+    return outlook;
+}
+
+QJsonObject World::terraform_preview(const Planet* target) const {
+    if (!target) return {{"error", "An diesem Ziel liegt kein Planet"}};
+    const int level = target->buildings.value("terraformer");
+    const int before = fields_max(level), after = fields_max(level + 1);
+    if (after > TERRAFORM_FIELDS_MAX) return {{"error", "Der Planet hat schon die größte Fläche"}};
+    const QJsonObject cost{{"metal", 25000.0 * (level + 1)},
+                           {"crystal", 15000.0 * (level + 1)},
+                           {"deuterium", 5000.0 * (level + 1)}};
+    return {{"cost", cost}, {"error", ""}, {"before", before}, {"after", after}};
+}
+
+QString World::mission_refusal(int account, const QString& mission, const QHash<QString, int>& ships,
+                               const Planet* target, bool send) const {
+    const auto only = [&](const QStringList& keys) {
+        for (auto i = ships.begin(); i != ships.end(); ++i)
+            if (!keys.contains(i.key())) return false;
+        return true;
+    };
+    if (mission == "attack" && target && target->owner == account)
+        return "Eigene Planeten lassen sich nicht angreifen";
+    if (mission == "recycle" && !only({"recycler", "mega_recycler"}))
+        return "Trümmerfelder lassen sich nur mit Recyclern bergen";
+    if (mission == "colonise" || mission == "raid_base") {
+        if (target) return "Diese Position ist schon besetzt";
+        int owned = 0;
+        for (const Planet& p : _state.planets)
+            owned += p.owner == account;
+        if (owned >= PLANET_LIMIT) return "Planetenlimit erreicht";
+        if (mission == "colonise" && ships.value("colony_ship") < 1)
+            return "Ein Kolonieschiff muss mitfliegen";
+        if (mission == "raid_base" && ships.value("mothership") < 1)
+            return "Eine Raidbasis braucht ein Mutterschiff";
+    }
+    // A terraforming preview without a voyager still shows the result; only the send needs one.
+    if (mission == "terraform" && send && ships.value("voyager") < 1) return "Eine Voyager muss mitfliegen";
+    return {};
+}
+
+void World::found_colony(Fleet& f, const QString& name, const QString& consumed) {
+    Planet colony;
+    colony.id = _state.next_id++;
+    colony.owner = f.account;
+    colony.name = name;
+    colony.coords = f.target;
+    colony.temp_max = 140 - 12 * f.target.position;
+    colony.updated_ms = now();
+    for (const QJsonValue& b : _catalogue.list("buildings")) {
+        const QString key = b["key"].toString();
+        colony.buildings[key] = 0;
+        if (has_strands(key)) colony.strands[key] = {0};
+    }
+    refund(colony, f.cargo);
+    _state.planets.insert(colony.id, colony);
+    f.cargo = NO_CARGO;
+    if (--f.ships[consumed] <= 0) f.ships.remove(consumed);
+}
+
+void World::fight(Fleet& f, Planet& target, const QString& place) {
+    const double attack = fleet_power(f.ships);
+    const double defence = defence_power(target);
+    const auto thin = [](QHash<QString, int>& units, double share) {
+        for (auto i = units.begin(); i != units.end();)
+            if ((i.value() -= int(std::floor(i.value() * share))) <= 0)
+                i = units.erase(i);
+            else
+                ++i;
+    };
+    const QString defender = _state.accounts.value(target.owner).username;
+    QString outcome;
+    if (attack >= defence) {
+        // The attacker wins, loses the defence's share of its ships and takes half of the stocks
+        // that fit into the hold that is left.
+        thin(f.ships, attack > 0 ? defence / attack : 0);
+        target.ships.clear();
+        target.defenses.clear();
+        accrue(target);
+        double room = 0;
+        for (auto i = f.ships.begin(); i != f.ships.end(); ++i)
+            room += _catalogue.entry(i.key())["capacity"].toDouble() * i.value();
+        QJsonObject loot = NO_CARGO;
+        for (auto [key, stock] : {std::pair{"metal", &target.metal}, std::pair{"crystal", &target.crystal},
+                                  std::pair{"deuterium", &target.deuterium}}) {
+            const double take = std::floor(std::min(*stock / 2, room));
+            *stock -= take;
+            room -= take;
+            loot[key] = take;
+        }
+        f.cargo = loot;
+        outcome = QString("Sieg. Beute: %1 Metall, %2 Kristall, %3 Deuterium.")
+                      .arg(loot["metal"].toDouble())
+                      .arg(loot["crystal"].toDouble())
+                      .arg(loot["deuterium"].toDouble());
+    } else {
+        thin(target.ships, attack / defence);
+        thin(target.defenses, attack / defence);
+        f.ships.clear();
+        f.cargo = NO_CARGO;
+        outcome = "Niederlage. Die Flotte wurde vernichtet.";
+    }
+    const QString body = QString("Angriff auf %1 (%2): Kampfkraft %3 gegen %4. %5")
+                             .arg(place, defender)
+                             .arg(attack)
+                             .arg(defence)
+                             .arg(outcome);
+    add_message(f.account, "combat", "Kampfbericht " + place, body);
+    if (target.owner != f.account) add_message(target.owner, "combat", "Angriff auf " + place, body);
+    if (f.ships.isEmpty()) {
+        f.state = "returning";
+        f.return_ms = now();
+    }
+}
+
+bool World::settle_mission(Fleet& f, Planet* target, const QString& place) {
+    if (f.mission == "attack") {
+        if (target)
+            fight(f, *target, place);
+        else
+            add_message(f.account, "combat", "Kein Ziel " + place, "An dieser Stelle liegt kein Planet.");
+        return true;
+    }
+    if (f.mission == "colonise" || f.mission == "raid_base") {
+        const bool base = f.mission == "raid_base";
+        if (target || !mission_refusal(f.account, f.mission, f.ships, nullptr, true).isEmpty()) {
+            add_message(f.account, "fleet", base ? "Keine Raidbasis" : "Kolonisierung gescheitert",
+                        "Die Position " + place + " lässt sich nicht besiedeln; die Flotte kehrt um.");
+            return true;
+        }
+        found_colony(f, base ? "Raidbasis" : "Kolonie", base ? "mothership" : "colony_ship");
+        add_message(f.account, "colony", base ? "Raidbasis gegründet" : "Kolonie gegründet",
+                    "Auf " + place + " steht jetzt " + (base ? "eine Raidbasis." : "eine neue Kolonie."));
+        return true;
+    }
+    if (f.mission == "terraform") {
+        const QJsonObject result = terraform_preview(target);
+        if (!target || !result["error"].toString().isEmpty()) {
+            add_message(f.account, "fleet", "Terraformen gescheitert", result["error"].toString());
+            return true;
+        }
+        ++target->buildings["terraformer"];
+        // The cost flew along and is used up; the voyager with it.
+        if (--f.ships["voyager"] <= 0) f.ships.remove("voyager");
+        add_message(
+            f.account, "fleet", "Terraformen abgeschlossen " + place,
+            QString("Der Planet %1 hat jetzt %2 Felder.").arg(target->name).arg(result["after"].toInt()));
+        return true;
+    }
+    if (f.mission == "recycle") {
+        add_message(f.account, "fleet", "Recycling " + place, "An dieser Stelle lag kein Trümmerfeld.");
+        return true;
+    }
+    if (f.mission == "explore") {
+        add_message(f.account, "fleet", "Sonde angekommen " + place,
+                    "Die Sonde steht auf " + place + " und erweitert dort die Sensorreichweite.");
+        return true;
+    }
+    if (f.mission == "save") {
+        add_message(f.account, "fleet", "Saveflug im Orbit", "Die Flotte kreist sicher über " + place + ".");
+        return true;
+    }
+    return false;
+}
