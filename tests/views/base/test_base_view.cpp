@@ -116,6 +116,11 @@ private slots:
         touch = QTest::createTouchDevice();
     }
 
+    void cleanupTestCase() {
+        delete touch; // the test's own device: Qt does not free it
+        server.reset();
+    }
+
     void init() {
         WallClock::set(NOW);
         UserArgs::set({});
