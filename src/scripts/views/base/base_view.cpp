@@ -51,7 +51,6 @@ QString asset(const QString& prefix, const QString& key, const QString& suffix) 
 
 BaseView::BaseView(QWidget* parent) : BasePlaceView(parent) {
     setAttribute(Qt::WA_AcceptTouchEvents);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     _build();
 }
 
