@@ -156,6 +156,13 @@ private slots:
         QCOMPARE(yard->cd_label->text(), QString("wartet"));
         const auto* geo = view->slot_element("geo_power");
         QCOMPARE(geo->tag_label->text(), QString("Geothermie +"));
+        // Colours: a job in ENERGY, a built building in TEXT, an empty slot dim; a waiting job dim.
+        auto tone = [](const QWidget* label) { return label->property("tone").value<QColor>(); };
+        QCOMPARE(tone(mine->tag_label), UI::ENERGY);
+        QCOMPARE(tone(view->slot_element("solar_plant")->tag_label), UI::TEXT);
+        QCOMPARE(tone(geo->tag_label), UI::TEXT_DIM);
+        QCOMPARE(tone(mine->cd_label), UI::ENERGY);
+        QCOMPARE(tone(yard->cd_label), UI::TEXT_DIM);
         QVERIFY(geo->picture.isNull());
         QVERIFY(!geo->cd->isVisibleTo(view));
         // Tags keep their screen size and stay over their building at any zoom.

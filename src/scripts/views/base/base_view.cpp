@@ -44,6 +44,14 @@ StyleBox tag_style(bool job, double radius, double mx, double my, const QColor& 
     return box;
 }
 
+// Recolours a label only when its colour changes (a style sheet is costly to apply four times a
+// second for every tag).
+void set_colour(QLabel* label, const QColor& colour) {
+    if (label->property("tone").value<QColor>() == colour) return;
+    label->setProperty("tone", colour);
+    label->setStyleSheet(QString("color: %1;").arg(qss_color(colour)));
+}
+
 QString asset(const QString& prefix, const QString& key, const QString& suffix) {
     return Resources::key_path(prefix, key, suffix).value_or(QString());
 }
@@ -306,7 +314,7 @@ void BaseView::_update_tags() {
         el.tag->set_style(tag_style(job, 6, 7, 2, TAG_BG));
         el.tag_label->setText(base_rules::tag_text(gs.display_name(el.key), el.level));
         const QColor colour = job ? UI::ENERGY : el.level > 0 ? UI::TEXT : UI::TEXT_DIM;
-        el.tag_label->setStyleSheet(QString("color: %1;").arg(qss_color(colour)));
+        set_colour(el.tag_label, colour);
         el.tag->adjustSize();
         const double cx = el.box.left + el.box.width / 2.0;
         const double tw = el.tag->width() / z, th = el.tag->height() / z;
@@ -318,7 +326,7 @@ void BaseView::_update_tags() {
         if (!job) continue;
         const base_rules::Countdown c = base_rules::countdown(jobs[el.key], now);
         el.cd_label->setText(c.text);
-        el.cd_label->setStyleSheet(QString("color: %1;").arg(qss_color(c.waiting ? UI::TEXT_DIM : UI::ENERGY)));
+        set_colour(el.cd_label, c.waiting ? UI::TEXT_DIM : UI::ENERGY);
         el.cd->set_style(tag_style(!c.waiting, 10, 9, 4, CD_BG));
         el.cd->adjustSize();
         const double cw = el.cd->width() / z, ch = el.cd->height() / z;
