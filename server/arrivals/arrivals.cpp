@@ -51,7 +51,8 @@ QJsonArray World::arrival_records(int account) const {
     QJsonArray list;
     for (const WorldState::Delivery& d : _state.deliveries) {
         if (d.account != account) continue;
-        QJsonObject e{{"id", d.id}, {"kind", d.kind}, {"planet_id", d.planet}, {"arrive_at", iso(d.arrive_ms)}};
+        QJsonObject e{
+            {"id", d.id}, {"kind", d.kind}, {"planet_id", d.planet}, {"arrive_at", iso(d.arrive_ms)}};
         if (d.amount > 0) {
             e["get_kind"] = d.get_kind;
             e["amount"] = d.amount;
@@ -123,7 +124,8 @@ bool World::advance_arrivals() {
             continue;
         }
         _state.incoming.removeAt(i);
-        const QString from = QString("[%1:%2:%3]").arg(f.origin.galaxy).arg(f.origin.system).arg(f.origin.position);
+        const QString from =
+            QString("[%1:%2:%3]").arg(f.origin.galaxy).arg(f.origin.system).arg(f.origin.position);
         if (f.mission == "spy")
             add_message(f.account, "spy", "Fremde Sonden gesichtet",
                         "Sonden aus " + from + " haben deinen Planeten ausgespäht.");
@@ -153,8 +155,10 @@ bool World::advance_arrivals() {
     for (const Planet& p : _state.planets) {
         if (!p.home) continue;
         const int account = p.owner;
-        if (!_next_raid.contains(account)) _next_raid[account] = t + between(RAID_GAP_MIN_MS / 4, RAID_GAP_MIN_MS);
-        if (!_next_delivery.contains(account)) _next_delivery[account] = t + between(DELIVERY_GAP_MIN_MS / 4, DELIVERY_GAP_MIN_MS);
+        if (!_next_raid.contains(account))
+            _next_raid[account] = t + between(RAID_GAP_MIN_MS / 4, RAID_GAP_MIN_MS);
+        if (!_next_delivery.contains(account))
+            _next_delivery[account] = t + between(DELIVERY_GAP_MIN_MS / 4, DELIVERY_GAP_MIN_MS);
         if (t >= _next_raid[account]) {
             _next_raid[account] = t + between(RAID_GAP_MIN_MS, RAID_GAP_MAX_MS);
             const bool attack = QRandomGenerator::global()->bounded(5) < 2;
@@ -163,7 +167,8 @@ bool World::advance_arrivals() {
         if (t >= _next_delivery[account]) {
             _next_delivery[account] = t + between(DELIVERY_GAP_MIN_MS, DELIVERY_GAP_MAX_MS);
             const bool federation = QRandomGenerator::global()->bounded(2) == 0;
-            dev_delivery(account, federation ? "federation" : "route", int(between(FLIGHT_MIN_S, FLIGHT_MAX_S)));
+            dev_delivery(account, federation ? "federation" : "route",
+                         int(between(FLIGHT_MIN_S, FLIGHT_MAX_S)));
         }
     }
     return changed;
@@ -176,10 +181,14 @@ void bind_arrival_routes(RouteBinder& b) {
             "/api/dev/incoming",
             Session::required,
             {body_text("mission"), body_int("seconds", 300)},
-            [](World& w, const Call& c) { return w.dev_incoming(c.account, c.text("mission"), c.integer("seconds")); }});
+            [](World& w, const Call& c) {
+                return w.dev_incoming(c.account, c.text("mission"), c.integer("seconds"));
+            }});
     b.bind({"POST",
             "/api/dev/delivery",
             Session::required,
             {body_text("kind"), body_int("seconds", 600)},
-            [](World& w, const Call& c) { return w.dev_delivery(c.account, c.text("kind"), c.integer("seconds")); }});
+            [](World& w, const Call& c) {
+                return w.dev_delivery(c.account, c.text("kind"), c.integer("seconds"));
+            }});
 }

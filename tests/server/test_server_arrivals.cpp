@@ -19,12 +19,22 @@ private slots:
         TestServer server;
         const QString token = server.sign_up("ares");
         QCOMPARE(server.request("POST", "/api/dev/incoming", {{"mission", "raid"}}, token).status, 400);
-        QCOMPARE(server.request("POST", "/api/dev/incoming", {{"mission", "spy"}, {"seconds", 0}}, token).status, 400);
+        QCOMPARE(
+            server.request("POST", "/api/dev/incoming", {{"mission", "spy"}, {"seconds", 0}}, token).status,
+            400);
         QCOMPARE(server.request("POST", "/api/dev/delivery", {{"kind", "route"}}).status, 401);
-        QCOMPARE(server.request("POST", "/api/dev/incoming", {{"mission", "attack"}, {"seconds", 120}}, token).status, 200);
-        QCOMPARE(server.request("POST", "/api/dev/incoming", {{"mission", "spy"}, {"seconds", 60}}, token).status, 200);
-        QCOMPARE(server.request("POST", "/api/dev/delivery", {{"kind", "route"}, {"seconds", 90}}, token).status, 200);
-        QCOMPARE(server.request("POST", "/api/dev/delivery", {{"kind", "federation"}, {"seconds", 30}}, token).status, 200);
+        QCOMPARE(server.request("POST", "/api/dev/incoming", {{"mission", "attack"}, {"seconds", 120}}, token)
+                     .status,
+                 200);
+        QCOMPARE(
+            server.request("POST", "/api/dev/incoming", {{"mission", "spy"}, {"seconds", 60}}, token).status,
+            200);
+        QCOMPARE(
+            server.request("POST", "/api/dev/delivery", {{"kind", "route"}, {"seconds", 90}}, token).status,
+            200);
+        QCOMPARE(server.request("POST", "/api/dev/delivery", {{"kind", "federation"}, {"seconds", 30}}, token)
+                     .status,
+                 200);
 
         const QJsonObject overview = server.request("GET", "/api/overview", {}, token).body.toObject();
         const QJsonArray incoming = overview["incoming"].toArray();

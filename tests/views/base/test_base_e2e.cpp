@@ -80,7 +80,8 @@ private slots:
         auto* root = new RootScreen(window);
         layout->addWidget(root);
         root->start();
-        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000));
+        QVERIFY(
+            QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000));
         auto* login = qobject_cast<LoginScreen*>(root->current_screen());
         login->user_field()->setText("builder" + QString::number(QCoreApplication::applicationPid()));
         login->password_field()->setText("geheim123");
@@ -88,7 +89,8 @@ private slots:
         login->register_button()->click();
         QVERIFY(QTest::qWaitFor([root] { return qobject_cast<GameScreen*>(root->current_screen()); }, 15000));
         auto* game = qobject_cast<GameScreen*>(root->current_screen());
-        QVERIFY(QTest::qWaitFor([game] { return game->started() && GameState::instance().planet_id() > 0; }, 15000));
+        QVERIFY(QTest::qWaitFor([game] { return game->started() && GameState::instance().planet_id() > 0; },
+                                15000));
         auto* base = qobject_cast<BaseView*>(game->place_view("base"));
         QVERIFY(base);
         const int planet = GameState::instance().planet_id();
@@ -98,10 +100,12 @@ private slots:
             const int before = GameState::instance().building_level(key);
             const RequestResult r = call("POST", "/api/build", {{"planet_id", planet}, {"key", key}});
             QVERIFY2(r.ok, qPrintable(r.error));
-            QVERIFY(QTest::qWaitFor([&] {
-                refresh();
-                return GameState::instance().building_level(key) > before;
-            }, 20000));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    refresh();
+                    return GameState::instance().building_level(key) > before;
+                },
+                20000));
         }
         QCOMPARE(GameState::instance().building_level("metal_mine"), 1);
         refresh();
@@ -128,11 +132,14 @@ private slots:
         const QStringList arrivals = base->arrival_texts();
         QCOMPARE(arrivals.size(), 3);
         QVERIFY2(arrivals[0].startsWith("Spionage aus ") && arrivals[0].contains("| in 3m") &&
-                     arrivals[0].endsWith("· 3 Schiffe"), qPrintable(arrivals[0]));
+                     arrivals[0].endsWith("· 3 Schiffe"),
+                 qPrintable(arrivals[0]));
         QVERIFY2(arrivals[1].startsWith("Angriff aus ") && arrivals[1].contains("| in 9m") &&
-                     arrivals[1].endsWith("· 46 Schiffe"), qPrintable(arrivals[1]));
+                     arrivals[1].endsWith("· 46 Schiffe"),
+                 qPrintable(arrivals[1]));
         QVERIFY2(arrivals[2].startsWith("Handelsroute → ") && arrivals[2].contains("| in 14m") &&
-                     arrivals[2].endsWith("· 8000 Metall 3000 Kristall"), qPrintable(arrivals[2]));
+                     arrivals[2].endsWith("· 8000 Metall 3000 Kristall"),
+                 qPrintable(arrivals[2]));
         QVERIFY(base->slot_element("metal_mine")->cd->isVisibleTo(base));
 
         QTest::qWait(300);

@@ -82,7 +82,8 @@ private slots:
     }
 
     void picture_sizes_grow_with_the_root_of_the_level() {
-        const QList<QPair<int, double>> table{{0, 28.5}, {1, 28.5}, {8, 36.607}, {15, 39.964}, {30, 45.0}, {80, 45.0}};
+        const QList<QPair<int, double>> table{{0, 28.5},    {1, 28.5},  {8, 36.607},
+                                              {15, 39.964}, {30, 45.0}, {80, 45.0}};
         for (const auto& [level, units] : table)
             QVERIFY2(std::abs(size_units(level) - units) < 0.001, qPrintable(QString::number(level)));
         // The slot point lies 58 % down the picture; 20 units more below it are tappable.
@@ -104,9 +105,9 @@ private slots:
         // Centred: equal overhang on both sides.
         QCOMPARE(c.offset.x(), (390 - c.world.width() * c.zoom) / 2);
         const QList<QPair<QPointF, QPointF>> clamps{
-            {{50, 500}, {0, 110}},                                         // right and down past the edges
+            {{50, 500}, {0, 110}}, // right and down past the edges
             {{-5000, -5000}, {390 - c.world.width() * c.zoom, 844 - c.world.height() * c.zoom}},
-            {{-10, 60}, {-10, 60}},                                        // inside: unchanged
+            {{-10, 60}, {-10, 60}}, // inside: unchanged
         };
         for (const auto& [in, out] : clamps) {
             const QPointF got = clamp_pan(in, c.scene, c.world, c.zoom, 110);
@@ -147,9 +148,12 @@ private slots:
 
     void the_later_job_of_a_building_wins_and_waiting_jobs_say_so() {
         const QList<QJsonObject> queue{
-            QJsonObject{{"item_key", "metal_mine"}, {"started_at", iso(NOW - 100)}, {"finish_at", iso(NOW + 60)}},
-            QJsonObject{{"item_key", "metal_mine"}, {"started_at", iso(NOW + 60)}, {"finish_at", iso(NOW + 200)}},
-            QJsonObject{{"item_key", "shipyard"}, {"started_at", iso(NOW - 10)}, {"finish_at", iso(NOW + 3725)}}};
+            QJsonObject{
+                {"item_key", "metal_mine"}, {"started_at", iso(NOW - 100)}, {"finish_at", iso(NOW + 60)}},
+            QJsonObject{
+                {"item_key", "metal_mine"}, {"started_at", iso(NOW + 60)}, {"finish_at", iso(NOW + 200)}},
+            QJsonObject{
+                {"item_key", "shipyard"}, {"started_at", iso(NOW - 10)}, {"finish_at", iso(NOW + 3725)}}};
         const auto jobs = jobs_by_building(queue);
         QCOMPARE(jobs.size(), 2);
         const Countdown mine = countdown(jobs["metal_mine"], NOW);
@@ -163,8 +167,10 @@ private slots:
 
     void the_header_fills_in_defaults() {
         QCOMPARE(header_text(json(R"({"id": 1})")), QString("Klasse M · 40 °C · Felder 0/0"));
-        QCOMPARE(header_text(json(R"({"surface_name": "Eiswelt", "temp_max": -12.7, "fields_used": 9, "fields_max": 163})")),
-                 QString("Eiswelt · -12 °C · Felder 9/163"));
+        QCOMPARE(
+            header_text(json(
+                R"({"surface_name": "Eiswelt", "temp_max": -12.7, "fields_used": 9, "fields_max": 163})")),
+            QString("Eiswelt · -12 °C · Felder 9/163"));
         QCOMPARE(header_text(json(R"({"class_name": "Heiß", "surface_name": "Vulkanwelt"})")),
                  QString("Heiß · 40 °C · Felder 0/0"));
     }
@@ -186,7 +192,8 @@ private slots:
             double height;
             int queue, arrivals;
         };
-        const QList<Case> table{{20, 600, 9, 9}, {20, 300, 6, 5}, {20, 900, 12, 10}, {2, 900, 2, 2}, {8, 300, 6, 5}};
+        const QList<Case> table{
+            {20, 600, 9, 9}, {20, 300, 6, 5}, {20, 900, 12, 10}, {2, 900, 2, 2}, {8, 300, 6, 5}};
         for (const Case& c : table) {
             QCOMPARE(queue_rows_shown(c.entries, c.height), c.queue);
             QCOMPARE(arrival_rows_shown(c.entries, c.height), c.arrivals);
@@ -206,10 +213,16 @@ private slots:
             double progress;
         };
         const QList<Case> table{
-            {QJsonObject{{"kind", "ship"}, {"amount", 12}, {"unit_seconds", 150}, {"started_at", iso(NOW - 300)},
+            {QJsonObject{{"kind", "ship"},
+                         {"amount", 12},
+                         {"unit_seconds", 150},
+                         {"started_at", iso(NOW - 300)},
                          {"finish_at", iso(NOW + 1500)}},
              "Werft 2/12 · 25m 00s", 0.0},
-            {QJsonObject{{"kind", "defense"}, {"amount", 12}, {"unit_seconds", 150}, {"started_at", iso(NOW - 375)},
+            {QJsonObject{{"kind", "defense"},
+                         {"amount", 12},
+                         {"unit_seconds", 150},
+                         {"started_at", iso(NOW - 375)},
                          {"finish_at", iso(NOW + 1425)}},
              "Wehr 2/12 · 23m 45s", 0.5},
             {QJsonObject{{"kind", "building"}, {"started_at", iso(NOW + 10)}, {"finish_at", iso(NOW + 100)}},
@@ -238,19 +251,24 @@ private slots:
             in.append(o);
         }
         in.append(7);
-        const QJsonArray planets = array(R"([{"id": 1, "name": "Heim", "galaxy": 1, "system": 12, "position": 4},
+        const QJsonArray planets =
+            array(R"([{"id": 1, "name": "Heim", "galaxy": 1, "system": 12, "position": 4},
                                              {"id": 2, "galaxy": 1, "system": 40, "position": 2}])");
         QJsonArray fleets;
-        fleets.append(QJsonObject{{"state", "outbound"}, {"mission", "transport"},
+        fleets.append(QJsonObject{{"state", "outbound"},
+                                  {"mission", "transport"},
                                   {"target", QJsonObject{{"galaxy", 1}, {"system", 40}, {"position", 2}}},
                                   {"arrive_at", iso(NOW + 30)}});
-        fleets.append(QJsonObject{{"state", "outbound"}, {"mission", "attack"},
+        fleets.append(QJsonObject{{"state", "outbound"},
+                                  {"mission", "attack"},
                                   {"target", QJsonObject{{"galaxy", 1}, {"system", 99}, {"position", 2}}},
                                   {"arrive_at", iso(NOW + 40)}});
-        fleets.append(QJsonObject{{"state", "returning"}, {"mission", "attack"},
+        fleets.append(QJsonObject{{"state", "returning"},
+                                  {"mission", "attack"},
                                   {"origin", QJsonObject{{"galaxy", 1}, {"system", 12}, {"position", 4}}},
                                   {"return_at", iso(NOW + 10)}});
-        fleets.append(QJsonObject{{"state", "outbound"}, {"mission", "deploy"},
+        fleets.append(QJsonObject{{"state", "outbound"},
+                                  {"mission", "deploy"},
                                   {"target", QJsonObject{{"galaxy", 1}, {"system", 40}, {"position", 2}}}});
         QJsonArray arrivals;
         arrivals.append(QJsonObject{{"kind", "route"}, {"planet_id", 9}, {"arrive_at", iso(NOW - 59)}});
@@ -264,8 +282,8 @@ private slots:
         }
         QCOMPARE(titles, (QStringList{"Handelsroute → Kolonie", "Rückkehr nach [12:4]", "Spionage aus [3:9]",
                                       "Transport → Kolonie", "Angriff aus [12:4]", "Spionage aus [0:0]"}));
-        QCOMPARE(clocks, (QStringList{"jetzt · Lieferung", "in 10s", "in 20s", "in 30s", "in 50s · 46 Schiffe",
-                                      "in 15m 00s · 5 Schiffe"}));
+        QCOMPARE(clocks, (QStringList{"jetzt · Lieferung", "in 10s", "in 20s", "in 30s",
+                                      "in 50s · 46 Schiffe", "in 15m 00s · 5 Schiffe"}));
         QCOMPARE(rows[4].farbe, UiColors::DANGER);
         QVERIFY(rows[4].warnung);
         QCOMPARE(rows[2].farbe, UiColors::WARN);
@@ -276,9 +294,10 @@ private slots:
         QCOMPARE(arrival_cargo(json(R"({"amount": 0, "metal": 120000, "crystal": 40000})")),
                  QString("120.0k Metall 40.0k Kristall"));
         QCOMPARE(arrival_cargo(json(R"({})")), QString("Lieferung"));
-        QCOMPARE(arrival_cargo(json(R"({"amount": 5000, "get_kind": "gold", "metal": 9})")), QString("5000 Rohstoff"));
-        const QList<QPair<QString, QString>> labels{{"transport", "Transport"}, {"deploy", "Verlegung"},
-                                                    {"trade", "Lieferung"},     {"colonise", "Besiedlung"},
+        QCOMPARE(arrival_cargo(json(R"({"amount": 5000, "get_kind": "gold", "metal": 9})")),
+                 QString("5000 Rohstoff"));
+        const QList<QPair<QString, QString>> labels{{"transport", "Transport"},  {"deploy", "Verlegung"},
+                                                    {"trade", "Lieferung"},      {"colonise", "Besiedlung"},
                                                     {"recycle", "Trümmerabbau"}, {"attack", "Anflug"}};
         for (const auto& [mission, label] : labels)
             QCOMPARE(arrival_mission_label(mission), label);
@@ -365,14 +384,17 @@ private slots:
     void claimable_entries_count() {
         QCOMPARE(claimable_count(json(R"({"story": {"step": {"claimable": true}}, "guide": {"done": true},
             "dailies": [{"done": true}, {"done": true, "claimed": true}, {"done": false}, 3],
-            "colony": [{"done": true}]})")), 3);
+            "colony": [{"done": true}]})")),
+                 3);
         QCOMPARE(claimable_count(json(R"({"story": {"step": 1}, "guide": {"done": false}})")), 0);
     }
 
     void iso_blocks_windows_hits_and_stars() {
-        const QList<QPair<int, double>> heights{{1, 34.0}, {2, 44.6}, {8, 73.1}, {16, 89.7}, {17, 90.0}, {60, 90.0}};
+        const QList<QPair<int, double>> heights{{1, 34.0},  {2, 44.6},  {8, 73.1},
+                                                {16, 89.7}, {17, 90.0}, {60, 90.0}};
         for (const auto& [level, h] : heights)
-            QVERIFY2(std::abs(iso_base_rules::block_height(level) - h) < 0.05, qPrintable(QString::number(level)));
+            QVERIFY2(std::abs(iso_base_rules::block_height(level) - h) < 0.05,
+                     qPrintable(QString::number(level)));
         QCOMPARE(iso_base_rules::window_rows(1, iso_base_rules::block_height(1)), 1);
         QCOMPARE(iso_base_rules::window_rows(2, iso_base_rules::block_height(2)), 1);
         QCOMPARE(iso_base_rules::window_rows(5, iso_base_rules::block_height(5)), 2);
@@ -383,7 +405,8 @@ private slots:
         const QPointF front = iso_base_rules::cell_centre({200, 100}, 1, 1);
         const QRectF block = iso_base_rules::block_hit(front, 60);
         QVERIFY(block.contains(back + QPointF(0, 10)));
-        const QList<QPair<QString, QRectF>> areas{{"metal_mine", iso_base_rules::plot_hit(back)}, {"crystal_storage", block}};
+        const QList<QPair<QString, QRectF>> areas{{"metal_mine", iso_base_rules::plot_hit(back)},
+                                                  {"crystal_storage", block}};
         QCOMPARE(iso_base_rules::hit(areas, back + QPointF(0, 10)), QString("crystal_storage"));
         QCOMPARE(iso_base_rules::hit(areas, back - QPointF(35, 0)), QString("metal_mine"));
         QCOMPARE(iso_base_rules::hit(areas, QPointF(-500, -500)), QString());

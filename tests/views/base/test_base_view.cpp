@@ -48,8 +48,8 @@ void set_state(const QJsonObject& planet, const QJsonArray& queue = {}, const QJ
     GameState& gs = GameState::instance();
     WallClock::set(NOW);
     gs.planet = planet;
-    gs.planets = QJsonArray{QJsonObject{{"id", planet["id"]}, {"name", planet["name"]}, {"galaxy", 1},
-                                        {"system", 42}, {"position", 7}}};
+    gs.planets = QJsonArray{QJsonObject{
+        {"id", planet["id"]}, {"name", planet["name"]}, {"galaxy", 1}, {"system", 42}, {"position", 7}}};
     gs.queue = queue;
     gs.fleets = fleets;
     gs.incoming = incoming;
@@ -67,15 +67,28 @@ QJsonObject colony() {
 }
 
 QJsonArray jobs() {
-    return QJsonArray{
-        QJsonObject{{"kind", "building"}, {"item_key", "metal_mine"}, {"target_level", 17}, {"strand", 1},
-                    {"started_at", iso(NOW - 120)}, {"finish_at", iso(NOW + 1380)}},
-        QJsonObject{{"kind", "building"}, {"item_key", "shipyard"}, {"target_level", 6},
-                    {"started_at", iso(NOW + 1380)}, {"finish_at", iso(NOW + 4000)}},
-        QJsonObject{{"kind", "research"}, {"item_key", "energy_tech"}, {"target_level", 3},
-                    {"started_at", iso(NOW - 60)}, {"finish_at", iso(NOW + 600)}},
-        QJsonObject{{"kind", "ship"}, {"item_key", "light_fighter"}, {"amount", 12}, {"unit_seconds", 150},
-                    {"started_at", iso(NOW - 300)}, {"finish_at", iso(NOW + 1500)}}};
+    return QJsonArray{QJsonObject{{"kind", "building"},
+                                  {"item_key", "metal_mine"},
+                                  {"target_level", 17},
+                                  {"strand", 1},
+                                  {"started_at", iso(NOW - 120)},
+                                  {"finish_at", iso(NOW + 1380)}},
+                      QJsonObject{{"kind", "building"},
+                                  {"item_key", "shipyard"},
+                                  {"target_level", 6},
+                                  {"started_at", iso(NOW + 1380)},
+                                  {"finish_at", iso(NOW + 4000)}},
+                      QJsonObject{{"kind", "research"},
+                                  {"item_key", "energy_tech"},
+                                  {"target_level", 3},
+                                  {"started_at", iso(NOW - 60)},
+                                  {"finish_at", iso(NOW + 600)}},
+                      QJsonObject{{"kind", "ship"},
+                                  {"item_key", "light_fighter"},
+                                  {"amount", 12},
+                                  {"unit_seconds", 150},
+                                  {"started_at", iso(NOW - 300)},
+                                  {"finish_at", iso(NOW + 1500)}}};
 }
 
 QJsonArray hostile() {
@@ -177,10 +190,10 @@ private slots:
             (mine->tag->geometry().bottom() + 1 - view->camera().offset.y()) / view->camera().zoom;
         QVERIFY(std::abs(tag_bottom_world - (mine->box.top - 5)) < 1.5 / view->camera().zoom + 0.01);
         // The queue bar: every kind in order, the strand mark, units, waiting jobs.
-        QCOMPARE(view->queue_texts(), (QStringList{"Metallmine 17 · S2 | Bau · 23m 00s",
-                                                   "Raumschiffwerft 6 | Bau · wartet",
-                                                   "Energietechnik 3 | Labor · 10m 00s",
-                                                   "Leichter Jäger ×12 | Werft 2/12 · 25m 00s"}));
+        QCOMPARE(
+            view->queue_texts(),
+            (QStringList{"Metallmine 17 · S2 | Bau · 23m 00s", "Raumschiffwerft 6 | Bau · wartet",
+                         "Energietechnik 3 | Labor · 10m 00s", "Leichter Jäger ×12 | Werft 2/12 · 25m 00s"}));
         // Ticks move the countdowns on.
         WallClock::set(NOW + 59.7);
         FrameLoop::instance().step(16);
@@ -208,13 +221,13 @@ private slots:
         const QPointF before = view->camera().offset;
         synthetic_pointer::drag(window.get(), at, at + QPointF(-60, 40));
         QCOMPARE(sheets.size(), 1);
-        QCOMPARE(view->camera().offset, base_rules::clamp_pan(before + QPointF(-60, 40), view->camera().scene,
-                                                               view->camera().world, view->camera().zoom,
-                                                               view->camera().headroom));
+        QCOMPARE(view->camera().offset,
+                 base_rules::clamp_pan(before + QPointF(-60, 40), view->camera().scene, view->camera().world,
+                                       view->camera().zoom, view->camera().headroom));
         // The wheel does nothing.
         const QPointF still = view->camera().offset;
-        QWheelEvent wheel(QPointF(200, 400), window->mapToGlobal(QPointF(200, 400)), {}, QPoint(0, 120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(200, 400), window->mapToGlobal(QPointF(200, 400)), {}, QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(view, &wheel);
         QCOMPARE(view->camera().offset, still);
         // Touch: a one-finger drag pans and flings; a new finger stops the glide.
@@ -240,13 +253,15 @@ private slots:
         QCOMPARE(tabs.last()[0].toString(), QString("research"));
         synthetic_pointer::tap(window.get(), centre_of(rows[3], window.get()));
         QCOMPARE(tabs.last()[0].toString(), QString("shipyard"));
-        const QList<QWidget*> arrivals = view->arrival_bar()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const QList<QWidget*> arrivals =
+            view->arrival_bar()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         QVERIFY(!arrivals.isEmpty());
         synthetic_pointer::tap(window.get(), centre_of(arrivals[0], window.get()));
         QCOMPARE(tabs.last()[0].toString(), QString("fleet"));
         const QStringList attack = view->arrival_texts();
         QCOMPARE(attack.size(), 1);
-        QVERIFY2(attack[0].startsWith("Angriff aus " + UI::instance().coord_text(40, 3) + " | in 6m "), qPrintable(attack[0]));
+        QVERIFY2(attack[0].startsWith("Angriff aus " + UI::instance().coord_text(40, 3) + " | in 6m "),
+                 qPrintable(attack[0]));
         QVERIFY(attack[0].endsWith("s · 46 Schiffe"));
     }
 
@@ -260,11 +275,13 @@ private slots:
         QCOMPARE(view->camera().offset, picture);
         QCOMPARE(view->header()->pos(), QPoint(int(14 * k), int(62 * k)));
         QCOMPARE(view->queue_bar()->pos(), QPoint(int(10 * k), int(86 * k)));
-        QVERIFY(view->arrival_bar()->geometry().top() >= view->mission_chip()->geometry().bottom() + int(8 * k));
+        QVERIFY(view->arrival_bar()->geometry().top() >=
+                view->mission_chip()->geometry().bottom() + int(8 * k));
         QCOMPARE(view->arrival_bar()->geometry().right() + 1, int(890 * k));
         view->set_stage_frame(QRectF(0, 60, 900, 600), true);
-        for (QWidget* w : {static_cast<QWidget*>(view->header()), static_cast<QWidget*>(view->quest_chip()),
-                           static_cast<QWidget*>(view->mission_chip()), view->queue_bar(), view->arrival_bar()})
+        for (QWidget* w :
+             {static_cast<QWidget*>(view->header()), static_cast<QWidget*>(view->quest_chip()),
+              static_cast<QWidget*>(view->mission_chip()), view->queue_bar(), view->arrival_bar()})
             QVERIFY(w->isHidden());
         QVERIFY(view->queue_texts().isEmpty());
         view->set_stage_frame(QRectF(0, 60, 900, 600), false);
@@ -358,23 +375,30 @@ private slots:
 
     void screenshots_of_a_living_colony() {
         const QJsonArray fleets{
-            QJsonObject{{"state", "outbound"}, {"mission", "transport"},
+            QJsonObject{{"state", "outbound"},
+                        {"mission", "transport"},
                         {"target", QJsonObject{{"galaxy", 1}, {"system", 42}, {"position", 7}}},
                         {"arrive_at", iso(NOW + 95)}},
-            QJsonObject{{"state", "returning"}, {"mission", "attack"},
+            QJsonObject{{"state", "returning"},
+                        {"mission", "attack"},
                         {"origin", QJsonObject{{"galaxy", 1}, {"system", 42}, {"position", 7}}},
                         {"return_at", iso(NOW + 1900)}}};
-        const QJsonArray arrivals{QJsonObject{{"kind", "route"}, {"planet_id", 5}, {"metal", 120000},
-                                              {"crystal", 40000}, {"arrive_at", iso(NOW + 3100)}}};
+        const QJsonArray arrivals{QJsonObject{{"kind", "route"},
+                                              {"planet_id", 5},
+                                              {"metal", 120000},
+                                              {"crystal", 40000},
+                                              {"arrive_at", iso(NOW + 3100)}}};
         for (const QSize size : {QSize(390, 844), QSize(1280, 800)}) {
             BaseView* view = nullptr;
             auto window = make(size, &view);
             set_state(colony(), jobs(), fleets, hostile(), arrivals);
             const double hud = size.width() > size.height() ? 56 : 64;
             view->set_stage_frame(QRectF(0, hud, size.width() / UI::instance().unit_points(),
-                                         size.height() / UI::instance().unit_points() - hud - 70), false);
+                                         size.height() / UI::instance().unit_points() - hud - 70),
+                                  false);
             FrameLoop::instance().step(20);
-            const QString path = save_shot(window.get(), QString("base_view_%1x%2.png").arg(size.width()).arg(size.height()));
+            const QString path =
+                save_shot(window.get(), QString("base_view_%1x%2.png").arg(size.width()).arg(size.height()));
             QVERIFY(QFile::exists(path));
         }
     }

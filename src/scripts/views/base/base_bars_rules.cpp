@@ -69,8 +69,10 @@ QueueTick queue_tick(const QueueRow& row, double now) {
 }
 
 QString arrival_mission_label(const QString& mission) {
-    static const QHash<QString, QString> labels{{"transport", "Transport"}, {"deploy", "Verlegung"},
-                                                {"trade", "Lieferung"},     {"colonise", "Besiedlung"},
+    static const QHash<QString, QString> labels{{"transport", "Transport"},
+                                                {"deploy", "Verlegung"},
+                                                {"trade", "Lieferung"},
+                                                {"colonise", "Besiedlung"},
                                                 {"recycle", "Trümmerabbau"}};
     return labels.value(mission, "Anflug");
 }
@@ -88,8 +90,8 @@ QString arrival_cargo(const QJsonObject& entry) {
     return parts.isEmpty() ? "Lieferung" : parts.join(' ');
 }
 
-QList<Arrival> collect_arrivals(const QJsonArray& incoming, const QJsonArray& fleets, const QJsonArray& planets,
-                                const QJsonArray& arrivals, double now,
+QList<Arrival> collect_arrivals(const QJsonArray& incoming, const QJsonArray& fleets,
+                                const QJsonArray& planets, const QJsonArray& arrivals, double now,
                                 const std::function<QString(int, int)>& coord_text) {
     QList<Arrival> out;
     for (const QJsonValue& v : incoming) {
@@ -110,8 +112,9 @@ QList<Arrival> collect_arrivals(const QJsonArray& incoming, const QJsonArray& fl
         Arrival a;
         a.zeit = ui_format::parse_time(f["arrive_at"].toString());
         a.farbe = attack ? UiColors::DANGER : UiColors::WARN;
-        a.titel = QString("%1 aus %2").arg(attack ? "Angriff" : "Spionage",
-                                           coord_text(origin["system"].toInt(), origin["position"].toInt()));
+        a.titel = QString("%1 aus %2")
+                      .arg(attack ? "Angriff" : "Spionage",
+                           coord_text(origin["system"].toInt(), origin["position"].toInt()));
         a.zusatz = size;
         a.warnung = attack;
         out.append(a);
@@ -120,8 +123,9 @@ QList<Arrival> collect_arrivals(const QJsonArray& incoming, const QJsonArray& fl
     for (const QJsonValue& v : planets) {
         const QJsonObject p = v.toObject();
         const QString name = p["name"].toString("Kolonie");
-        by_coords.insert(QString("%1:%2:%3").arg(p["galaxy"].toInt()).arg(p["system"].toInt()).arg(p["position"].toInt()),
-                         name);
+        by_coords.insert(
+            QString("%1:%2:%3").arg(p["galaxy"].toInt()).arg(p["system"].toInt()).arg(p["position"].toInt()),
+            name);
         by_id.insert(QString::number(p["id"].toInteger()), name);
     }
     for (const QJsonValue& v : fleets) {
@@ -132,10 +136,14 @@ QList<Arrival> collect_arrivals(const QJsonArray& incoming, const QJsonArray& fl
         if (f["state"].toString() == "returning") {
             const QJsonObject origin = f["origin"].toObject();
             a.zeit = ui_format::parse_time(f["return_at"].toString());
-            a.titel = QString("Rückkehr nach %1").arg(coord_text(origin["system"].toInt(), origin["position"].toInt()));
+            a.titel = QString("Rückkehr nach %1")
+                          .arg(coord_text(origin["system"].toInt(), origin["position"].toInt()));
         } else {
             const QJsonObject t = f["target"].toObject();
-            const QString at = QString("%1:%2:%3").arg(t["galaxy"].toInt()).arg(t["system"].toInt()).arg(t["position"].toInt());
+            const QString at = QString("%1:%2:%3")
+                                   .arg(t["galaxy"].toInt())
+                                   .arg(t["system"].toInt())
+                                   .arg(t["position"].toInt());
             if (!by_coords.contains(at)) continue;
             a.zeit = ui_format::parse_time(f["arrive_at"].toString());
             a.titel = QString("%1 → %2").arg(arrival_mission_label(f["mission"].toString()), by_coords[at]);
@@ -156,12 +164,14 @@ QList<Arrival> collect_arrivals(const QJsonArray& incoming, const QJsonArray& fl
         out.append(a);
     }
     out.removeIf([now](const Arrival& a) { return a.zeit <= now - 60.0; });
-    std::stable_sort(out.begin(), out.end(), [](const Arrival& a, const Arrival& b) { return a.zeit < b.zeit; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Arrival& a, const Arrival& b) { return a.zeit < b.zeit; });
     return out;
 }
 
 QString arrival_clock(const Arrival& record, double now) {
-    const QString when = record.zeit <= now ? QString("jetzt") : "in " + ui_format::fmt_duration(record.zeit - now);
+    const QString when =
+        record.zeit <= now ? QString("jetzt") : "in " + ui_format::fmt_duration(record.zeit - now);
     return when + record.zusatz;
 }
 

@@ -55,8 +55,8 @@ struct Arrival {
     bool warnung = false;
 };
 // `coord_text(system, position)` writes coordinates as the interface does.
-QList<Arrival> collect_arrivals(const QJsonArray& incoming, const QJsonArray& fleets, const QJsonArray& planets,
-                                const QJsonArray& arrivals, double now,
+QList<Arrival> collect_arrivals(const QJsonArray& incoming, const QJsonArray& fleets,
+                                const QJsonArray& planets, const QJsonArray& arrivals, double now,
                                 const std::function<QString(int, int)>& coord_text);
 QString arrival_cargo(const QJsonObject& entry);
 QString arrival_mission_label(const QString& mission);

@@ -12,12 +12,12 @@
 namespace base_rules {
 
 const QList<Slot> SLOTS{
-    {"metal_mine", 44.6, 6.5},          {"crystal_mine", 56.9, 7.5},      {"deuterium_synth", 83.2, 70.4},
-    {"solar_plant", 56.1, 20.8},        {"geo_power", 28.3, 28.0},        {"recycling_plant", 47.8, 30.6},
-    {"robotics_factory", 62.8, 32.0},   {"nanite_factory", 70.8, 32.7},   {"industrial_complex", 78.5, 34.9},
-    {"wind_power", 79.1, 44.5},         {"research_lab", 46.3, 40.6},     {"university", 55.9, 40.7},
-    {"metal_storage", 26.7, 48.9},      {"crystal_storage", 47.2, 19.5},  {"deuterium_tank", 74.1, 55.7},
-    {"terraformer", 66.4, 50.4},        {"senate", 65.5, 76.4},           {"trade_office", 30.0, 81.1},
+    {"metal_mine", 44.6, 6.5},        {"crystal_mine", 56.9, 7.5},     {"deuterium_synth", 83.2, 70.4},
+    {"solar_plant", 56.1, 20.8},      {"geo_power", 28.3, 28.0},       {"recycling_plant", 47.8, 30.6},
+    {"robotics_factory", 62.8, 32.0}, {"nanite_factory", 70.8, 32.7},  {"industrial_complex", 78.5, 34.9},
+    {"wind_power", 79.1, 44.5},       {"research_lab", 46.3, 40.6},    {"university", 55.9, 40.7},
+    {"metal_storage", 26.7, 48.9},    {"crystal_storage", 47.2, 19.5}, {"deuterium_tank", 74.1, 55.7},
+    {"terraformer", 66.4, 50.4},      {"senate", 65.5, 76.4},          {"trade_office", 30.0, 81.1},
     {"shipyard", 51.5, 52.9},
 };
 
@@ -63,7 +63,8 @@ void clear_variant_cache() {
 }
 
 double size_units(int level) {
-    const double share = std::clamp(double(std::max(level, 1) - 1) / std::max(SIZE_LEVEL_CAP - 1, 1), 0.0, 1.0);
+    const double share =
+        std::clamp(double(std::max(level, 1) - 1) / std::max(SIZE_LEVEL_CAP - 1, 1), 0.0, 1.0);
     return SIZE_START + (SIZE_FULL - SIZE_START) * std::sqrt(share);
 }
 
@@ -73,8 +74,8 @@ double depth_of(double y_percent) {
 
 QSizeF world_size(QSizeF scene, QSizeF picture) {
     const double w = scene.width() * WORLD_FACTOR;
-    const double aspect = picture.width() > 0 && picture.height() > 0 ? picture.height() / picture.width()
-                                                                      : DEFAULT_ASPECT;
+    const double aspect =
+        picture.width() > 0 && picture.height() > 0 ? picture.height() / picture.width() : DEFAULT_ASPECT;
     return {w, w * aspect};
 }
 
@@ -86,7 +87,8 @@ double cover_zoom(QSizeF scene, QSizeF world) {
 QPointF clamp_pan(QPointF offset, QSizeF scene, QSizeF world, double zoom, double headroom) {
     const double lx = scene.width() - world.width() * zoom;
     const double ly = scene.height() - world.height() * zoom;
-    return {std::clamp(offset.x(), std::min(lx, 0.0), 0.0), std::clamp(offset.y(), std::min(ly, 0.0), headroom)};
+    return {std::clamp(offset.x(), std::min(lx, 0.0), 0.0),
+            std::clamp(offset.y(), std::min(ly, 0.0), headroom)};
 }
 
 void clamp(Camera& c) {
@@ -94,7 +96,8 @@ void clamp(Camera& c) {
 }
 
 bool apply_zoom(Camera& c, double zoom, QPointF centre) {
-    const double z = std::clamp(zoom, cover_zoom(c.scene, c.world), std::max(MAX_ZOOM, cover_zoom(c.scene, c.world)));
+    const double z =
+        std::clamp(zoom, cover_zoom(c.scene, c.world), std::max(MAX_ZOOM, cover_zoom(c.scene, c.world)));
     if (std::abs(z - c.zoom) < 1e-9) return false;
     const QPointF point = (centre - c.offset) / c.zoom;
     c.zoom = z;

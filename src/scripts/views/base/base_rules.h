@@ -36,8 +36,8 @@ constexpr double MAX_ZOOM = 2.6;
 constexpr double DESIGN_WIDTH = 390.0;
 constexpr double DEFAULT_ASPECT = 1.709;
 // Buildings with a live animation sheet; their looks need that sheet too.
-inline const QStringList LIVE_BUILDINGS{"shipyard",     "robotics_factory", "industrial_complex",
-                                        "solar_plant",  "deuterium_synth",  "crystal_mine"};
+inline const QStringList LIVE_BUILDINGS{"shipyard",    "robotics_factory", "industrial_complex",
+                                        "solar_plant", "deuterium_synth",  "crystal_mine"};
 
 // The look suffix ("", "_t2", "_t3") of a building at that level: the highest tier up to the wanted
 // one whose picture (and live sheet, for live buildings) exists under "assets/game/". Cached by

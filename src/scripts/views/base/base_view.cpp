@@ -74,7 +74,8 @@ void BaseView::_build() {
         if (_bridge) {
             _bridge->setParent(this);
             _bridge->setGeometry(rect());
-            connect(_bridge, &ColonyBridgeView::slot_tapped, this, [this](const QString& key) { _open_sheet(key); });
+            connect(_bridge, &ColonyBridgeView::slot_tapped, this,
+                    [this](const QString& key) { _open_sheet(key); });
         } else {
             _three_d = false;
         }
@@ -139,13 +140,15 @@ void BaseView::_build() {
 
     _quest_chip = ui.make_button("Aufgaben", UI::ACCENT_WARM);
     _quest_chip->setParent(this);
-    if (const QImage icon = UiParts::game_texture("map/ui_quests.png"); !icon.isNull()) _quest_chip->set_picture(icon, 24);
+    if (const QImage icon = UiParts::game_texture("map/ui_quests.png"); !icon.isNull())
+        _quest_chip->set_picture(icon, 24);
     ui.set_min_height(_quest_chip, ui.tap());
     connect(_quest_chip, &QAbstractButton::clicked, this, [this] { _open_quests(); });
 
     _mission_chip = ui.make_button("Einsätze", UI::ACCENT);
     _mission_chip->setParent(this);
-    if (const QImage icon = UiParts::game_texture("map/ui_fleet.png"); !icon.isNull()) _mission_chip->set_picture(icon, 24);
+    if (const QImage icon = UiParts::game_texture("map/ui_fleet.png"); !icon.isNull())
+        _mission_chip->set_picture(icon, 24);
     ui.set_min_height(_mission_chip, ui.tap());
     connect(_mission_chip, &QAbstractButton::clicked, this, [this] {
         if (kit_openers().open_missions) kit_openers().open_missions(this);
@@ -162,8 +165,9 @@ void BaseView::_build() {
         (*bar)->hide();
         (*bar)->installEventFilter(this);
     }
-    for (QWidget* w : {static_cast<QWidget*>(_hint), static_cast<QWidget*>(_header), static_cast<QWidget*>(_quest_chip),
-                       static_cast<QWidget*>(_mission_chip), _queue_bar, _arrival_bar})
+    for (QWidget* w :
+         {static_cast<QWidget*>(_hint), static_cast<QWidget*>(_header), static_cast<QWidget*>(_quest_chip),
+          static_cast<QWidget*>(_mission_chip), _queue_bar, _arrival_bar})
         w->raise();
 
     _tag_timer = new FrameTimer(this);
@@ -469,7 +473,8 @@ bool BaseView::eventFilter(QObject* watched, QEvent* event) {
 void BaseView::_read_options() {
     if (const auto key = UserArgs::last_value("--blatt="))
         FrameTimer::single_shot(OPTION_DELAY, this, [this, k = *key] { _open_sheet(k); });
-    if (UserArgs::has("--fahrplan")) FrameTimer::single_shot(OPTION_DELAY, this, [this] { _show_timetable(); });
+    if (UserArgs::has("--fahrplan"))
+        FrameTimer::single_shot(OPTION_DELAY, this, [this] { _show_timetable(); });
 }
 
 void BaseView::_show_timetable() {
@@ -495,7 +500,8 @@ void BaseView::_on_frame(double delta) {
     if (_three_d) return;
     if (_gestures.glide(delta, _camera)) _update_tags();
     for (SlotElement& el : _slots)
-        el.glow_opacity = el.level > 0 && !el.glow.isNull() ? 0.75 + 0.35 * std::sin(1.7 * _time + el.phase) : 0.0;
+        el.glow_opacity =
+            el.level > 0 && !el.glow.isNull() ? 0.75 + 0.35 * std::sin(1.7 * _time + el.phase) : 0.0;
     update();
 }
 
@@ -561,7 +567,8 @@ void BaseView::paintEvent(QPaintEvent*) {
                 QPainterPath path;
                 for (int step = 0; step <= 4; ++step) {
                     const double a = (arc + step / 4.0) * 2.0 * M_PI / 28.0;
-                    const QPointF pt(c.x() + ring.width() / 2 * std::cos(a), c.y() + ring.height() / 2 * std::sin(a));
+                    const QPointF pt(c.x() + ring.width() / 2 * std::cos(a),
+                                     c.y() + ring.height() / 2 * std::sin(a));
                     step == 0 ? path.moveTo(pt) : path.lineTo(pt);
                 }
                 p.drawPath(path);
@@ -582,10 +589,17 @@ bool BaseView::event(QEvent* event) {
         auto* touch = static_cast<QTouchEvent*>(event);
         for (const QEventPoint& pt : touch->points()) {
             switch (pt.state()) {
-            case QEventPoint::Pressed: _press(pt.id(), pt.position()); break;
-            case QEventPoint::Updated: _move(pt.id(), pt.position()); break;
-            case QEventPoint::Released: _release(pt.id(), pt.position()); break;
-            default: break;
+            case QEventPoint::Pressed:
+                _press(pt.id(), pt.position());
+                break;
+            case QEventPoint::Updated:
+                _move(pt.id(), pt.position());
+                break;
+            case QEventPoint::Released:
+                _release(pt.id(), pt.position());
+                break;
+            default:
+                break;
             }
         }
         if (event->type() == QEvent::TouchCancel) {
@@ -596,7 +610,8 @@ bool BaseView::event(QEvent* event) {
         event->accept();
         return true;
     }
-    default: return BasePlaceView::event(event);
+    default:
+        return BasePlaceView::event(event);
     }
 }
 
@@ -637,7 +652,8 @@ void BaseView::_move(int id, QPointF at) {
 void BaseView::_release(int id, QPointF at) {
     const bool was_single = _gestures.fingers() == 1;
     _gestures.release(id);
-    const std::optional<QPointF> from = _press_at.contains(id) ? std::optional(_press_at.take(id)) : std::nullopt;
+    const std::optional<QPointF> from =
+        _press_at.contains(id) ? std::optional(_press_at.take(id)) : std::nullopt;
     if (from && was_single && QLineF(*from, at).length() < KitButton::DRAG_GUARD * _px()) _tap(at);
 }
 

@@ -156,9 +156,10 @@ void BaseView::_tick_arrival_bar() {
             const double s = 0.5 - 0.5 * std::cos(phase * 2.0 * M_PI);
             auto* panel = static_cast<KitPanel*>(r.panel.data());
             StyleBox box = panel->style_box();
-            box.bg = with_alpha(QColor::fromRgbF(std::min(1.0, UI::BG_PANEL.redF() * (1.0 + 0.25 * s) + 0.12 * s),
-                                                 UI::BG_PANEL.greenF(), UI::BG_PANEL.blueF()),
-                                0.82);
+            box.bg =
+                with_alpha(QColor::fromRgbF(std::min(1.0, UI::BG_PANEL.redF() * (1.0 + 0.25 * s) + 0.12 * s),
+                                            UI::BG_PANEL.greenF(), UI::BG_PANEL.blueF()),
+                           0.82);
             panel->set_style(box);
         }
     }
@@ -172,7 +173,8 @@ void BaseView::_place_arrival_bar() {
     for (const QWidget* chip : {static_cast<QWidget*>(_quest_chip), static_cast<QWidget*>(_mission_chip)})
         if (chip && chip->isVisible()) chip_bottoms.append((chip->geometry().bottom() + 1) / k);
     const QRectF free_units(f.left() / k, f.top() / k, f.width() / k, f.height() / k);
-    _arrival_bar->move(int(f.right() - 10 * k - _arrival_bar->width()), int(arrival_bar_top(free_units, chip_bottoms) * k));
+    _arrival_bar->move(int(f.right() - 10 * k - _arrival_bar->width()),
+                       int(arrival_bar_top(free_units, chip_bottoms) * k));
 }
 
 QStringList BaseView::queue_texts() const {

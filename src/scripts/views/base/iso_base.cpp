@@ -18,7 +18,9 @@ QColor darkened(const QColor& c, double f) {
 }
 
 QPolygonF diamond(QPointF c, double hw, double hh, double raise = 0) {
-    return QPolygonF{{c.x(), c.y() - hh - raise}, {c.x() + hw, c.y() - raise}, {c.x(), c.y() + hh - raise},
+    return QPolygonF{{c.x(), c.y() - hh - raise},
+                     {c.x() + hw, c.y() - raise},
+                     {c.x(), c.y() + hh - raise},
                      {c.x() - hw, c.y() - raise}};
 }
 } // namespace
@@ -126,8 +128,10 @@ bool IsoBase::_tap(QPointF at_points) {
 }
 
 void IsoBase::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && _tap(e->position())) e->accept();
-    else e->ignore();
+    if (e->button() == Qt::LeftButton && _tap(e->position()))
+        e->accept();
+    else
+        e->ignore();
 }
 
 bool IsoBase::event(QEvent* e) {

@@ -8,9 +8,9 @@
 namespace iso_base_rules {
 
 const QList<Plot> SLOTS{
-    {"metal_mine", 0, 0},      {"crystal_mine", 1, 0},     {"deuterium_synth", 2, 0}, {"solar_plant", 3, 0},
-    {"metal_storage", 0, 1},   {"crystal_storage", 1, 1},  {"deuterium_tank", 2, 1},  {"robotics_factory", 3, 1},
-    {"shipyard", 0, 2},        {"research_lab", 1, 2},     {"nanite_factory", 2, 2},
+    {"metal_mine", 0, 0},    {"crystal_mine", 1, 0},    {"deuterium_synth", 2, 0}, {"solar_plant", 3, 0},
+    {"metal_storage", 0, 1}, {"crystal_storage", 1, 1}, {"deuterium_tank", 2, 1},  {"robotics_factory", 3, 1},
+    {"shipyard", 0, 2},      {"research_lab", 1, 2},    {"nanite_factory", 2, 2},
 };
 
 QList<Star> star_field() {
