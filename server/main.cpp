@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
         http.push(account, type, payload);
     };
     world.end_streams = [&http](int account) { http.close_streams(account); };
+    world.visitors = true;
     if (!http.listen(port)) {
         std::fprintf(stderr, "cannot listen: %s\n", qPrintable(http.error_text()));
         return 1;

@@ -10,6 +10,7 @@ void bind_planet_routes(RouteBinder& binder);
 void bind_queue_routes(RouteBinder& binder);
 void bind_fleet_routes(RouteBinder& binder);
 void bind_message_routes(RouteBinder& binder);
+void bind_arrival_routes(RouteBinder& binder);
 
 // Development only (server/dev/), bound after the others when the server is asked for them.
 void bind_dev_routes(RouteBinder& binder);

@@ -75,6 +75,7 @@ void World::advance() {
         }
         ++i;
     }
+    changed = advance_arrivals() || changed;
     // One transaction for the whole step.
     if (changed) commit();
 }

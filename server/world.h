@@ -92,6 +92,15 @@ public:
     Reply messages_read_all(int account);
     Reply messages_clear(int account);
 
+    // Hostile fleets and deliveries (arrivals/arrivals.cpp). While `visitors` is on, rivals send
+    // a spy or an attack now and then and deliveries come; the development routes send one at
+    // once either way.
+    bool visitors = false;
+    Reply dev_incoming(int account, const QString& mission, int seconds);
+    Reply dev_delivery(int account, const QString& kind, int seconds);
+    QJsonArray incoming_records(int account) const;
+    QJsonArray arrival_records(int account) const;
+
     // Finishes the jobs and flights that are due and commits when something finished.
     void advance();
 
@@ -130,6 +139,9 @@ private:
     // Does what the mission does at the target; false leaves it to the plain arrival.
     bool settle_mission(Fleet& f, Planet* target, const QString& place);
     void add_message(int account, const QString& kind, const QString& subject, const QString& body);
+    // Sends the rivals' fleets and the deliveries that are due, lands those that arrived; true
+    // when something changed.
+    bool advance_arrivals();
 
     QJsonObject planet_record(Planet& p);
     QJsonObject job_record(const Job& j) const;
@@ -142,4 +154,6 @@ private:
     std::function<qint64()> _clock;
     WorldStore _store;
     WorldState _state;
+    // When each account's next rival fleet and next delivery set out (real ms).
+    QHash<int, qint64> _next_raid, _next_delivery;
 };

@@ -75,6 +75,28 @@ struct WorldState {
         bool read = false;
     };
 
+    // A hostile fleet on its way to a planet, and a delivery from the federation or a trade route.
+    // Both are transient: they are not written to the store.
+    struct Incoming {
+        int id = 0;
+        int account = 0;
+        int planet = 0;
+        QString mission; // attack, spy
+        GameRules::Coords origin;
+        QHash<QString, int> ships;
+        qint64 arrive_ms = 0;
+    };
+    struct Delivery {
+        int id = 0;
+        int account = 0;
+        int planet = 0;
+        QString kind;     // federation, route
+        QString get_kind; // a federation delivery's resource
+        double amount = 0;
+        double metal = 0, crystal = 0, deuterium = 0;
+        qint64 arrive_ms = 0;
+    };
+
     int next_id = 1;
     QMap<int, Account> accounts;
     QHash<QByteArray, int> sessions; // digest of the bearer token -> account
@@ -82,4 +104,6 @@ struct WorldState {
     QList<Job> jobs; // in queue order
     QList<Fleet> fleets;
     QList<Message> messages; // oldest first
+    QList<Incoming> incoming;
+    QList<Delivery> deliveries;
 };

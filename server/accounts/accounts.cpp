@@ -102,7 +102,7 @@ Reply World::me(int account) {
              {"changeable_at", iso(std::max(a.mode_changeable_ms, now()))},
              {"inflow", QJsonObject{{"hours", 0}, {"limit", 0}, {"received", 0}, {"hourly_yield", 0}}}}},
         {"rank", rank_record(a)},
-        {"arrivals", QJsonArray{}}});
+        {"arrivals", arrival_records(account)}});
 }
 
 QJsonObject World::rank_record(const Account& a) const {

@@ -217,7 +217,7 @@ Reply World::overview(int account, int planet_id) {
                     {"account", QJsonObject{{"shield_until", iso(a.created_ms + NEWCOMER_SHIELD_MS)},
                                             {"features", QJsonObject{}}}},
                     {"fleets", fleets},
-                    {"incoming", QJsonArray{}},
+                    {"incoming", incoming_records(account)},
                     {"research", levels_object(a.research)},
                     {"unread", unread},
                     {"inventory", 0}});

@@ -4,6 +4,7 @@
 #include "game_screen.h"
 #include "login_screen.h"
 #include "register_console_views.h"
+#include "register_base_views.h"
 #include "root_screen.h"
 #include "view_registry.h"
 
@@ -12,4 +13,5 @@ void register_views() {
     ViewRegistry::add(RootScreen::GAME_SCREEN, [] { return new GameScreen; });
     register_console_views();
     register_fleet_dialog();
+    register_base_views();
 }

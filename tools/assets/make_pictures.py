@@ -6,8 +6,11 @@ pictures and their live animation sheets, and the colony surfaces.
 - game/map/ui_*.png: dock tab icons and other interface icons (SVG rendered by rsvg-convert);
   ui_backpack.svg, ui_hammer.svg and map_nest.svg, which are looked up as SVG;
 - game/resources/res_<resource>.png;
-- game/buildings/bld_<key>.png for every building of the colony, 384 px, foot at 58 % height;
-- game/fx/fx_bld_<key>_live.png: 90 frames of 192 px in 10 columns and 9 rows, one loop;
+- game/buildings/bld_<key>.png for every building of the colony, 384 px, foot at 58 % height, with
+  its grown looks bld_<key>_t2.png and _t3.png and a glow picture bld_<key>[_t2|_t3]_glow.png of
+  each look;
+- game/fx/fx_bld_<key>[_t2|_t3]_live.png: 90 frames of 192 px in 10 columns and 9 rows, one loop,
+  per look;
 - game/backgrounds/surface_<kind>_world.png (1200 px wide) and a small _world_quick.png;
 - game/research/tech_<key>.png, game/ships/ship_<key>.png and game/defense/def_<key>.png for every
   research, ship and defence of the server's catalogue, 256 px.
@@ -87,7 +90,11 @@ def make_icons():
 def make_buildings():
     import pic_buildings
     for key in pic_buildings.BUILDINGS:
-        save_png(pic_buildings.draw(key, BUILDING_SIZE), "game/buildings/bld_%s.png" % key)
+        for tier in range(pic_buildings.TIERS):
+            suffix = ("", "_t2", "_t3")[tier]
+            picture = pic_buildings.draw(key, BUILDING_SIZE, tier=tier)
+            save_png(picture, "game/buildings/bld_%s%s.png" % (key, suffix))
+            save_png(pic_buildings.glow(picture, BUILDING_SIZE / 64), "game/buildings/bld_%s%s_glow.png" % (key, suffix))
 
 
 def make_live():
@@ -96,11 +103,12 @@ def make_live():
 
     rows = (LIVE_FRAMES + LIVE_COLS - 1) // LIVE_COLS
     for key in pic_buildings.LIVE:
-        sheet = Image.new("RGBA", (LIVE_COLS * LIVE_FRAME, rows * LIVE_FRAME), (0, 0, 0, 0))
-        for frame in range(LIVE_FRAMES):
-            picture = pic_buildings.draw(key, LIVE_FRAME, frame / LIVE_FRAMES)
-            sheet.paste(picture, ((frame % LIVE_COLS) * LIVE_FRAME, (frame // LIVE_COLS) * LIVE_FRAME))
-        save_png(sheet, "game/fx/fx_bld_%s_live.png" % key)
+        for tier in range(pic_buildings.TIERS):
+            sheet = Image.new("RGBA", (LIVE_COLS * LIVE_FRAME, rows * LIVE_FRAME), (0, 0, 0, 0))
+            for frame in range(LIVE_FRAMES):
+                picture = pic_buildings.draw(key, LIVE_FRAME, frame / LIVE_FRAMES, tier=tier)
+                sheet.paste(picture, ((frame % LIVE_COLS) * LIVE_FRAME, (frame // LIVE_COLS) * LIVE_FRAME))
+            save_png(sheet, "game/fx/fx_bld_%s%s_live.png" % (key, ("", "_t2", "_t3")[tier]))
 
 
 def make_surfaces():

@@ -527,12 +527,65 @@ LIVE = ["shipyard", "robotics_factory", "industrial_complex", "solar_plant", "de
         "crystal_mine"]
 
 
-def draw(key, size, t=0.0, ss=4):
+# Looks by tier: 0 the plain building, 1 ("_t2") with an annex on a wider plate, 2 ("_t3") with a
+# beacon tower and a lit ring as well.
+TIERS = 3
+
+
+def tier_back(b, col, tier):
+    """What a grown building adds behind itself: drawn before the building's own pad."""
+    if tier < 1:
+        return
+    b.pad(1.38, rim_opacity=0.35, lights=False)
+    b.box(-1.32, -0.78, 0.12, 0.46, 0.46, 0.5, mul(col, 0.75), top=mul(col, 0.95), sides=HULL)
+    b.window_x(-0.86, -0.7, -0.4, 0.3, 0.4, "ACCENT", 0.5)
+    b.pole(-1.1, -0.55, 0.62, 1.05, 1.3, TRIM)
+    b.light(-1.1, -0.55, 1.08, "ACCENT_WARM", 1.5)
+    if tier < 2:
+        return
+    b.box(-0.8, -1.34, 0.12, 0.4, 0.4, 0.85, STEEL, top=mul(col, 1.1), sides=HULL)
+    b.window_y(-0.94, -0.75, -0.45, 0.4, 0.5, "ACCENT", 0.6)
+    b.window_y(-0.94, -0.75, -0.45, 0.65, 0.75, "ACCENT", 0.6)
+    b.pole(-0.6, -1.14, 0.97, 1.3, 1.4, TRIM)
+    b.light(-0.6, -1.14, 1.33, "DANGER", 2.0)
+
+
+def tier_front(b, col, tier):
+    """Lights a grown building adds in front of itself."""
+    if tier < 2:
+        return
+    b.halo(0, 0, 0.14, 1.24, col, 0.55)
+    for x, y in ((1.05, 0.35), (0.35, 1.05)):
+        b.light(x, y, 0.2, "ACCENT", 1.3)
+
+
+def draw(key, size, t=0.0, ss=4, tier=0):
     canvas = Canvas(size, size, ss)
     b = B(canvas, (size * 0.5, size * FOOT), size * SCALE / 256.0)
-    BUILDINGS[key](b, rgb(COLOURS[key]), t)
+    col = rgb(COLOURS[key])
+    tier_back(b, col, tier)
+    BUILDINGS[key](b, col, t)
+    tier_front(b, col, tier)
     image = canvas.image()
     left, top, right, bottom = image.getchannel("A").point(lambda a: 255 if a > 8 else 0).getbbox()
     if top < 1 or left < 1 or right > size - 1 or bottom > size - 1:
         raise ValueError("%s reaches the edge of its picture: %s" % (key, (left, top, right, bottom)))
     return image
+
+
+def glow(image, radius):
+    """The lit parts of a building picture (windows, lamps, beams) blurred into a glow picture
+    for additive drawing: bright, saturated pixels keep their colour, the rest goes dark."""
+    import numpy as np
+    from PIL import Image, ImageFilter
+
+    a = np.asarray(image.convert("RGBA"), np.float32) / 255.0
+    colour, alpha = a[..., :3], a[..., 3]
+    bright = colour.max(axis=2)
+    spread = bright - colour.min(axis=2)
+    weight = np.clip((bright - 0.72) / 0.2, 0, 1) * np.clip(0.35 + spread * 1.5, 0, 1) * alpha
+    lit = np.dstack([colour * weight[..., None], weight])
+    picture = Image.fromarray((lit * 255).astype(np.uint8), "RGBA")
+    blurred = picture.filter(ImageFilter.GaussianBlur(radius))
+    # Keep the crisp core over its blur, so that small lamps stay visible.
+    return Image.alpha_composite(blurred, picture.point(lambda v: v * 0.6))

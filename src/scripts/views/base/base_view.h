@@ -1,0 +1,196 @@
+#pragma once
+// The planet base view ("scripts/views/base_view"): the current planet's colony as a picture of
+// its surface with the 19 building slots, name and countdown tags, the planet header, the hint,
+// the tasks and missions chips, the queue bar and the arrivals bar; touch (and a left-button
+// mouse as one finger) pans, flings and pinches the picture. When the 3D gate holds at
+// construction the registered colony bridge is hosted instead of the picture, for the view's life.
+//
+// The view itself is the scene: it paints the world (background, shade, buildings) under its
+// pan and zoom, and its children are the bridge (3D), the tags and the overlays. Bars and tags
+// let the pointer through; the scene tells taps from drags and finds what was tapped.
+//
+// Made by the game screen (or a check scene) without a parent; the host owns it. Main thread.
+// Replies that arrive after the view is gone are dropped.
+#include "base_bars_rules.h"
+#include "base_gestures.h"
+#include "base_rules.h"
+#include "view_contract.h"
+
+#include <QHash>
+#include <QImage>
+#include <QJsonObject>
+#include <QPointer>
+#include <optional>
+#include <qcorotask.h>
+
+class FrameTimer;
+class KitLabel;
+class KitPanel;
+class PictureBox;
+class ThinBar;
+class QVBoxLayout;
+
+class BaseView : public BasePlaceView {
+    Q_OBJECT
+public:
+    static inline const QString PATH = "scripts/views/base_view";
+    static inline const QString BRIDGE = "world3d/colony_bridge";
+    static inline const QString WORLD = "world3d/colony_world";
+    static constexpr double TAG_INTERVAL = 0.25;
+    static constexpr double OPTION_DELAY = 2.5;
+    static constexpr double HINT_STAYS = 9.0;
+    static constexpr double HINT_FADE = 1.2;
+
+    explicit BaseView(QWidget* parent = nullptr);
+    ~BaseView() override;
+
+    // PlaceView
+    void set_stage_frame(const QRectF& frame, bool compact) override;
+    void focus_building(const QString& key) override;
+    // BasePlaceView
+    void _open_sheet(const QString& key, int strand = 0) override;
+    void _open_quests() override;
+    void _on_story_claimed() override;
+    QJsonObject _tasks_cache() const override { return _tasks; }
+    int _claimable_count(const QJsonObject& tasks) const override;
+    void _bind_sheet_focus(const QString& key) override;
+    ColonyBridgeView* _colony3d() const override { return _bridge; }
+
+    // The bottom sheet this view opened (building sheet, levels table, tasks sheet); the view
+    // frees the previous one. A building sheet carries its key as the property `focus_key`.
+    void set_sheet(QWidget* sheet);
+    QWidget* sheet() const { return _sheet; }
+
+    // What the tests and the check scenes read.
+    struct SlotElement {
+        QString key;
+        base_rules::SlotBox box;
+        int level = 0;
+        std::optional<QString> suffix;
+        QImage picture, glow;
+        double glow_opacity = 0;
+        double phase = 0;
+        KitPanel* tag = nullptr;
+        KitLabel* tag_label = nullptr;
+        KitPanel* cd = nullptr;
+        KitLabel* cd_label = nullptr;
+    };
+    const SlotElement* slot_element(const QString& key) const;
+    const base_rules::Camera& camera() const { return _camera; }
+    bool centred() const { return _centered; }
+    bool compact() const { return _compact; }
+    QString surface_wanted() const { return _surface_wanted; }
+    QSizeF background_size() const { return _background.size(); }
+    QString focus_sheet() const { return _focus_sheet; }
+    QString focus_console() const { return _focus_console; }
+    KitLabel* header() const { return _header; }
+    KitLabel* hint() const { return _hint; }
+    KitButton* quest_chip() const { return _quest_chip; }
+    KitButton* mission_chip() const { return _mission_chip; }
+    QWidget* queue_bar() const { return _queue_bar; }
+    QWidget* arrival_bar() const { return _arrival_bar; }
+    // Texts of the shown rows, top to bottom (title and countdown or clock), and the summary line.
+    QStringList queue_texts() const;
+    QStringList arrival_texts() const;
+    const BaseGestures& gestures() const { return _gestures; }
+    // The free rectangle in the view's points.
+    QRectF free_rect() const;
+
+signals:
+    // A slot or a bar row was tapped with a building key (the building sheet's opener).
+    void sheet_requested(const QString& key, int strand);
+
+protected:
+    bool event(QEvent* event) override;
+    // Bars grow with their rows after their layout settles: placed again on every resize.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    struct QueueRowWidgets {
+        QPointer<QWidget> panel;
+        KitLabel* title = nullptr;
+        KitLabel* clock = nullptr;
+        ThinBar* progress = nullptr;
+        base_bars_rules::QueueRow row;
+        QJsonObject job;
+    };
+    struct ArrivalRowWidgets {
+        QPointer<QWidget> panel;
+        KitLabel* title = nullptr;
+        KitLabel* clock = nullptr;
+        base_bars_rules::Arrival record;
+    };
+
+    void _build();
+    void _refresh();
+    void _set_surface(const QString& surface);
+    QCoro::Task<> _await_surface(QString surface, QString path);
+    void _layout_slots();
+    void _update_tags();
+    void _place_overlays();
+    void _apply_compact();
+    void _apply_focus();
+    void _frame_above_sheet();
+    void _on_sheet_gone();
+    void _on_frame(double delta);
+    void _read_options();
+    QCoro::Task<> _refresh_quest_chip();
+    void _apply_quest_chip();
+    // A chip wide enough for its icon and text.
+    void _fit_chip(KitButton* chip);
+    void _show_timetable();
+    // Bars (base_view_bars.cpp)
+    void _rebuild_queue_bar();
+    void _rebuild_arrival_bar();
+    void _tick_queue_bar();
+    void _tick_arrival_bar();
+    void _place_queue_bar();
+    void _place_arrival_bar();
+    // Input
+    void _press(int id, QPointF at);
+    void _move(int id, QPointF at);
+    void _release(int id, QPointF at);
+    void _tap(QPointF at);
+    double _px() const;
+
+    base_rules::Camera _camera;
+    BaseGestures _gestures;
+    bool _centered = false;
+    bool _three_d = false;
+    QString _surface_wanted;
+    QImage _background;
+    QHash<QString, SlotElement> _slots;
+    QStringList _order; // slot keys in drawing order
+    QRectF _frame;
+    bool _stage_compact = false;
+    bool _compact = false;
+    QString _focus_console, _focus_sheet;
+    QPointer<QWidget> _sheet;
+    QString _sheet_key;
+    int _sheet_strand = 0;
+    QString _sheet_stamp;
+    QJsonObject _tasks;
+    QPointer<ColonyBridgeView> _bridge;
+    KitLabel* _hint = nullptr;
+    KitLabel* _header = nullptr;
+    KitButton* _quest_chip = nullptr;
+    KitButton* _mission_chip = nullptr;
+    QWidget* _queue_bar = nullptr;
+    QWidget* _arrival_bar = nullptr;
+    QVBoxLayout* _queue_column = nullptr;
+    QVBoxLayout* _arrival_column = nullptr;
+    QList<QueueRowWidgets> _queue_rows;
+    QList<ArrivalRowWidgets> _arrival_rows;
+    QPointer<QWidget> _queue_more, _arrival_more;
+    FrameTimer* _tag_timer = nullptr;
+    double _time = 0;
+    bool _hint_faded = false;
+    // Pointer press of the tap in progress (scene points), by finger.
+    QHash<int, QPointF> _press_at;
+};

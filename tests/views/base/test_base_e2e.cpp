@@ -1,0 +1,155 @@
+// The base view against the local game server: a new player orders buildings, rivals and a
+// delivery are sent through the development routes, and the base shows the grown buildings, the
+// server's job times in the queue bar and the arrivals with their server times. Screenshots in
+// portrait and landscape.
+#include "api.h"
+#include "base_view.h"
+#include "frame_loop.h"
+#include "game_screen.h"
+#include "game_state.h"
+#include "kit_button.h"
+#include "kit_panel.h"
+#include "login_screen.h"
+#include "root_screen.h"
+#include "shell_test_support.h"
+#include "ui.h"
+#include "ui_format.h"
+#include "wall_clock.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+// Posts one request and waits for its answer.
+RequestResult call(const QString& method, const QString& path, const QJsonObject& body = {}) {
+    Q_ASSERT(method == "POST");
+    std::optional<RequestResult> out;
+    [](std::optional<RequestResult>* out, QString path, QJsonObject body) -> QCoro::Task<> {
+        *out = co_await Api::instance().post_json(path, body);
+    }(&out, path, body);
+    if (!QTest::qWaitFor([&] { return out.has_value(); }, 10000)) return RequestResult::failure("timeout");
+    return *out;
+}
+
+void refresh() {
+    bool done = false;
+    [](bool* done) -> QCoro::Task<> {
+        co_await GameState::instance().refresh();
+        *done = true;
+    }(&done);
+    QTest::qWaitFor([&] { return done; }, 10000);
+}
+} // namespace
+
+class TestBaseEndToEnd : public QObject {
+    Q_OBJECT
+    QProcess server;
+    QString host;
+
+private slots:
+    void initTestCase() {
+        server.setProgram(ORBANEL_SERVER);
+        server.setArguments({"--port=0", "--time-scale=60"});
+        server.start();
+        QVERIFY(server.waitForStarted(5000));
+        QVERIFY(QTest::qWaitFor([this] { return server.canReadLine(); }, 10000));
+        const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)")
+                               .match(QString::fromUtf8(server.readLine()).trimmed());
+        QVERIFY(match.hasMatch());
+        host = match.captured(1);
+        FrameLoop::instance().start_real();
+        UI::create();
+        Api::create();
+        GameState::create();
+    }
+
+    void cleanupTestCase() {
+        server.kill();
+        server.waitForFinished(3000);
+    }
+
+    void a_growing_colony_with_jobs_and_arrivals() {
+        Api::instance().host = host;
+        QWidget* window = make_window({390, 844});
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* root = new RootScreen(window);
+        layout->addWidget(root);
+        root->start();
+        QVERIFY(
+            QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000));
+        auto* login = qobject_cast<LoginScreen*>(root->current_screen());
+        login->user_field()->setText("builder" + QString::number(QCoreApplication::applicationPid()));
+        login->password_field()->setText("geheim123");
+        login->address_field()->setText(host);
+        login->register_button()->click();
+        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<GameScreen*>(root->current_screen()); }, 15000));
+        auto* game = qobject_cast<GameScreen*>(root->current_screen());
+        QVERIFY(QTest::qWaitFor([game] { return game->started() && GameState::instance().planet_id() > 0; },
+                                15000));
+        auto* base = qobject_cast<BaseView*>(game->place_view("base"));
+        QVERIFY(base);
+        const int planet = GameState::instance().planet_id();
+
+        // Grow a few buildings, one order after the other finishing on the server's clock.
+        for (const char* key : {"metal_mine", "solar_plant", "crystal_mine"}) {
+            const int before = GameState::instance().building_level(key);
+            const RequestResult r = call("POST", "/api/build", {{"planet_id", planet}, {"key", key}});
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    refresh();
+                    return GameState::instance().building_level(key) > before;
+                },
+                20000));
+        }
+        QCOMPARE(GameState::instance().building_level("metal_mine"), 1);
+        refresh();
+        QCOMPARE(base->slot_element("metal_mine")->level, GameState::instance().building_level("metal_mine"));
+        QVERIFY(!base->slot_element("metal_mine")->picture.isNull());
+
+        // Two running or waiting jobs: the queue bar reads the server's times.
+        for (const char* key : {"metal_mine", "crystal_mine"}) {
+            const RequestResult r = call("POST", "/api/build", {{"planet_id", planet}, {"key", key}});
+            QVERIFY2(r.ok, qPrintable(r.error));
+        }
+        // Rivals and a delivery, sent through the development routes.
+        QVERIFY(call("POST", "/api/dev/incoming", {{"mission", "attack"}, {"seconds", 600}}).ok);
+        QVERIFY(call("POST", "/api/dev/incoming", {{"mission", "spy"}, {"seconds", 240}}).ok);
+        QVERIFY(call("POST", "/api/dev/delivery", {{"kind", "route"}, {"seconds", 900}}).ok);
+        refresh();
+        const QList<QJsonObject> jobs = GameState::instance().active_queue("building");
+        QCOMPARE(jobs.size(), 2);
+        const double finish = ui_format::parse_time(jobs[0]["finish_at"].toString());
+        QVERIFY(finish > WallClock::now());
+        const QStringList rows = base->queue_texts();
+        QCOMPARE(rows.size(), 2);
+        QVERIFY2(rows[1].endsWith("Bau · wartet"), qPrintable(rows[1]));
+        const QStringList arrivals = base->arrival_texts();
+        QCOMPARE(arrivals.size(), 3);
+        QVERIFY2(arrivals[0].startsWith("Spionage aus ") && arrivals[0].contains("| in 3m") &&
+                     arrivals[0].endsWith("· 3 Schiffe"),
+                 qPrintable(arrivals[0]));
+        QVERIFY2(arrivals[1].startsWith("Angriff aus ") && arrivals[1].contains("| in 9m") &&
+                     arrivals[1].endsWith("· 46 Schiffe"),
+                 qPrintable(arrivals[1]));
+        QVERIFY2(arrivals[2].startsWith("Handelsroute → ") && arrivals[2].contains("| in 14m") &&
+                     arrivals[2].endsWith("· 8000 Metall 3000 Kristall"),
+                 qPrintable(arrivals[2]));
+        QVERIFY(base->slot_element("metal_mine")->cd->isVisibleTo(base));
+
+        QTest::qWait(300);
+        save_shot(window, "base_e2e_390x844.png");
+        window->resize(1280, 800);
+        QTest::qWait(400);
+        save_shot(window, "base_e2e_1280x800.png");
+        delete window;
+    }
+};
+
+ORBANEL_VIEWS_TEST_MAIN(TestBaseEndToEnd)
+#include "test_base_e2e.moc"
