@@ -143,10 +143,10 @@ private slots:
         QVERIFY(base->slot_element("metal_mine")->cd->isVisibleTo(base));
 
         QTest::qWait(300);
-        save_shot(window, "base_e2e_390x844.png");
+        QCOMPARE(save_shot(window, "base_e2e_390x844.png"), pixel_size(window));
         window->resize(1280, 800);
         QTest::qWait(400);
-        save_shot(window, "base_e2e_1280x800.png");
+        QCOMPARE(save_shot(window, "base_e2e_1280x800.png"), pixel_size(window));
         delete window;
     }
 };

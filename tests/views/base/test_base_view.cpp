@@ -370,7 +370,7 @@ private slots:
         synthetic_pointer::tap(window.get(), QPointF(2, 2));
         QCOMPARE(taps.size(), 1);
         QVERIFY(board->minimumHeight() >= int(300 * k) - 1);
-        save_shot(window.get(), "iso_base.png");
+        QCOMPARE(save_shot(window.get(), "iso_base.png"), pixel_size(window.get()));
     }
 
     void screenshots_of_a_living_colony() {
@@ -397,9 +397,8 @@ private slots:
                                          size.height() / UI::instance().unit_points() - hud - 70),
                                   false);
             FrameLoop::instance().step(20);
-            const QString path =
-                save_shot(window.get(), QString("base_view_%1x%2.png").arg(size.width()).arg(size.height()));
-            QVERIFY(QFile::exists(path));
+            QCOMPARE(save_shot(window.get(), QString("base_view_%1x%2.png").arg(size.width()).arg(size.height())),
+                     pixel_size(window.get()));
         }
     }
 };

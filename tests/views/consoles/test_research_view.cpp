@@ -329,14 +329,14 @@ private slots:
         f->set_stock(0, 100000, 100000);
         f->set_queue({research_job(31, "computer_tech", 1, -60, 600)});
         open_view();
-        save_shot(f->window, "research_console_390x844.png");
+        QCOMPARE(save_shot(f->window, "research_console_390x844.png"), pixel_size(f->window));
         view->_open_sheet(def("energy_tech"));
         FrameLoop::instance().step(40);
-        save_shot(f->window, "research_sheet_390x844.png");
+        QCOMPARE(save_shot(f->window, "research_sheet_390x844.png"), pixel_size(f->window));
         f->window->resize(1280, 800);
         view->_open_research_levels(def("energy_tech"));
         FrameLoop::instance().step(40);
-        save_shot(f->window, "research_levels_1280x800.png");
+        QCOMPARE(save_shot(f->window, "research_levels_1280x800.png"), pixel_size(f->window));
     }
 };
 

@@ -327,17 +327,17 @@ private slots:
         f->set_queue({yard_job(4, "ship", "light_fighter", 3, -10, 60),
                       yard_job(5, "defense", "rocket_launcher", 2, 60, 120)});
         open_view();
-        save_shot(f->window, "shipyard_console_390x844.png");
+        QCOMPARE(save_shot(f->window, "shipyard_console_390x844.png"), pixel_size(f->window));
         view->_open_sheet(def("ships", "light_fighter"));
         FrameLoop::instance().step(40);
-        save_shot(f->window, "shipyard_sheet_390x844.png");
+        QCOMPARE(save_shot(f->window, "shipyard_sheet_390x844.png"), pixel_size(f->window));
         delete view->sheet();
         f->window->resize(1280, 800);
         FrameLoop::instance().step(10);
-        save_shot(f->window, "shipyard_console_1280x800.png");
+        QCOMPARE(save_shot(f->window, "shipyard_console_1280x800.png"), pixel_size(f->window));
         view->_open_sheet(def("ships", "light_fighter"));
         FrameLoop::instance().step(40);
-        save_shot(f->window, "shipyard_sheet_1280x800.png");
+        QCOMPARE(save_shot(f->window, "shipyard_sheet_1280x800.png"), pixel_size(f->window));
     }
 };
 
