@@ -354,9 +354,12 @@ private slots:
         settle(0.1);
         view->_open_system(21);
         settle(0.2);
-        QVERIFY(!view->strip_widget()->isVisible()); // the wide layout has no place for the strip
         QCOMPARE(view->list_panel()->x(), int(0.56 * 1280));
         QVERIFY(view->navigation()->geometry().right() < view->list_panel()->x());
+        // The strip stands under the navigation bar, as wide as the bar.
+        QVERIFY(view->strip_widget()->isVisible());
+        QVERIFY(view->strip_widget()->y() > view->navigation()->geometry().bottom());
+        QCOMPARE(view->strip_widget()->x(), view->navigation()->x());
         save_shot(window, "galaxy_system_1280x800.png");
         view->_back_to_map();
         settle(0.1);

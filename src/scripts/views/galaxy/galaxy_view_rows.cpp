@@ -36,7 +36,8 @@ QWidget* GalaxyView::_slot_row(const QJsonObject& record) {
             info->addWidget(UiParts::res_line(line.text, QJsonObject{{"metal", line.amounts.metal},
                                                                      {"crystal", line.amounts.crystal},
                                                                      {"deuterium", line.amounts.deuterium}},
-                                              line.size));
+                                              line.size),
+                            0, Qt::AlignLeft);
             continue;
         }
         KitLabel* label = ui.make_label(line.text, line.size, line.colour);

@@ -29,6 +29,8 @@ SystemLayout system_layout(QSizeF view, QRectF frame, double nav_height, bool st
         out.list = QRectF(split, 0, vw - split, vh);
         out.list_margins = QMarginsF(10, free.top() + 6, right + 10, below + 10);
         out.square_right = true;
+        // The wide layout leaves the 2D strip a place of its own under the navigation bar.
+        if (strip_shown) out.strip = QRectF(out.nav.left(), out.nav.bottom() + 8, out.nav.width(), STRIP_HEIGHT);
         out.area_3d = QRectF(0, 0, std::min(split + free.left(), vw), vh);
         return out;
     }

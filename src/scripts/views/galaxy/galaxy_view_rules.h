@@ -22,7 +22,7 @@ struct SystemLayout {
     bool wide = false;
     QRectF nav;     // navigation bar (its height is the bar's minimum height)
     QRectF list;    // the list panel
-    QRectF strip;   // the orbit strip; empty when it has no place
+    QRectF strip;   // the orbit strip (under the bar when wide); empty without it
     QRectF area_3d; // the system-area target the 3D bridge follows
     QMarginsF list_margins;
     bool square_right = false;  // wide: the list's right corners are square
