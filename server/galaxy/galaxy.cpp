@@ -71,7 +71,6 @@ Reply World::galaxy(int account, int galaxy, int system) {
         s["owner"] = owner.username;
         s["is_self"] = p.owner == account;
         s["mode"] = owner.mode;
-        s["inactive"] = owner.vacation;
         taken.insert(p.coords.position);
     }
     for (const residents::Resident& r : residents::in_system(galaxy, system, positions)) {

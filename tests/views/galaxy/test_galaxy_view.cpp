@@ -10,6 +10,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_panel.h"
 #include "orbit_strip.h"
 #include "resources.h"
 #include "shell_test_support.h"
@@ -412,11 +413,17 @@ private slots:
         view->_jump(2, 30);
         settle(0.1);
         QCOMPARE(FakeBridge::calls, (QStringList{"open_system 30", "set_system 30 0 15 0 0"}));
+        const auto row_bg = [this] { return static_cast<KitPanel*>(row(5))->style_box().bg; };
+        const QColor normal = row_bg();
         fake->tap_planet(4); // the sixth list row: after the hint and the caption
         fake->tap_planet(0); // a cleared selection is ignored
+        QVERIFY(row_bg().lightnessF() > normal.lightnessF());
         settle(0.5);
         QCOMPARE(view->list_scroll()->verticalScrollBar()->value(),
                  std::min(row(5)->y(), view->list_scroll()->verticalScrollBar()->maximum()));
+
+        settle(1.0);
+        QCOMPARE(row_bg().rgba(), normal.rgba());
 
         FakeBridge::calls.clear();
         view->_back_to_map();

@@ -19,6 +19,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@
 namespace {
 const QString BRIDGE = "world3d/galaxy_bridge";
 const QString WORLD = "world3d/galaxy_world";
+constexpr double ROW_FLASH = 1.7;
 const QString FOG_HINT =
     "Dieses System liegt im Nebel — was dort steht, zeigen erst die Sensoren. Du kannst trotzdem hinfliegen: "
     "Jede Flotte, die ankommt, deckt das System dauerhaft auf. Eine Langstreckensonde (Mission Sonde) hält die "
@@ -423,6 +425,24 @@ void GalaxyView::_on_planet_tapped(int position) {
     glide->setDuration(250);
     glide->setEasingCurve(QEasingCurve::OutCubic);
     glide->setEndValue(w->y());
+    if (auto* panel = qobject_cast<KitPanel*>(w)) {
+        // The row lights up at once and fades back once the list stands at it.
+        if (!panel->property("row_bg").isValid()) panel->setProperty("row_bg", panel->style_box().bg);
+        const QColor normal = panel->property("row_bg").value<QColor>();
+        const auto tint = [panel, normal](double factor) {
+            StyleBox look = panel->style_box();
+            const auto ch = [factor](float c) { return std::min(1.0f, float(c * factor)); };
+            look.bg = QColor::fromRgbF(ch(normal.redF()), ch(normal.greenF()), ch(normal.blueF()), normal.alphaF());
+            panel->set_style(look);
+        };
+        tint(ROW_FLASH);
+        auto* fade = new QVariantAnimation(panel);
+        fade->setStartValue(ROW_FLASH);
+        fade->setEndValue(1.0);
+        fade->setDuration(600);
+        connect(fade, &QVariantAnimation::valueChanged, panel, [tint](const QVariant& v) { tint(v.toDouble()); });
+        connect(glide, &QAbstractAnimation::finished, fade, [fade] { fade->start(QAbstractAnimation::DeleteWhenStopped); });
+    }
     glide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
