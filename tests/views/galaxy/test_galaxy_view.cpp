@@ -64,6 +64,27 @@ QJsonObject system_view(const QString& owner) {
     return {{"positions", 15}, {"slots", slot_list}, {"revealed", true}};
 }
 
+// One of every kind of row, for the pictures.
+QJsonObject rich_system() {
+    QJsonArray slot_list{
+        QJsonObject{{"position", 1}, {"planet_id", 501}, {"is_federation", true}, {"planet_name", "Außenposten Kethis"},
+                    {"owner", "Galaktische Föderation"}},
+        QJsonObject{{"position", 2}, {"planet_id", 502}, {"is_alien", true}, {"alien_level", 8},
+                    {"loot_preview", QJsonObject{{"metal", 9600}, {"crystal", 6400}, {"deuterium", 2000}}},
+                    {"threat", QJsonObject{{"power", 96000}, {"recommended", 134400},
+                                           {"bounty", QJsonObject{{"metal", 16000}, {"crystal", 8000}}},
+                                           {"bounty_daily", 3}}}},
+        QJsonObject{{"position", 3}, {"planet_id", 503}, {"planet_name", "Velmar 4"}, {"owner", "Mira Solvik"}, {"mode", "pve"}},
+        QJsonObject{{"position", 4}, {"planet_id", 504}, {"planet_name", "Osko 2"}, {"owner", "Dax Herrow"}, {"mode", "pvp"},
+                    {"inactive", true}},
+        QJsonObject{{"position", 5}, {"planet_id", 7}, {"planet_name", "Heimatwelt"}, {"owner", "ich"}, {"is_self", true},
+                    {"mode", "pvp"}},
+        QJsonObject{{"position", 6}, {"planet_id", 0}, {"debris_metal", 12000}, {"debris_crystal", 4800}}};
+    for (int p = 7; p <= 15; ++p)
+        slot_list.append(QJsonObject{{"position", p}, {"planet_id", 0}});
+    return {{"positions", 15}, {"slots", slot_list}, {"revealed", true}};
+}
+
 QList<FleetDialogPreset> g_presets;
 
 class FakeDialog : public FleetDialogView {
@@ -165,6 +186,9 @@ private slots:
     }
     void cleanup() {
         delete view.data();
+        // The dialog holders the row buttons opened.
+        for (QWidget* holder : window->findChildren<QWidget*>("fleet_dialog_holder"))
+            delete holder;
         FrameLoop::instance().step(2);
         WallClock::reset();
     }
@@ -337,7 +361,11 @@ private slots:
     }
 
     void narrow_and_wide_system_layouts() {
-        server.answers.insert("GET /api/galaxy?galaxy=2&system=21", RequestResult::success(system_view("Nachbar")));
+        server.answers.insert("GET /api/galaxy?galaxy=2&system=21", RequestResult::success(rich_system()));
+        GameState::instance().fleets = QJsonArray{QJsonObject{
+            {"state", "outbound"}, {"origin", QJsonObject{{"galaxy", 2}, {"system", 21}, {"position", 5}}},
+            {"target", QJsonObject{{"galaxy", 2}, {"system", 21}, {"position", 2}}},
+            {"depart_at", "2023-11-14T22:00:00Z"}, {"arrive_at", "2023-11-14T23:00:00Z"}, {"return_at", "2023-11-15T00:00:00Z"}}};
         make_view({390, 844});
         settle(0.1);
         view->_open_system(21);
@@ -347,9 +375,9 @@ private slots:
         QCOMPARE(view->strip_widget()->height(), int(118 * u));
         QVERIFY(view->list_panel()->y() >= view->strip_widget()->geometry().bottom());
         QCOMPARE(view->list_panel()->width(), view->width());
+        save_shot(window, "galaxy_system_390x844.png");
         view->_scroll_to_slot(9);
         QCOMPARE(view->list_scroll()->verticalScrollBar()->value(), std::min(row(8)->y(), view->list_scroll()->verticalScrollBar()->maximum()));
-        save_shot(window, "galaxy_system_390x844.png");
 
         make_view({1280, 800});
         settle(0.1);
@@ -371,6 +399,24 @@ private slots:
         QVERIFY(view->map_column()->isHidden());
         view->set_stage_frame(QRectF(0, 60, 1280 / u1, 600), false);
         QVERIFY(!view->map_column()->isHidden());
+    }
+
+    void the_nest_picture_is_rasterised_at_the_device_pixel_ratio() {
+        const QString rel = "assets/game/map/map_nest.svg";
+        QVERIFY(QDir().mkpath(tree.filePath("assets/game/map")));
+        QFile::remove(tree.filePath(rel));
+        QVERIFY(QFile::copy(QString(ORBANEL_SOURCE_DIR) + "/res/" + rel, tree.filePath(rel)));
+        OrbitStrip strip(window);
+        strip.resize(400, 118);
+        strip.show();
+        const double side = 1.8 * (9 + 1.1 * 8) * UI::instance().unit_points();
+        const QImage picture = strip._nest_picture(side);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.devicePixelRatio(), strip.devicePixelRatioF());
+        QCOMPARE(picture.width(), int(std::lround(side * strip.devicePixelRatioF())));
+        QVERIFY(qAlpha(picture.pixel(picture.width() / 2, picture.height() / 2)) > 0);
+        QFile::remove(tree.filePath(rel));
+        QVERIFY(OrbitStrip(window)._nest_picture(side).isNull());
     }
 
     void a_3d_bridge_gets_every_data_call() {

@@ -75,7 +75,7 @@ void OrbitStrip::mouseReleaseEvent(QMouseEvent* event) {
     release_at(event->position().x());
 }
 
-QImage OrbitStrip::nest_picture(double side_points) {
+QImage OrbitStrip::_nest_picture(double side_points) {
     const double dpr = devicePixelRatioF();
     const int px = std::max(1, int(std::lround(side_points * dpr)));
     if (auto it = _nest_cache.constFind(px); it != _nest_cache.constEnd()) return *it;
@@ -125,7 +125,7 @@ void OrbitStrip::paintEvent(QPaintEvent*) {
         if (slot.position < 1) continue;
         const double x = _lane_x(int(slot.position));
         const Marker m = marker(slot);
-        const QImage nest = m.nest ? nest_picture(m.picture_side() * u) : QImage();
+        const QImage nest = m.nest ? _nest_picture(m.picture_side() * u) : QImage();
         if (!nest.isNull()) {
             const double side = m.picture_side();
             p.drawImage(QRectF(x - side / 2, mid - side / 2, side, side), nest);

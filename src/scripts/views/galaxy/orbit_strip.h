@@ -19,6 +19,9 @@ public:
     int slot_count() const { return _slot_count; }
     // x of a position's lane, canvas units.
     double _lane_x(int position) const;
+    // The nest picture rasterised with Qt SVG for a square of `side_points` at the device pixel
+    // ratio (kept per pixel size); null when the picture is missing.
+    QImage _nest_picture(double side_points);
 
 signals:
     void slot_tapped(int position);
@@ -32,8 +35,6 @@ protected:
 private:
     double unit() const;
     void release_at(double x_points);
-    // The nest picture rasterised for a square of `side` points at the device pixel ratio.
-    QImage nest_picture(double side_points);
 
     QJsonArray _slots;
     QJsonArray _fleets;
