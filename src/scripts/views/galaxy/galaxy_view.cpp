@@ -458,7 +458,7 @@ void GalaxyView::_setup_3d() {
     auto* gap = new QWidget;
     gap->setAttribute(Qt::WA_TransparentForMouseEvents);
     gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    _map_layer_layout->replaceWidget(_map, gap);
+    delete _map_layer_layout->replaceWidget(_map, gap); // the map's old layout item
     _map->hide();
     _map->set_frame_work(false);
     _orbit->hide();
