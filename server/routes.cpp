@@ -16,6 +16,7 @@ void bind_routes(RouteBinder& binder) {
     bind_account_routes(binder);
     bind_planet_routes(binder);
     bind_queue_routes(binder);
+    bind_galaxy_routes(binder);
     bind_fleet_routes(binder);
     bind_message_routes(binder);
     bind_arrival_routes(binder);

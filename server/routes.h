@@ -8,6 +8,7 @@ void bind_routes(RouteBinder& binder);
 void bind_account_routes(RouteBinder& binder);
 void bind_planet_routes(RouteBinder& binder);
 void bind_queue_routes(RouteBinder& binder);
+void bind_galaxy_routes(RouteBinder& binder);
 void bind_fleet_routes(RouteBinder& binder);
 void bind_message_routes(RouteBinder& binder);
 void bind_arrival_routes(RouteBinder& binder);

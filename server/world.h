@@ -1,7 +1,7 @@
 #pragma once
 // The server's game world: accounts and their sessions, planets with stocks that grow with
 // production, the build, research and shipyard queues, fleets and messages. The operations live
-// with their domain (accounts/, planets/, queues/, fleets/, messages/); each checks its arguments
+// with their domain (accounts/, planets/, queues/, galaxy/, fleets/, messages/); each checks its arguments
 // and answers with a `Reply`. `advance` finishes what is due and reports it through `push`.
 //
 // The state is worked on in memory and kept in a `WorldStore`: `commit` writes it in one
@@ -21,6 +21,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <functional>
 
 class World {
@@ -78,10 +79,12 @@ public:
     Reply queue_move(int account, int item_id, const QString& direction);
     Reply recycle(int account, int planet_id, const QString& kind, const QString& key, int amount);
 
-    // Galaxy and fleets (fleets/fleets.cpp)
+    // Galaxy (galaxy/galaxy.cpp)
     Reply galaxy(int account, int galaxy, int system);
     Reply galaxy_map(int account, int galaxy);
     Reply galaxy_scan(int account, int galaxy);
+
+    // Fleets (fleets/fleets.cpp)
     Reply fleet_order(int account, const QJsonObject& order, bool send);
     Reply fleet_recall(int account, int fleet_id);
 
@@ -112,6 +115,9 @@ private:
     Planet* planet_at(const GameRules::Coords& c);
     int level(const Planet& p, const QString& key) const;
     int research_level(int account, const QString& key) const;
+    // Systems of a galaxy the account's sensors reveal, and their range in cells.
+    QSet<int> revealed_systems(int account, int galaxy) const;
+    int sensor_radius(int account) const;
     QStringList missing(const Planet& p, int account, const QJsonObject& definition) const;
     GameRules::Production production_of(const Planet& p) const;
     double cap(const Planet& p, const QString& resource) const;

@@ -1,5 +1,4 @@
-// Fleets under way: the order and its preview, recall, arrival and the way home; and the galaxy
-// the fleets fly through, as far as the server shows it.
+// Fleets under way: the order and its preview, recall, arrival and the way home.
 #include "route_binder.h"
 #include "routes.h"
 #include "world.h"
@@ -200,69 +199,9 @@ void World::come_home(Fleet& f) {
     if (push) push(f.account, "fleet_returned", QJsonObject{{"fleet_id", f.id}});
 }
 
-// Galaxy
-
-Reply World::galaxy(int account, int galaxy, int system) {
-    if (galaxy < 1 || galaxy > _catalogue.galaxies() || system < 1 || system > _catalogue.systems())
-        return Reply::error(400, "Kein solches System");
-    QJsonArray occupied;
-    for (const Planet& p : _state.planets) {
-        if (p.coords.galaxy != galaxy || p.coords.system != system) continue;
-        occupied.append(QJsonObject{{"position", p.coords.position},
-                                    {"planet_id", p.id},
-                                    {"name", p.name},
-                                    {"owner", _state.accounts.value(p.owner).username},
-                                    {"is_self", p.owner == account}});
-    }
-    return Reply::ok(QJsonObject{{"galaxy", galaxy},
-                                 {"system", system},
-                                 {"positions", _catalogue.positions()},
-                                 {"slots", occupied},
-                                 {"revealed", true}});
-}
-
-Reply World::galaxy_map(int account, int galaxy) {
-    if (galaxy < 1 || galaxy > _catalogue.galaxies()) return Reply::error(400, "Keine solche Galaxie");
-    QMap<int, QJsonObject> systems;
-    for (const Planet& p : _state.planets) {
-        if (p.coords.galaxy != galaxy) continue;
-        QJsonObject& s = systems[p.coords.system];
-        s["system"] = p.coords.system;
-        s["planets"] = s["planets"].toInt() + 1;
-        if (p.owner == account) s["own"] = true;
-    }
-    QJsonArray list;
-    for (const QJsonObject& s : systems)
-        list.append(s);
-    return Reply::ok(QJsonObject{{"galaxy", galaxy}, {"systems", list}});
-}
-
-Reply World::galaxy_scan(int account, int galaxy) {
-    if (galaxy < 1 || galaxy > _catalogue.galaxies()) return Reply::error(400, "Keine solche Galaxie");
-    const int espionage = research_level(account, "espionage_tech");
-    // An empty list means no fog: the whole galaxy is known.
-    return Reply::ok(QJsonObject{{"revealed", QJsonArray{}},
-                                 {"radius", 9 + espionage},
-                                 {"total", _catalogue.systems()},
-                                 {"espionage", espionage}});
-}
-
 // Routes
 
 void bind_fleet_routes(RouteBinder& b) {
-    b.bind({"GET",
-            "/api/galaxy",
-            Session::required,
-            {query_int("galaxy"), query_int("system")},
-            [](World& w, const Call& c) {
-                return w.galaxy(c.account, c.integer("galaxy"), c.integer("system"));
-            }});
-    b.bind({"GET", "/api/galaxy/map", Session::required, {query_int("galaxy")}, [](World& w, const Call& c) {
-                return w.galaxy_map(c.account, c.integer("galaxy"));
-            }});
-    b.bind({"GET", "/api/galaxy/scan", Session::required, {query_int("galaxy")}, [](World& w, const Call& c) {
-                return w.galaxy_scan(c.account, c.integer("galaxy"));
-            }});
     // The fleet order is read whole: its fields are checked by the order itself.
     b.bind({"POST", "/api/fleet/preview", Session::required, {}, [](World& w, const Call& c) {
                 return w.fleet_order(c.account, c.body, false);

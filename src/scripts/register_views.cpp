@@ -1,6 +1,6 @@
 #include "register_views.h"
 
-#include "fleet_dialog_registration.h"
+#include "galaxy_views.h"
 #include "game_screen.h"
 #include "login_screen.h"
 #include "register_console_views.h"
@@ -11,7 +11,7 @@
 void register_views() {
     ViewRegistry::add(RootScreen::LOGIN_SCREEN, [] { return new LoginScreen; });
     ViewRegistry::add(RootScreen::GAME_SCREEN, [] { return new GameScreen; });
-    register_console_views();
-    register_fleet_dialog();
     register_base_views();
+    register_console_views();
+    register_galaxy_views();
 }

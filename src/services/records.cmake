@@ -8,6 +8,7 @@ target_sources(orbanel_services PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/records/queue_item.cpp
   ${CMAKE_CURRENT_LIST_DIR}/records/resource_triple.cpp
   ${CMAKE_CURRENT_LIST_DIR}/records/reward_bundle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/records/slot_record.cpp
   ${CMAKE_CURRENT_LIST_DIR}/records/timed_event.cpp
   ${CMAKE_CURRENT_LIST_DIR}/records/unit_definition.cpp
 )

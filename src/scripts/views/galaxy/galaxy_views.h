@@ -1,0 +1,9 @@
+#pragma once
+// Registers every view of the galaxy area with the view registry; called from register_views().
+#include "fleet_dialog_registration.h"
+#include "galaxy_place_registration.h"
+
+inline void register_galaxy_views() {
+    register_galaxy_place();
+    register_fleet_dialog();
+}

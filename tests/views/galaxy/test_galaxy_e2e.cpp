@@ -1,0 +1,122 @@
+// The galaxy view against the local game server: a new player's galaxy shows the sensor range the
+// server reports, the own system lists the home planet with its switch button, and the pictures
+// of both modes are saved in portrait and landscape.
+#include "api.h"
+#include "frame_loop.h"
+#include "galaxy_map.h"
+#include "galaxy_view.h"
+#include "game_screen.h"
+#include "game_state.h"
+#include "kit_button.h"
+#include "kit_label.h"
+#include "login_screen.h"
+#include "root_screen.h"
+#include "shell_test_support.h"
+#include "ui.h"
+
+#include <QLayout>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+class TestGalaxyEndToEnd : public QObject {
+    Q_OBJECT
+    QProcess server;
+    QString host;
+
+    static QStringList texts(QWidget* root) {
+        QStringList out;
+        for (KitLabel* l : root->findChildren<KitLabel*>())
+            out << l->text();
+        return out;
+    }
+
+private slots:
+    void initTestCase() {
+        server.setProgram(ORBANEL_SERVER);
+        server.setArguments({"--port=0"});
+        server.start();
+        QVERIFY(server.waitForStarted(5000));
+        QVERIFY(QTest::qWaitFor([this] { return server.canReadLine(); }, 10000));
+        const QString line = QString::fromUtf8(server.readLine()).trimmed();
+        const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)").match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        host = match.captured(1);
+        FrameLoop::instance().start_real();
+        UI::create();
+        Api::create();
+        GameState::create();
+    }
+    void cleanupTestCase() {
+        server.kill();
+        server.waitForFinished(3000);
+    }
+
+    void the_galaxy_of_a_new_player() {
+        Api::instance().host = host;
+        QWidget* window = make_window({390, 844});
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* root = new RootScreen(window);
+        layout->addWidget(root);
+        root->start();
+        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000));
+        auto* login = qobject_cast<LoginScreen*>(root->current_screen());
+        login->user_field()->setText("sterngucker" + QString::number(QCoreApplication::applicationPid()));
+        login->password_field()->setText("geheim123");
+        login->address_field()->setText(host);
+        login->register_button()->click();
+        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<GameScreen*>(root->current_screen()); }, 15000));
+        auto* game = qobject_cast<GameScreen*>(root->current_screen());
+        QVERIFY(QTest::qWaitFor([game] { return game->started() && GameState::instance().planet_id() > 0; }, 15000));
+
+        // What the server says the sensors see.
+        const int galaxy = int(GameState::instance().planet["galaxy"].toInt());
+        const int home = int(GameState::instance().planet["system"].toInt());
+        QJsonObject scan;
+        [](int g, QJsonObject* out) -> QCoro::Task<> {
+            const RequestResult r = co_await Api::instance().galaxy_scan(g);
+            *out = r.data.toObject();
+        }(galaxy, &scan);
+        QVERIFY(QTest::qWaitFor([&] { return !scan.isEmpty(); }, 5000));
+
+        game->_switch_tab("galaxy");
+        auto* view = qobject_cast<GalaxyView*>(game->place_view("galaxy"));
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitFor([view] { return view->status_text().contains("aufgeklärt"); }, 10000));
+        QCOMPARE(view->status_text(), QString("%1 von %2 Systemen aufgeklärt · Sensorreichweite %3 (Spionagetechnik %4)")
+                                          .arg(scan["revealed"].toArray().size())
+                                          .arg(scan["total"].toInt())
+                                          .arg(scan["radius"].toInt())
+                                          .arg(scan["espionage"].toInt()));
+        QCOMPARE(view->map()->count(), 400);
+        QVERIFY(view->map()->is_revealed(home));
+        QTest::qWait(200);
+        QVERIFY(!save_shot(window, "e2e_galaxy_map_390x844.png").isEmpty());
+
+        view->_open_system(home);
+        const int position = int(GameState::instance().planet["position"].toInt());
+        QVERIFY(QTest::qWaitFor([view] { return view->list()->layout()->count() >= 15; }, 10000));
+        QWidget* own_row = view->list()->layout()->itemAt(position - 1)->widget();
+        QVERIFY(texts(own_row).join('|').contains("  (du)"));
+        bool switch_button = false;
+        for (KitButton* b : own_row->findChildren<KitButton*>())
+            switch_button |= b->text() == "Wechseln";
+        QVERIFY(switch_button);
+        QTest::qWait(200);
+        QVERIFY(!save_shot(window, "e2e_galaxy_system_390x844.png").isEmpty());
+
+        window->resize(1280, 800);
+        QTest::qWait(300);
+        QVERIFY(!save_shot(window, "e2e_galaxy_system_1280x800.png").isEmpty());
+        view->_back_to_map();
+        QVERIFY(QTest::qWaitFor([view] { return !view->in_system_mode() && view->status_text().contains("aufgeklärt"); }, 10000));
+        QTest::qWait(300);
+        QVERIFY(!save_shot(window, "e2e_galaxy_map_1280x800.png").isEmpty());
+        delete window;
+    }
+};
+
+ORBANEL_VIEWS_TEST_MAIN(TestGalaxyEndToEnd)
+#include "test_galaxy_e2e.moc"
