@@ -19,6 +19,11 @@ void ThinBar::set_value(double fraction) {
     update();
 }
 
+void ThinBar::set_colour(const QColor& colour) {
+    _colour = colour;
+    update();
+}
+
 void ThinBar::set_flash(double multiplier) {
     _flash = multiplier;
     update();

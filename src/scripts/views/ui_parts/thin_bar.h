@@ -19,6 +19,7 @@ public:
     double flash() const { return _flash; }
     void set_flash(double multiplier);
     QColor colour() const { return _colour; }
+    void set_colour(const QColor& colour);
     // The fill as drawn: the colour times the flash multiplier.
     QColor fill_colour() const;
 
