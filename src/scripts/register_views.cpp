@@ -1,5 +1,6 @@
 #include "register_views.h"
 
+#include "account_sheets_registration.h"
 #include "game_screen.h"
 #include "login_screen.h"
 #include "root_screen.h"
@@ -8,4 +9,5 @@
 void register_views() {
     ViewRegistry::add(RootScreen::LOGIN_SCREEN, [] { return new LoginScreen; });
     ViewRegistry::add(RootScreen::GAME_SCREEN, [] { return new GameScreen; });
+    register_account_sheets();
 }
