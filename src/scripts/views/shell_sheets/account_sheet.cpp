@@ -207,6 +207,7 @@ void AccountSheet::_on_vacation_press() {
 }
 
 void AccountSheet::_add_pace() {
+    if (!Pace::exists()) return;
     _column->addWidget(UiParts::section("Darstellung der 3D-Welt"));
     KitLabel* note = label(pace_note(Pace::instance().mode()), 12, UiColors::TEXT_DIM, true);
     QPointer<KitLabel> weak_note(note);

@@ -1,0 +1,142 @@
+// Two-factor sign-in end to end against the local game server, as a player goes through it:
+// register, open the menu and the account sheet, set up two-factor sign-in (the link arrives on
+// the clipboard), confirm it with a code computed from the secret, log out; a login without the
+// code brings up the code field, a login with the code enters the game.
+#include "account_sheet.h"
+#include "api.h"
+#include "bottom_sheet.h"
+#include "credentials.h"
+#include "frame_loop.h"
+#include "game_screen.h"
+#include "game_state.h"
+#include "kit_button.h"
+#include "kit_openers.h"
+#include "login_screen.h"
+#include "pace.h"
+#include "root_screen.h"
+#include "shell_test_support.h"
+#include "test_support.h"
+#include "ui.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace {
+KitButton* button_with(QWidget* root, const QString& text) {
+    if (!root) return nullptr;
+    for (KitButton* b : root->findChildren<KitButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+QWidget* sheet_of(GameScreen* game) {
+    auto* sheet = qobject_cast<BottomSheet*>(game->account_sheet());
+    return sheet ? sheet->content() : nullptr;
+}
+QString current_code(const QString& secret) {
+    return totp_code(secret, QDateTime::currentSecsSinceEpoch());
+}
+} // namespace
+
+class TestTwoFactorEndToEnd : public QObject {
+    Q_OBJECT
+    QProcess server;
+    QString host;
+
+private slots:
+    void initTestCase() {
+        server.setProgram(ORBANEL_SERVER);
+        server.setArguments({"--port=0", "--time-scale=60"});
+        server.start();
+        QVERIFY(server.waitForStarted(5000));
+        QVERIFY(QTest::qWaitFor([this] { return server.canReadLine(); }, 10000));
+        const QString line = QString::fromUtf8(server.readLine()).trimmed();
+        const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)").match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        host = match.captured(1);
+
+        FrameLoop::instance().start_real();
+        UI::create();
+        Api::create();
+        GameState::create();
+        Pace::create();
+    }
+    void cleanupTestCase() {
+        server.kill();
+        server.waitForFinished(3000);
+    }
+
+    void set_up_log_out_and_sign_in_with_a_code() {
+        Api::instance().host = host;
+        QWidget* window = make_window({390, 844});
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* root = new RootScreen(window);
+        layout->addWidget(root);
+        root->start();
+        QStringList notices;
+        connect(&GameState::instance(), &GameState::notice, this, [&notices](QString text) { notices.append(text); });
+
+        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000));
+        auto* login = qobject_cast<LoginScreen*>(root->current_screen());
+        const QString user = "zwei" + QString::number(QCoreApplication::applicationPid());
+        login->user_field()->setText(user);
+        login->password_field()->setText("geheim123");
+        login->address_field()->setText(host);
+        login->register_button()->click();
+        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<GameScreen*>(root->current_screen()); }, 15000));
+        auto* game = qobject_cast<GameScreen*>(root->current_screen());
+        QVERIFY(QTest::qWaitFor([game] { return game->started(); }, 15000));
+
+        // Menu, then the account sheet (it opens once the vacation state is in).
+        kit_openers().menu_sheet(game);
+        KitButton* account = button_with(sheet_of(game), "Konto & Einstellungen");
+        QVERIFY(account);
+        account->click();
+        QVERIFY(QTest::qWaitFor([game] { return qobject_cast<AccountSheet*>(sheet_of(game)); }, 5000));
+        auto* sheet = qobject_cast<AccountSheet*>(sheet_of(game));
+        button_with(sheet, "2FA einrichten")->click();
+        QVERIFY(QTest::qWaitFor([] { return QGuiApplication::clipboard()->text().startsWith("otpauth://"); }, 5000));
+        const QString secret = QUrlQuery(QUrl(QGuiApplication::clipboard()->text())).queryItemValue("secret");
+        QVERIFY(!secret.isEmpty());
+        sheet->code_field()->setText(current_code(secret));
+        button_with(sheet, "Aktivieren")->click();
+        QVERIFY(QTest::qWaitFor(
+            [&notices] { return notices.contains("2FA aktiv — beim Anmelden wird künftig der Code verlangt"); }, 5000));
+        button_with(sheet, "Abmelden")->click();
+        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 5000));
+
+        // Without the code: the field appears and the screen stays.
+        login = qobject_cast<LoginScreen*>(root->current_screen());
+        QVERIFY(login->code_box()->isHidden());
+        login->user_field()->setText(user);
+        login->password_field()->setText("geheim123");
+        login->address_field()->setText(host);
+        login->sign_in_button()->click();
+        QVERIFY(QTest::qWaitFor([login] { return !login->code_box()->isHidden(); }, 5000));
+        QCOMPARE(login->error_text(), QString("Zwei-Faktor-Code erforderlich"));
+        QVERIFY(!Api::instance().has_session());
+
+        // A wrong code shows the server's refusal; the computed one enters the game.
+        QString wrong = current_code(secret);
+        wrong[0] = QChar('0' + (wrong[0].digitValue() + 5) % 10);
+        login->code_field()->setText(wrong);
+        login->sign_in_button()->click();
+        QVERIFY(QTest::qWaitFor([login] { return login->error_text() == "Zwei-Faktor-Code falsch"; }, 5000));
+        login->code_field()->setText(current_code(secret));
+        login->sign_in_button()->click();
+        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<GameScreen*>(root->current_screen()); }, 15000));
+        QVERIFY(Api::instance().has_session());
+        QCOMPARE(Api::instance().username, user);
+        delete window;
+    }
+};
+
+ORBANEL_VIEWS_TEST_MAIN(TestTwoFactorEndToEnd)
+#include "test_two_factor_e2e.moc"
