@@ -20,6 +20,7 @@
 
 #include <QClipboard>
 #include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
@@ -134,6 +135,49 @@ private slots:
         QVERIFY(QTest::qWaitFor([root] { return qobject_cast<GameScreen*>(root->current_screen()); }, 15000));
         QVERIFY(Api::instance().has_session());
         QCOMPARE(Api::instance().username, user);
+        delete window;
+    }
+
+    // The three sheets as a new player sees them, in portrait and landscape, saved as pictures.
+    void sheets_in_both_orientations() {
+        Api::instance().logout();
+        QWidget* window = make_window({390, 844});
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* root = new RootScreen(window);
+        layout->addWidget(root);
+        root->start();
+        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000));
+        auto* login = qobject_cast<LoginScreen*>(root->current_screen());
+        login->user_field()->setText("bild" + QString::number(QCoreApplication::applicationPid()));
+        login->password_field()->setText("geheim123");
+        login->address_field()->setText(host);
+        login->register_button()->click();
+        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<GameScreen*>(root->current_screen()); }, 15000));
+        auto* game = qobject_cast<GameScreen*>(root->current_screen());
+        QVERIFY(QTest::qWaitFor([game] { return game->started(); }, 15000));
+        QVERIFY(GameState::instance().planets.size() == 2);
+
+        const QList<QPair<QString, std::function<void()>>> sheets{
+            {"production", [game] { kit_openers().production_sheet(game); }},
+            {"menu", [game] { kit_openers().menu_sheet(game); }},
+            {"planets", [game] { kit_openers().planet_switcher(game); }},
+            {"account", [game] { kit_openers().account_settings(game); }},
+            {"sound", [game] { kit_openers().sound_details(game); }},
+        };
+        for (const QSize size : {QSize(390, 844), QSize(1280, 800)}) {
+            window->resize(size);
+            QTest::qWait(200);
+            for (const auto& [name, open] : sheets) {
+                open();
+                QVERIFY(QTest::qWaitFor([game] { return sheet_of(game) != nullptr; }, 5000));
+                QTest::qWait(700); // the sheet's rise
+                const QString shot = save_shot(window, QString("sheet_%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+                QVERIFY(QFile::exists(shot));
+                delete game->account_sheet();
+                QTest::qWait(50);
+            }
+        }
         delete window;
     }
 };
