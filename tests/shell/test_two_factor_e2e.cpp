@@ -82,9 +82,11 @@ private slots:
         layout->addWidget(root);
         root->start();
         QStringList notices;
-        connect(&GameState::instance(), &GameState::notice, this, [&notices](QString text) { notices.append(text); });
+        connect(&GameState::instance(), &GameState::notice, this,
+                [&notices](QString text) { notices.append(text); });
 
-        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000));
+        QVERIFY(
+            QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000));
         auto* login = qobject_cast<LoginScreen*>(root->current_screen());
         const QString user = "zwei" + QString::number(QCoreApplication::applicationPid());
         login->user_field()->setText(user);
@@ -103,13 +105,17 @@ private slots:
         QVERIFY(QTest::qWaitFor([game] { return qobject_cast<AccountSheet*>(sheet_of(game)); }, 5000));
         auto* sheet = qobject_cast<AccountSheet*>(sheet_of(game));
         button_with(sheet, "2FA einrichten")->click();
-        QVERIFY(QTest::qWaitFor([] { return QGuiApplication::clipboard()->text().startsWith("otpauth://"); }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return QGuiApplication::clipboard()->text().startsWith("otpauth://"); },
+                                5000));
         const QString secret = QUrlQuery(QUrl(QGuiApplication::clipboard()->text())).queryItemValue("secret");
         QVERIFY(!secret.isEmpty());
         sheet->code_field()->setText(current_code(secret));
         button_with(sheet, "Aktivieren")->click();
         QVERIFY(QTest::qWaitFor(
-            [&notices] { return notices.contains("2FA aktiv — beim Anmelden wird künftig der Code verlangt"); }, 5000));
+            [&notices] {
+                return notices.contains("2FA aktiv — beim Anmelden wird künftig der Code verlangt");
+            },
+            5000));
         button_with(sheet, "Abmelden")->click();
         QVERIFY(QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 5000));
 
@@ -147,7 +153,8 @@ private slots:
         auto* root = new RootScreen(window);
         layout->addWidget(root);
         root->start();
-        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000));
+        QVERIFY(
+            QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000));
         auto* login = qobject_cast<LoginScreen*>(root->current_screen());
         login->user_field()->setText("bild" + QString::number(QCoreApplication::applicationPid()));
         login->password_field()->setText("geheim123");
@@ -172,7 +179,8 @@ private slots:
                 open();
                 QVERIFY(QTest::qWaitFor([game] { return sheet_of(game) != nullptr; }, 5000));
                 QTest::qWait(700); // the sheet's rise
-                const QString shot = save_shot(window, QString("sheet_%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+                const QString shot = save_shot(
+                    window, QString("sheet_%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
                 QVERIFY(QFile::exists(shot));
                 delete game->account_sheet();
                 QTest::qWait(50);

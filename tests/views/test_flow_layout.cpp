@@ -88,7 +88,8 @@ private slots:
     void soft_wrap_walk_sets_the_mode_and_widens_flows() {
         QWidget root;
         auto* column = new QVBoxLayout(&root);
-        auto* long_label = new KitLabel(QString("Ein sehr langer Text, der gewiss mehr als achtunddreißig Zeichen hat"));
+        auto* long_label =
+            new KitLabel(QString("Ein sehr langer Text, der gewiss mehr als achtunddreißig Zeichen hat"));
         auto* short_label = new KitLabel("Kurz");
         auto* chips = new QWidget;
         new FlowLayout(chips);

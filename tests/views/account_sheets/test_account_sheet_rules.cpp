@@ -29,12 +29,15 @@ private slots:
         QTest::addColumn<double>("cap");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("detail_end");
-        QTest::newRow("filling") << QJsonObject{{"metal_per_hour", 600}} << "metal" << 400.0 << 1000.0 << "+10/min"
+        QTest::newRow("filling") << QJsonObject{{"metal_per_hour", 600}} << "metal" << 400.0 << 1000.0
+                                 << "+10/min"
                                  << "  ·  voll in 1h 00m 00s";
         QTest::newRow("full stock") << QJsonObject{{"crystal_per_hour", 120}} << "crystal" << 1000.0 << 1000.0
-                                    << "+2/min" << "  ·  Lager voll!";
+                                    << "+2/min"
+                                    << "  ·  Lager voll!";
         QTest::newRow("nothing produced, room left")
-            << QJsonObject{} << "deuterium" << 10.0 << 1000.0 << "+0/min" << "Lager 10 / 1000";
+            << QJsonObject{} << "deuterium" << 10.0 << 1000.0 << "+0/min"
+            << "Lager 10 / 1000";
     }
     void production_texts() {
         QFETCH(QJsonObject, production);
@@ -54,7 +57,8 @@ private slots:
                  QString("⚠ Energiemangel — die Minen laufen auf 87 %"));
         QCOMPARE(shortage_line(QJsonObject{{"efficiency_factor", 1.0}}), QString());
         QCOMPARE(shortage_line(QJsonObject{}), QString());
-        const QJsonObject planet{{"class_name", "Heiß"}, {"temp_min", -5}, {"temp_max", 35}, {"deuterium_factor", 1.25}};
+        const QJsonObject planet{
+            {"class_name", "Heiß"}, {"temp_min", -5}, {"temp_max", 35}, {"deuterium_factor", 1.25}};
         QCOMPARE(climate_line(planet), QString("Heiß · -5…35 °C"));
         QCOMPARE(factor_line(planet), QString("Deuterium ×1,25  ·  Sonnenenergie ×1,00"));
         // Without a climate class, neither line.
@@ -68,19 +72,22 @@ private slots:
         QTest::addColumn<QString>("detail");
         QTest::addColumn<double>("load");
         QTest::addColumn<bool>("short_of_energy");
-        QTest::newRow("idle") << QJsonObject{} << "+0 frei" << "0 erzeugt  ·  0 verbraucht" << 0.0 << false;
+        QTest::newRow("idle") << QJsonObject{} << "+0 frei"
+                              << "0 erzeugt  ·  0 verbraucht" << 0.0 << false;
         QTest::newRow("nothing produced")
             << QJsonObject{{"energy_consumed", 50}, {"energy_balance", 0}} << "+0 frei"
             << "0 erzeugt  ·  50 verbraucht" << 1.0 << false;
-        QTest::newRow("load 75") << QJsonObject{{"energy_produced", 200}, {"energy_consumed", 150}, {"energy_balance", 50}}
-                                 << "+50 frei" << "200 erzeugt  ·  150 verbraucht  ·  zu 75 % ausgelastet" << 0.75
-                                 << false;
+        QTest::newRow("load 75") << QJsonObject{{"energy_produced", 200},
+                                                {"energy_consumed", 150},
+                                                {"energy_balance", 50}}
+                                 << "+50 frei"
+                                 << "200 erzeugt  ·  150 verbraucht  ·  zu 75 % ausgelastet" << 0.75 << false;
         QTest::newRow("short") << QJsonObject{{"energy_produced", 100},
                                               {"energy_consumed", 140},
                                               {"energy_balance", -40},
                                               {"efficiency_factor", 0.714}}
-                               << "40 fehlen" << "100 erzeugt  ·  140 verbraucht  ·  Minen laufen auf 71 %" << 1.0
-                               << true;
+                               << "40 fehlen"
+                               << "100 erzeugt  ·  140 verbraucht  ·  Minen laufen auf 71 %" << 1.0 << true;
     }
     void energy_card() {
         QFETCH(QJsonObject, production);
@@ -102,7 +109,8 @@ private slots:
         QCOMPARE(adjustable_rows(one).first().label, QString("Metallmine"));
         QCOMPARE(slider_start(one, "metal_mine"), 100);
         QCOMPARE(slider_start(one, "crystal_mine"), 100);
-        QCOMPARE(slider_start(QJsonObject{{"power_factors", QJsonObject{{"metal_mine", -5}}}}, "metal_mine"), 0);
+        QCOMPARE(slider_start(QJsonObject{{"power_factors", QJsonObject{{"metal_mine", -5}}}}, "metal_mine"),
+                 0);
     }
 
     void play_mode_block() {
@@ -127,7 +135,9 @@ private slots:
         QVERIFY(!missing.inflow_panel);
         // PVE with an empty limit reads 0 von 1 in OK; a reached limit turns to WARN.
         PlayModeBlock pve = menu_rules::play_mode_block(
-            QJsonObject{{"mode", "pve"}, {"inflow", QJsonObject{{"limit", 0}, {"received", 0}, {"hours", 12}}}}, NOW);
+            QJsonObject{{"mode", "pve"},
+                        {"inflow", QJsonObject{{"limit", 0}, {"received", 0}, {"hours", 12}}}},
+            NOW);
         QVERIFY(pve.inflow_panel);
         QCOMPARE(pve.received_text, QString("0 von 1"));
         QVERIFY(!pve.inflow_full);
@@ -136,7 +146,8 @@ private slots:
             QJsonObject{{"mode", "pve"}, {"inflow", QJsonObject{{"limit", 5000}, {"received", 5000}}}}, NOW);
         QVERIFY(full.inflow_full);
         QCOMPARE(menu_rules::mode_changed_notice("pve"), QString("Spielmodus gewechselt: PVE"));
-        QCOMPARE(menu_rules::skill_button_text(QJsonObject{{"free_points", 3}}), QString("Kommandantenbaum (3 frei)"));
+        QCOMPARE(menu_rules::skill_button_text(QJsonObject{{"free_points", 3}}),
+                 QString("Kommandantenbaum (3 frei)"));
         QCOMPARE(menu_rules::skill_button_text(QJsonObject{}), QString("Kommandantenbaum"));
         QCOMPARE(menu_rules::rank_heading(QJsonObject{}), QString("Rang 1 — "));
     }
@@ -152,9 +163,12 @@ private slots:
         QVERIFY(!row.armed());
         QCOMPARE(row.press(), menu_rules::AbandonRow::Press::armed);
 
-        const QJsonObject reply{{"refund", QJsonObject{{"metal", 1200}, {"crystal", 300}}}, {"rate", 0.3}, {"home_planet", 7}};
-        QCOMPARE(menu_rules::abandon_notice("Kolonie [1:2:3]", reply),
-                 QString("Kolonie [1:2:3] aufgegeben — zurück kamen 1200 Metall, 300 Kristall, 0 Deuterium (30 %)"));
+        const QJsonObject reply{
+            {"refund", QJsonObject{{"metal", 1200}, {"crystal", 300}}}, {"rate", 0.3}, {"home_planet", 7}};
+        QCOMPARE(
+            menu_rules::abandon_notice("Kolonie [1:2:3]", reply),
+            QString(
+                "Kolonie [1:2:3] aufgegeben — zurück kamen 1200 Metall, 300 Kristall, 0 Deuterium (30 %)"));
         QCOMPARE(menu_rules::abandon_home(reply), 7);
         // No refund or rate: zeros and 10 %; a name with a placeholder stays as written.
         QCOMPARE(menu_rules::abandon_notice("%1", QJsonObject{}),
@@ -167,13 +181,15 @@ private slots:
         using account_rules::vacation_block;
         const double day = 86400;
         // Running for 2 days, next start in 9: the note ends with the wait.
-        auto running = vacation_block(
-            QJsonObject{{"vacation_until", iso_at(NOW + 2 * day)}, {"vacation_available_at", iso_at(NOW + 9 * day)}}, NOW);
+        auto running = vacation_block(QJsonObject{{"vacation_until", iso_at(NOW + 2 * day)},
+                                                  {"vacation_available_at", iso_at(NOW + 9 * day)}},
+                                      NOW);
         QVERIFY(running.running);
         QVERIFY2(running.note.endsWith(" (in 9t 00h 00m)."), qPrintable(running.note));
         // The next start not later than the end: a plain full stop.
-        auto same = vacation_block(
-            QJsonObject{{"vacation_until", iso_at(NOW + 2 * day)}, {"vacation_available_at", iso_at(NOW + day)}}, NOW);
+        auto same = vacation_block(QJsonObject{{"vacation_until", iso_at(NOW + 2 * day)},
+                                               {"vacation_available_at", iso_at(NOW + day)}},
+                                   NOW);
         QVERIFY(same.note.endsWith("möglich."));
         // Not running, next possible later: the warning line and a disabled button.
         auto waiting = vacation_block(QJsonObject{{"vacation_available_at", iso_at(NOW + day)}}, NOW);
@@ -213,15 +229,16 @@ private slots:
                                                            {"turbo", iso_at(NOW + 60)}}}};
         QCOMPARE(shield_line(account, NOW), QString("Schutzschild aktiv — noch 1m 00s nicht angreifbar"));
         QCOMPARE(shield_line(account, NOW + 61), QString());
-        QCOMPARE(extension_lines(account, NOW),
-                 (QStringList{"Erweiterung Warteschlange+ — noch 2m 00s", "Erweiterung turbo — noch 1m 00s"}));
+        QCOMPARE(extension_lines(account, NOW), (QStringList{"Erweiterung Warteschlange+ — noch 2m 00s",
+                                                             "Erweiterung turbo — noch 1m 00s"}));
 
         QCOMPARE(rename_target("  Neu  ", "Alt"), std::optional<QString>("Neu"));
         QCOMPARE(rename_target("   ", "Alt"), std::nullopt);
         QCOMPARE(rename_target(" Alt ", "Alt"), std::nullopt);
 
         QCOMPARE(track_chips(1, "Kulisse"), QStringList());
-        QCOMPARE(track_chips(3, "Kulisse"), (QStringList{"Abwechselnd", "Kulisse 1", "Kulisse 2", "Kulisse 3"}));
+        QCOMPARE(track_chips(3, "Kulisse"),
+                 (QStringList{"Abwechselnd", "Kulisse 1", "Kulisse 2", "Kulisse 3"}));
         QCOMPARE(track_chips(5, "Stück").size(), 6);
         QCOMPARE(percent_text(0.7), QString("70 %"));
         QCOMPARE(percent_text(0.4), QString("40 %"));

@@ -9,6 +9,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_openers.h"
 #include "menu_sheet.h"
 #include "node_groups.h"
 #include "pace.h"
@@ -97,7 +98,8 @@ private slots:
         host = new SlotHost(window);
         layout->addWidget(host);
         window->show();
-        connect(&GameState::instance(), &GameState::notice, this, [this](QString text) { notices.append(text); });
+        connect(&GameState::instance(), &GameState::notice, this,
+                [this](QString text) { notices.append(text); });
     }
     void init() {
         WallClock::set(1'800'000'000);
@@ -105,9 +107,11 @@ private slots:
         server = std::make_unique<CannedServer>();
         GameState& state = GameState::instance();
         state.apply_planet(planet_record(11, "Heimatwelt"));
-        state.planets = QJsonArray{QJsonObject{{"id", 11}, {"name", "Heimatwelt"}, {"system", 4}, {"position", 5}, {"is_home", true}},
-                                   QJsonObject{{"id", 12}, {"name", "<b>Kolonie</b>"}, {"system", 4}, {"position", 7}},
-                                   QJsonObject{{"id", 13}, {"name", "Außenposten"}, {"system", 9}, {"position", 2}}};
+        state.planets = QJsonArray{
+            QJsonObject{
+                {"id", 11}, {"name", "Heimatwelt"}, {"system", 4}, {"position", 5}, {"is_home", true}},
+            QJsonObject{{"id", 12}, {"name", "<b>Kolonie</b>"}, {"system", 4}, {"position", 7}},
+            QJsonObject{{"id", 13}, {"name", "Außenposten"}, {"system", 9}, {"position", 2}}};
     }
     void cleanup() {
         server.reset();
@@ -118,7 +122,8 @@ private slots:
     void cleanupTestCase() { delete window; }
 
     void sheet_slot_free() {
-        for (QObject* sheet : NodeGroups::members(BottomSheet::GROUP)) delete sheet;
+        for (QObject* sheet : NodeGroups::members(BottomSheet::GROUP))
+            delete sheet;
     }
 
     void power_change_is_sent_once_after_the_last_step() {
@@ -178,8 +183,49 @@ private slots:
         QCOMPARE(GameState::instance().planet.value("name").toString(), QString("Umbenannt"));
     }
 
+    void menu_links_and_play_mode_switch() {
+        int alliance_opened = 0;
+        kit_openers().open_alliance = [&alliance_opened](QWidget*) { ++alliance_opened; };
+        GameState::instance().play_mode = QJsonObject{{"mode", "pvp"}};
+        GameState::instance().rank = QJsonObject{{"rank", 2}, {"title", "Leutnant"}, {"free_points", 3}};
+        menu_sheet::open_menu(host);
+        QWidget* menu = slot_content();
+        QVERIFY(button_with(menu, "Kommandantenbaum (3 frei)"));
+        // An opener not filled yet: the button stays and does nothing.
+        button_with(menu, "Kopfgelder")->click();
+        step(2);
+        QCOMPARE(slot_content(), menu);
+        // A filled one frees the menu first, then opens.
+        button_with(menu, "Allianz")->click();
+        step(2);
+        QCOMPARE(alliance_opened, 1);
+        QVERIFY(!host->account_sheet());
+        kit_openers().open_alliance = {};
+
+        // A refused switch leaves the button usable; an accepted one rebuilds the menu.
+        server->on("POST /api/mode", RequestResult::failure("Später", 400));
+        server->delay = 0.05;
+        menu_sheet::open_menu(host);
+        menu = slot_content();
+        QVERIFY(!button_with(menu, "PVP  (aktiv)")->isEnabled());
+        KitButton* pve = button_with(menu, "PVE");
+        pve->click();
+        QVERIFY(!pve->isEnabled());
+        step(6);
+        QCOMPARE(notices.last(), QString("Später"));
+        QVERIFY(pve->isEnabled());
+        server->on("POST /api/mode", RequestResult::success(QJsonObject{{"mode", "pve"}}));
+        pve->click();
+        step(8);
+        QCOMPARE(notices.last(), QString("Spielmodus gewechselt: PVE"));
+        QCOMPARE(GameState::instance().play_mode["mode"].toString(), QString("pve"));
+        QVERIFY(slot_content() != menu);
+        QVERIFY(button_with(slot_content(), "PVE  (aktiv)"));
+    }
+
     void planet_switcher_lists_and_switches() {
-        server->on("GET /api/overview", RequestResult::success(QJsonObject{{"planet", planet_record(13, "Außenposten")}}));
+        server->on("GET /api/overview",
+                   RequestResult::success(QJsonObject{{"planet", planet_record(13, "Außenposten")}}));
         menu_sheet::open_planet_switcher(host);
         QWidget* content = slot_content();
         QVERIFY(content);
@@ -203,14 +249,16 @@ private slots:
         QTest::mouseRelease(other, Qt::LeftButton);
         step(6);
         QVERIFY(!host->account_sheet());
-        QVERIFY(FrameLoop::instance().step_until([this] { return server->count("GET /api/overview") > 0; }, 60));
+        QVERIFY(
+            FrameLoop::instance().step_until([this] { return server->count("GET /api/overview") > 0; }, 60));
     }
 
     void abandon_row_arms_fails_and_succeeds() {
         QWidget holder;
         auto* row = new AbandonControl(host, 12, "Kolonie [4:7]", &holder);
         QVERIFY(row->warning()->isHidden());
-        server->on("POST /api/planet/abandon", RequestResult::failure("Von diesem Planeten sind Flotten unterwegs", 400));
+        server->on("POST /api/planet/abandon",
+                   RequestResult::failure("Von diesem Planeten sind Flotten unterwegs", 400));
         row->button()->click();
         QCOMPARE(server->count("POST /api/planet/abandon"), 0);
         QVERIFY(!row->warning()->isHidden());
@@ -224,13 +272,18 @@ private slots:
         QVERIFY(row->button()->isEnabled());
 
         server->on("POST /api/planet/abandon",
-                   RequestResult::success(QJsonObject{{"refund", QJsonObject{{"metal", 90}}}, {"rate", 0.3}, {"home_planet", 11}}));
-        server->on("GET /api/overview", RequestResult::success(QJsonObject{{"planet", planet_record(11, "Heimatwelt")}}));
+                   RequestResult::success(QJsonObject{
+                       {"refund", QJsonObject{{"metal", 90}}}, {"rate", 0.3}, {"home_planet", 11}}));
+        server->on("GET /api/overview",
+                   RequestResult::success(QJsonObject{{"planet", planet_record(11, "Heimatwelt")}}));
         row->button()->click();
         row->button()->click();
         step(2);
-        QCOMPARE(notices.last(), QString("Kolonie [4:7] aufgegeben — zurück kamen 90 Metall, 0 Kristall, 0 Deuterium (30 %)"));
-        QVERIFY(FrameLoop::instance().step_until([this] { return server->count("GET /api/overview") > 0; }, 60));
+        QCOMPARE(
+            notices.last(),
+            QString("Kolonie [4:7] aufgegeben — zurück kamen 90 Metall, 0 Kristall, 0 Deuterium (30 %)"));
+        QVERIFY(
+            FrameLoop::instance().step_until([this] { return server->count("GET /api/overview") > 0; }, 60));
         bool home_fetched = false;
         for (const CannedCall& call : server->calls)
             home_fetched = home_fetched || call.path == "/api/overview?planet_id=11";
@@ -277,7 +330,8 @@ private slots:
     }
 
     void vacation_waits_and_rebuilds() {
-        const QString soon = QDateTime::fromSecsSinceEpoch(1'800'000'000 + 86400, Qt::UTC).toString(Qt::ISODate);
+        const QString soon =
+            QDateTime::fromSecsSinceEpoch(1'800'000'000 + 86400, Qt::UTC).toString(Qt::ISODate);
         server->on("GET /api/vacation", RequestResult::success(QJsonObject{{"vacation_available_at", soon}}));
         AccountSheet::open(host);
         QVERIFY(FrameLoop::instance().step_until([this] { return slot_content() != nullptr; }, 60));
@@ -314,7 +368,8 @@ private slots:
 
     void setup_secret_is_marked_and_cleared_after_a_minute() {
         const QString uri = "otpauth://totp/Orbanel:pilot?secret=ABC&issuer=Orbanel";
-        server->on("POST /api/2fa/setup", RequestResult::success(QJsonObject{{"secret", "ABC"}, {"uri", uri}}));
+        server->on("POST /api/2fa/setup",
+                   RequestResult::success(QJsonObject{{"secret", "ABC"}, {"uri", uri}}));
         server->on("GET /api/vacation", RequestResult::success(QJsonObject{}));
         AccountSheet::open(host);
         QVERIFY(FrameLoop::instance().step_until([this] { return slot_content() != nullptr; }, 60));

@@ -9,8 +9,10 @@
 namespace account_rules {
 
 QString extension_name(const QString& key) {
-    static const QHash<QString, QString> names{
-        {"queue", "Warteschlange+"}, {"parallel", "Parallelbau"}, {"fastbuild", "Schnellbau"}, {"fleets", "Flottenlimit+"}};
+    static const QHash<QString, QString> names{{"queue", "Warteschlange+"},
+                                               {"parallel", "Parallelbau"},
+                                               {"fastbuild", "Schnellbau"},
+                                               {"fleets", "Flottenlimit+"}};
     return names.value(key, key);
 }
 
@@ -30,7 +32,8 @@ QStringList extension_lines(const QJsonObject& account, double now) {
     for (auto i = features.begin(); i != features.end(); ++i) {
         const double left = time_of(i.value()) - now;
         if (left > 0)
-            lines.append(QString("Erweiterung %1 — noch %2").arg(extension_name(i.key()), ui_format::fmt_duration(left)));
+            lines.append(QString("Erweiterung %1 — noch %2")
+                             .arg(extension_name(i.key()), ui_format::fmt_duration(left)));
     }
     return lines;
 }
@@ -42,15 +45,19 @@ VacationBlock vacation_block(const QJsonObject& reply, double now) {
     VacationBlock b;
     b.running = left > 0;
     if (b.running) {
-        b.status = QString("Aktiv — dein Konto ist noch %1 unantastbar, deine Flotte ruht.").arg(fmt_duration(left));
-        b.note = QString("Die Minen fördern währenddessen nur die Hälfte. Der Urlaub lässt sich nicht verlängern; der "
-                         "nächste ist erst 7 Tage nach dem Ende möglich") +
-                 (wait > left ? QString(" (in %1).").arg(fmt_duration(wait)) : QString("."));
+        b.status =
+            QString("Aktiv — dein Konto ist noch %1 unantastbar, deine Flotte ruht.").arg(fmt_duration(left));
+        b.note =
+            QString(
+                "Die Minen fördern währenddessen nur die Hälfte. Der Urlaub lässt sich nicht verlängern; der "
+                "nächste ist erst 7 Tage nach dem Ende möglich") +
+            (wait > left ? QString(" (in %1).").arg(fmt_duration(wait)) : QString("."));
         b.button_enabled = false;
         return b;
     }
-    b.note = "Drei Tage unangreifbar für Spieler und Xarr — dafür ruhen deine Flotten und Angriffe, und die Minen "
-             "fördern nur die Hälfte. Danach ist der nächste Urlaub 7 Tage gesperrt. Für Wochenenden ohne Wache.";
+    b.note =
+        "Drei Tage unangreifbar für Spieler und Xarr — dafür ruhen deine Flotten und Angriffe, und die Minen "
+        "fördern nur die Hälfte. Danach ist der nächste Urlaub 7 Tage gesperrt. Für Wochenenden ohne Wache.";
     if (wait > 0) b.wait_line = QString("Nächster Urlaub möglich in %1.").arg(fmt_duration(wait));
     b.button_enabled = wait <= 0;
     return b;
@@ -93,12 +100,16 @@ QStringList track_chips(int count, const QString& prefix) {
     return chips;
 }
 
-QString percent_text(double share) { return QString("%1 %").arg(std::lround(share * 100)); }
+QString percent_text(double share) {
+    return QString("%1 %").arg(std::lround(share * 100));
+}
 
 QString pace_note(const QString& mode) {
-    if (mode == "sparsam") return "30 Bilder je Sekunde. Das Gerät bleibt am kühlsten, der Akku hält am längsten.";
+    if (mode == "sparsam")
+        return "30 Bilder je Sekunde. Das Gerät bleibt am kühlsten, der Akku hält am längsten.";
     if (mode == "voll")
-        return "So flüssig, wie dein Bildschirm kann (bis 120). Das Gerät wird wärmer, der Akku leert sich schneller.";
+        return "So flüssig, wie dein Bildschirm kann (bis 120). Das Gerät wird wärmer, der Akku leert sich "
+               "schneller.";
     return "60 Bilder je Sekunde, solange du spielst; 30, wenn du nur zusiehst. Empfohlen.";
 }
 

@@ -51,13 +51,17 @@ QCoro::Task<> command(QPointer<KitButton> b, Start start, QString success, bool 
     if (disable && b) b->setEnabled(false);
     const RequestResult result = co_await start();
     if (disable && b) b->setEnabled(true);
-    if (!result.ok) notice(result.error, UiColors::DANGER);
-    else if (!success.isEmpty()) notice(success, UiColors::OK);
+    if (!result.ok)
+        notice(result.error, UiColors::DANGER);
+    else if (!success.isEmpty())
+        notice(success, UiColors::OK);
 }
 
-QCoro::Task<> change_password(QPointer<KitButton> b, QPointer<QLineEdit> old_field, QPointer<QLineEdit> new_field) {
+QCoro::Task<> change_password(QPointer<KitButton> b, QPointer<QLineEdit> old_field,
+                              QPointer<QLineEdit> new_field) {
     b->setEnabled(false);
-    const RequestResult result = co_await Api::instance().change_password(old_field->text(), new_field->text());
+    const RequestResult result =
+        co_await Api::instance().change_password(old_field->text(), new_field->text());
     if (b) b->setEnabled(true);
     if (!result.ok) {
         notice(result.error, UiColors::DANGER);
@@ -90,7 +94,8 @@ QCoro::Task<> totp_setup(QPointer<KitButton> b) {
     }
     const QString uri = result.data["uri"].toString();
     secret_clipboard::put(uri.isEmpty() ? result.data["secret"].toString() : uri);
-    notice("Einrichtungs-Link in der Zwischenablage — in der Authenticator-App einfügen, dann Code unten bestätigen",
+    notice("Einrichtungs-Link in der Zwischenablage — in der Authenticator-App einfügen, dann Code unten "
+           "bestätigen",
            UiColors::OK);
 }
 
@@ -161,7 +166,8 @@ void AccountSheet::_add_head() {
     const double now = WallClock::now();
     const QJsonObject account = GameState::instance().account;
     _column->addWidget(label("Konto & Einstellungen", 18, UiColors::ACCENT));
-    _column->addWidget(label(QString("Angemeldet als %1").arg(Api::instance().username), 13, UiColors::TEXT_DIM));
+    _column->addWidget(
+        label(QString("Angemeldet als %1").arg(Api::instance().username), 13, UiColors::TEXT_DIM));
     if (const QString shield = shield_line(account, now); !shield.isEmpty())
         _column->addWidget(label(shield, 13, UiColors::OK, true));
     for (const QString& line : extension_lines(account, now))
@@ -211,13 +217,13 @@ void AccountSheet::_add_pace() {
     _column->addWidget(UiParts::section("Darstellung der 3D-Welt"));
     KitLabel* note = label(pace_note(Pace::instance().mode()), 12, UiColors::TEXT_DIM, true);
     QPointer<KitLabel> weak_note(note);
-    UiParts::Segment segment = UiParts::segment(
-        Pace::TITLES,
-        [weak_note](int index) {
-            Pace::instance().set_mode(Pace::MODES.value(index));
-            if (weak_note) weak_note->setText(pace_note(Pace::instance().mode()));
-        },
-        {UiColors::OK, UiColors::ACCENT, UiColors::ENERGY});
+    UiParts::Segment segment =
+        UiParts::segment(Pace::TITLES,
+                         [weak_note](int index) {
+                             Pace::instance().set_mode(Pace::MODES.value(index));
+                             if (weak_note) weak_note->setText(pace_note(Pace::instance().mode()));
+                         },
+                         {UiColors::OK, UiColors::ACCENT, UiColors::ENERGY});
     segment.select(std::max(0, int(Pace::MODES.indexOf(Pace::instance().mode()))));
     _column->addWidget(segment.root);
     _column->addWidget(note);
@@ -245,7 +251,8 @@ void AccountSheet::_add_password() {
     _column->addWidget(new_field);
     KitButton* change = button("Passwort ändern", UiColors::ACCENT);
     connect(change, &KitButton::clicked, this, [change, old_field, new_field] {
-        change_password(QPointer<KitButton>(change), QPointer<QLineEdit>(old_field), QPointer<QLineEdit>(new_field));
+        change_password(QPointer<KitButton>(change), QPointer<QLineEdit>(old_field),
+                        QPointer<QLineEdit>(new_field));
     });
     _column->addWidget(change);
 }
@@ -274,12 +281,14 @@ void AccountSheet::_add_two_factor() {
     KitButton* disable = button("Abschalten", UiColors::WARN);
     connect(enable, &KitButton::clicked, this, [this] {
         const QString code = _code->text().trimmed();
-        command({}, [code] { return Api::instance().totp_enable(code); },
-                "2FA aktiv — beim Anmelden wird künftig der Code verlangt", false);
+        command(
+            {}, [code] { return Api::instance().totp_enable(code); },
+            "2FA aktiv — beim Anmelden wird künftig der Code verlangt", false);
     });
     connect(disable, &KitButton::clicked, this, [this] {
         const QString code = _code->text().trimmed();
-        command({}, [code] { return Api::instance().totp_disable(code); }, "2FA abgeschaltet", false);
+        command(
+            {}, [code] { return Api::instance().totp_disable(code); }, "2FA abgeschaltet", false);
     });
     auto* row = new QHBoxLayout;
     UI::instance().set_spacing(row, 8);
@@ -324,10 +333,12 @@ void AccountSheet::_add_sound() {
     _ambient_chips = _add_chips("Planetenkulisse", "Kulisse", ui.ambient_count(), ui.ambient_choice,
                                 [](int n) { UI::instance().set_ambient_choice(n); });
     QPointer<GameHost> weak = _host;
-    _column->addWidget(sheet_slot::link_button(_host, "Einzelne Klänge feineinstellen", UiColors::ACCENT, [weak] {
-        if (weak) sound_details::open(weak);
-    }));
-    _column->addWidget(_switch("Ton an", ui.sound_enabled, [](bool on) { UI::instance().set_sound_enabled(on); }));
+    _column->addWidget(
+        sheet_slot::link_button(_host, "Einzelne Klänge feineinstellen", UiColors::ACCENT, [weak] {
+            if (weak) sound_details::open(weak);
+        }));
+    _column->addWidget(
+        _switch("Ton an", ui.sound_enabled, [](bool on) { UI::instance().set_sound_enabled(on); }));
 }
 
 QList<KitButton*> AccountSheet::_add_chips(const QString& title, const QString& prefix, int count, int choice,
@@ -372,9 +383,10 @@ void AccountSheet::_add_colonies() {
         if (value.isObject() && !value["is_home"].toBool()) colonies.append(value.toObject());
     if (colonies.isEmpty()) return;
     _column->addWidget(UiParts::section("Kolonien aufgeben"));
-    _column->addWidget(label("Der Heimatplanet bleibt. Laufende Bauaufträge oder Flotten verhindern das Aufgeben — "
-                             "der Server sagt dann, was im Weg ist.",
-                             12, UiColors::TEXT_DIM, true));
+    _column->addWidget(
+        label("Der Heimatplanet bleibt. Laufende Bauaufträge oder Flotten verhindern das Aufgeben — "
+              "der Server sagt dann, was im Weg ist.",
+              12, UiColors::TEXT_DIM, true));
     for (const QJsonObject& p : colonies) {
         const QString name = p["name"].toString("Kolonie");
         const QString coords = UI::instance().coord_text(p["system"].toInt(), p["position"].toInt());
@@ -384,26 +396,30 @@ void AccountSheet::_add_colonies() {
 
 void AccountSheet::_add_music() {
     UI& ui = UI::instance();
-    _add_chips("Musik", "Stück", ui.music_count(), ui.music_choice, [](int n) { UI::instance().set_music_choice(n); });
+    _add_chips("Musik", "Stück", ui.music_count(), ui.music_choice,
+               [](int n) { UI::instance().set_music_choice(n); });
 }
 
 void AccountSheet::_add_keep_sheets() {
     UI& ui = UI::instance();
     _column->addWidget(UiParts::section("Detailkarten nach einem Auftrag"));
-    _column->addWidget(label("Offen lassen heißt: Die Karte zeigt den frischen Auftrag und räumt ihn weg, sobald er "
-                             "fertig ist — gut, wenn man mehrere Stufen hintereinander baut.",
-                             12, UiColors::TEXT_DIM, true));
+    _column->addWidget(
+        label("Offen lassen heißt: Die Karte zeigt den frischen Auftrag und räumt ihn weg, sobald er "
+              "fertig ist — gut, wenn man mehrere Stufen hintereinander baut.",
+              12, UiColors::TEXT_DIM, true));
     const QList<std::tuple<QString, QString, bool>> switches{
         {"Gebäude offen lassen", "building", ui.keep_sheet_building},
         {"Forschung offen lassen", "research", ui.keep_sheet_research},
         {"Werft offen lassen", "shipyard", ui.keep_sheet_shipyard}};
     for (const auto& [text, area, on] : switches) {
         const QString key = area;
-        _column->addWidget(_switch(text, on, [key](bool value) { UI::instance().set_keep_sheet(key, value); }));
+        _column->addWidget(
+            _switch(text, on, [key](bool value) { UI::instance().set_keep_sheet(key, value); }));
     }
-    _column->addWidget(label("Multiminen bleiben immer offen — sonst müsste man sich für jede weitere Stufe über die "
-                             "Reiter zum Strang zurücktippen.",
-                             11, UiColors::TEXT_DIM, true));
+    _column->addWidget(
+        label("Multiminen bleiben immer offen — sonst müsste man sich für jede weitere Stufe über die "
+              "Reiter zum Strang zurücktippen.",
+              11, UiColors::TEXT_DIM, true));
 }
 
 void AccountSheet::_add_app() {

@@ -73,5 +73,7 @@ private:
 };
 
 namespace account_sheet {
-inline void open(GameHost* host) { AccountSheet::open(host); }
+inline void open(GameHost* host) {
+    AccountSheet::open(host);
+}
 } // namespace account_sheet

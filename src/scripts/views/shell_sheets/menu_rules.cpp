@@ -25,18 +25,21 @@ PlayModeBlock play_mode_block(const QJsonObject& play_mode, double now) {
     b.lock = changeable > 0 ? std::max(0.0, changeable - now) : 0.0;
     const auto button = [&b](const QString& mode, const QString& text) {
         PlayModeButton out{mode, text, false};
-        if (b.mode == mode) out.text += "  (aktiv)";
-        else out.enabled = b.lock <= 0;
+        if (b.mode == mode)
+            out.text += "  (aktiv)";
+        else
+            out.enabled = b.lock <= 0;
         return out;
     };
     b.pvp = button("pvp", "PVP");
     b.pve = button("pve", "PVE");
     const QJsonObject inflow = play_mode["inflow"].toObject();
     const int hours = inflow["hours"].toInt();
-    b.inflow_hint = QString("Empfangsgrenze im PVE-Modus: Von anderen Spielern nimmt dein Konto je Tag nur den "
-                            "Gegenwert von %1 eigener Förderung an (Transporte und Handelsrouten). Was darüber "
-                            "liegt, fliegt zum Absender zurück. Senden und die Börse bleiben frei.")
-                        .arg(hours > 0 ? QString("%1 Stunden").arg(hours) : QString("einigen Stunden"));
+    b.inflow_hint =
+        QString("Empfangsgrenze im PVE-Modus: Von anderen Spielern nimmt dein Konto je Tag nur den "
+                "Gegenwert von %1 eigener Förderung an (Transporte und Handelsrouten). Was darüber "
+                "liegt, fliegt zum Absender zurück. Senden und die Börse bleiben frei.")
+            .arg(hours > 0 ? QString("%1 Stunden").arg(hours) : QString("einigen Stunden"));
     b.inflow_panel = b.mode == "pve" && !inflow.isEmpty();
     b.limit = std::max(inflow["limit"].toDouble(), 1.0);
     b.received = inflow["received"].toDouble();
@@ -46,9 +49,13 @@ PlayModeBlock play_mode_block(const QJsonObject& play_mode, double now) {
     return b;
 }
 
-QString mode_changed_notice(const QString& mode) { return "Spielmodus gewechselt: " + mode.toUpper(); }
+QString mode_changed_notice(const QString& mode) {
+    return "Spielmodus gewechselt: " + mode.toUpper();
+}
 
-QString colonies_text(int count) { return QString("%1 Kolonien").arg(count); }
+QString colonies_text(int count) {
+    return QString("%1 Kolonien").arg(count);
+}
 
 QString planet_line(const QString& coords, bool home) {
     return QString("[%1]%2").arg(coords, home ? QString("  ·  Heimat") : QString());
@@ -82,6 +89,8 @@ QString abandon_notice(const QString& label, const QJsonObject& reply) {
              QString::number(std::lround(reply["rate"].toDouble(0.1) * 100)));
 }
 
-int abandon_home(const QJsonObject& reply) { return reply["home_planet"].toInt(); }
+int abandon_home(const QJsonObject& reply) {
+    return reply["home_planet"].toInt();
+}
 
 } // namespace menu_rules

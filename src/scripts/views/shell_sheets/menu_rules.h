@@ -23,7 +23,7 @@ struct PlayModeBlock {
     PlayModeButton pve;
     QString inflow_hint;
     bool inflow_panel = false;
-    double limit = 1;    // at least 1
+    double limit = 1; // at least 1
     double received = 0;
     bool inflow_full = false; // received reached the limit
     QString received_text;    // "%s von %s"

@@ -56,9 +56,10 @@ void add_play_mode_block(QVBoxLayout* column, GameHost* host) {
         return button;
     };
     pair_row(column, mode_button(b.pvp, UiColors::DANGER), mode_button(b.pve, UiColors::OK));
-    column->addWidget(sheet_slot::label("PVE: keine Angriffe von und auf Spieler — die Xarr bleiben angreifbar. "
-                                        "Wechsel hat 7 Tage Abklingzeit.",
-                                        12, UiColors::TEXT_DIM, true));
+    column->addWidget(
+        sheet_slot::label("PVE: keine Angriffe von und auf Spieler — die Xarr bleiben angreifbar. "
+                          "Wechsel hat 7 Tage Abklingzeit.",
+                          12, UiColors::TEXT_DIM, true));
     column->addWidget(sheet_slot::label(b.inflow_hint, 12, UiColors::TEXT_DIM, true));
     if (b.inflow_panel) {
         const QJsonObject inflow = GameState::instance().play_mode["inflow"].toObject();
@@ -71,9 +72,9 @@ void add_play_mode_block(QVBoxLayout* column, GameHost* host) {
         panel->column()->addLayout(row);
         panel->column()->addWidget(
             UiParts::progress_bar(b.received / b.limit, b.inflow_full ? UiColors::WARN : UiColors::OK, 6));
-        panel->column()->addWidget(sheet_slot::label(
-            "Gerechnet in Metalleinheiten: Kristall zählt 1,5-fach, Deuterium 3-fach. Die Grenze gilt je Tag.", 11,
-            UiColors::TEXT_DIM, true));
+        panel->column()->addWidget(sheet_slot::label("Gerechnet in Metalleinheiten: Kristall zählt 1,5-fach, "
+                                                     "Deuterium 3-fach. Die Grenze gilt je Tag.",
+                                                     11, UiColors::TEXT_DIM, true));
         if (inflow["hourly_yield"].isObject())
             panel->column()->addWidget(
                 UiParts::res_line("Deine Förderung je Stunde", inflow["hourly_yield"].toObject(), 11));
@@ -98,9 +99,18 @@ void open_menu(GameHost* host) {
 
     QPointer<GameHost> weak(host);
     const KitOpeners& openers = kit_openers();
+    // A link to a sheet of another library; while that library has not filled its opener, the
+    // button is there but does nothing.
+    const auto link = [&](const QString& text, const QColor& accent, bool present,
+                          std::function<void()> action) {
+        if (present) return sheet_slot::link_button(host, text, accent, std::move(action));
+        KitButton* idle = ui.make_button(text, accent);
+        ui.set_min_height(idle, 44);
+        return idle;
+    };
     const auto social = [&](const QString& text, const QColor& accent, const KitOpeners::HostAction& open) {
-        return sheet_slot::link_button(host, text, accent, [weak, open] {
-            if (weak && open) open(weak);
+        return link(text, accent, bool(open), [weak, open] {
+            if (weak) open(weak);
         });
     };
     column->addWidget(UiParts::section("Gemeinschaft"));
@@ -109,14 +119,14 @@ void open_menu(GameHost* host) {
     const auto rankings = openers.rankings_sheet;
     const auto profile = openers.open_profile;
     pair_row(column,
-             sheet_slot::link_button(host, "Bestenliste", UiColors::ACCENT,
-                                     [weak, rankings] {
-                                         if (weak && rankings) rankings(weak, "points");
-                                     }),
+             link("Bestenliste", UiColors::ACCENT, bool(rankings),
+                  [weak, rankings] {
+                      if (weak) rankings(weak, "points");
+                  }),
              social("Erfolge", UiColors::ENERGY, openers.open_achievements));
     pair_row(column, social("Kopfgelder", UiColors::DANGER, openers.open_bounties),
-             sheet_slot::link_button(host, "Mein Profil", UiColors::DEUTERIUM, [weak, profile] {
-                 if (weak && profile) profile(weak, 0, {});
+             link("Mein Profil", UiColors::DEUTERIUM, bool(profile), [weak, profile] {
+                 if (weak) profile(weak, 0, {});
              }));
 
     const QJsonObject rank = GameState::instance().rank;
@@ -185,10 +195,11 @@ AbandonControl::AbandonControl(GameHost* host, int planet_id, const QString& lab
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     UI::instance().set_spacing(column, 2);
-    _warning = sheet_slot::label("Die Kolonie fällt zurück ins Nichts. Ein Teil der verbauten Rohstoffe kehrt zur "
-                                 "Heimat zurück (10 %, mit Recyclinganlage bis 30 %) — Schiffe und Verteidigung "
-                                 "dort sind verloren.",
-                                 11, UiColors::WARN, true);
+    _warning =
+        sheet_slot::label("Die Kolonie fällt zurück ins Nichts. Ein Teil der verbauten Rohstoffe kehrt zur "
+                          "Heimat zurück (10 %, mit Recyclinganlage bis 30 %) — Schiffe und Verteidigung "
+                          "dort sind verloren.",
+                          11, UiColors::WARN, true);
     column->addWidget(_warning);
     _button = UiParts::_flat_button(_row.button_text(), 12, UiColors::DANGER);
     column->addWidget(_button, 0, Qt::AlignLeft);
@@ -205,7 +216,8 @@ void AbandonControl::_show_state() {
 void AbandonControl::_press() {
     const AbandonRow::Press press = _row.press();
     _show_state();
-    if (press == AbandonRow::Press::send) _send(QPointer<AbandonControl>(this), _host, _planet_id, _row.label());
+    if (press == AbandonRow::Press::send)
+        _send(QPointer<AbandonControl>(this), _host, _planet_id, _row.label());
 }
 
 QCoro::Task<> AbandonControl::_send(QPointer<AbandonControl> self, QPointer<GameHost> host, int planet_id,

@@ -33,7 +33,8 @@ public:
 private:
     void _press();
     void _show_state();
-    static QCoro::Task<> _send(QPointer<AbandonControl> self, QPointer<GameHost> host, int planet_id, QString label);
+    static QCoro::Task<> _send(QPointer<AbandonControl> self, QPointer<GameHost> host, int planet_id,
+                               QString label);
 
     QPointer<GameHost> _host;
     int _planet_id;

@@ -14,7 +14,9 @@ const QList<PowerRow> POWER_ROWS{
     {"deuterium_synth", "Deuteriumsynthesizer", "deuterium"},
 };
 
-QString factor_text(double factor) { return QString::asprintf("%.2f", factor).replace('.', ','); }
+QString factor_text(double factor) {
+    return QString::asprintf("%.2f", factor).replace('.', ',');
+}
 
 QString climate_line(const QJsonObject& planet) {
     const QString name = planet["class_name"].toString();
@@ -25,7 +27,8 @@ QString climate_line(const QJsonObject& planet) {
 QString factor_line(const QJsonObject& planet) {
     if (planet["class_name"].toString().isEmpty()) return {};
     return QString("Deuterium ×%1  ·  Sonnenenergie ×%2")
-        .arg(factor_text(planet["deuterium_factor"].toDouble(1.0)), factor_text(planet["energy_factor"].toDouble(1.0)));
+        .arg(factor_text(planet["deuterium_factor"].toDouble(1.0)),
+             factor_text(planet["energy_factor"].toDouble(1.0)));
 }
 
 static int efficiency_percent(const QJsonObject& production) {
@@ -37,12 +40,14 @@ QString shortage_line(const QJsonObject& production) {
     return QString("⚠ Energiemangel — die Minen laufen auf %1 %").arg(efficiency_percent(production));
 }
 
-ResourceTexts resource_texts(const QJsonObject& production, const QString& resource, double live, double cap) {
+ResourceTexts resource_texts(const QJsonObject& production, const QString& resource, double live,
+                             double cap) {
     using ui_format::fmt_number;
     const double per_hour = production[resource + "_per_hour"].toDouble();
     ResourceTexts t;
     t.rate = QString("+%1/min").arg(fmt_number(per_hour / 60));
-    t.detail = QString("+%1/Stunde  ·  Lager %2 / %3").arg(fmt_number(per_hour), fmt_number(live), fmt_number(cap));
+    t.detail =
+        QString("+%1/Stunde  ·  Lager %2 / %3").arg(fmt_number(per_hour), fmt_number(live), fmt_number(cap));
     if (per_hour > 0 && live < cap)
         t.detail += QString("  ·  voll in %1").arg(ui_format::fmt_duration((cap - live) / per_hour * 3600));
     else if (live >= cap)

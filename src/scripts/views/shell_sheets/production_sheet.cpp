@@ -132,9 +132,10 @@ void ProductionSheet::_add_power_sliders() {
     UI& ui = UI::instance();
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->addWidget(sheet_slot::label("Energieverteilung", 16, UiColors::ACCENT));
-    column->addWidget(sheet_slot::label("Eine gedrosselte Mine verbraucht weniger und lässt den anderen echte "
-                                        "Energie — Verbrauch und Förderung sinken gemeinsam.",
-                                        12, UiColors::TEXT_DIM, true));
+    column->addWidget(
+        sheet_slot::label("Eine gedrosselte Mine verbraucht weniger und lässt den anderen echte "
+                          "Energie — Verbrauch und Förderung sinken gemeinsam.",
+                          12, UiColors::TEXT_DIM, true));
     for (const PowerRow& row : rows) {
         KitPanel* card = card_panel();
         QHBoxLayout* head = head_row(card->column());
@@ -172,10 +173,12 @@ void ProductionSheet::_add_power_sliders() {
 }
 
 void ProductionSheet::_send(const QString& key) {
-    _send_power(QPointer<ProductionSheet>(this), GameState::instance().planet_id(), key, _sliders[key]->value());
+    _send_power(QPointer<ProductionSheet>(this), GameState::instance().planet_id(), key,
+                _sliders[key]->value());
 }
 
-QCoro::Task<> ProductionSheet::_send_power(QPointer<ProductionSheet> self, int planet_id, QString key, int percent) {
+QCoro::Task<> ProductionSheet::_send_power(QPointer<ProductionSheet> self, int planet_id, QString key,
+                                           int percent) {
     const RequestResult result = co_await Api::instance().planet_power(planet_id, key, percent);
     if (!result.ok) {
         sheet_slot::notice(result.error, UiColors::DANGER);

@@ -30,7 +30,8 @@ BottomSheet* open(GameHost* host, QWidget* content) {
     return sheet;
 }
 
-KitButton* link_button(GameHost* host, const QString& text, const QColor& accent, std::function<void()> action) {
+KitButton* link_button(GameHost* host, const QString& text, const QColor& accent,
+                       std::function<void()> action) {
     KitButton* button = UI::instance().make_button(text, accent);
     UI::instance().set_min_height(button, 44);
     QPointer<GameHost> weak(host);
@@ -62,6 +63,8 @@ void set_colour(QWidget* label, const QColor& colour) {
     label->setPalette(p);
 }
 
-void notice(const QString& text, const QColor& colour) { emit GameState::instance().notice(text, colour); }
+void notice(const QString& text, const QColor& colour) {
+    emit GameState::instance().notice(text, colour);
+}
 
 } // namespace sheet_slot

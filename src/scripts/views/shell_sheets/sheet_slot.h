@@ -21,7 +21,8 @@ void free_sheet(GameHost* host);
 // must have been freed by the caller. Null without a host.
 BottomSheet* open(GameHost* host, QWidget* content);
 // A standard button 44 high whose press frees the sheet in the slot, then runs `action`.
-KitButton* link_button(GameHost* host, const QString& text, const QColor& accent, std::function<void()> action);
+KitButton* link_button(GameHost* host, const QString& text, const QColor& accent,
+                       std::function<void()> action);
 // A label of the kit, wrapping at word boundaries (and inside a word too long for the line)
 // when `wrap`. Always plain text.
 KitLabel* label(const QString& text, double size, const QColor& colour = UiColors::TEXT, bool wrap = false);

@@ -28,16 +28,18 @@ SoundDetailsSheet::SoundDetailsSheet(GameHost* host, QWidget* parent) : QWidget(
     column->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(column, 10);
     column->addWidget(sheet_slot::label("Klänge im Einzelnen", 18, UiColors::ACCENT));
-    column->addWidget(sheet_slot::label("Jeder Klang lässt sich hier getrennt regeln — der Regler wirkt auf den "
-                                        "Effektkanal obendrauf. Zum Anhören auf ▶ tippen.",
-                                        12, UiColors::TEXT_DIM, true));
+    column->addWidget(
+        sheet_slot::label("Jeder Klang lässt sich hier getrennt regeln — der Regler wirkt auf den "
+                          "Effektkanal obendrauf. Zum Anhören auf ▶ tippen.",
+                          12, UiColors::TEXT_DIM, true));
     const int steps = int(std::lround(UI::GAIN_MAX / STEP));
     for (const SfxEntry& entry : UI::SFX_CATALOG) {
         const QString key = entry.key;
         auto* row = new QHBoxLayout;
         ui.set_spacing(row, 8);
         row->addWidget(sheet_slot::label(entry.name, 14, UiColors::TEXT), 1);
-        KitLabel* value = sheet_slot::label(account_rules::percent_text(ui.gain_for(key)), 13, UiColors::ACCENT);
+        KitLabel* value =
+            sheet_slot::label(account_rules::percent_text(ui.gain_for(key)), 13, UiColors::ACCENT);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ui.set_fixed_width(value, 52);
         row->addWidget(value);
@@ -70,9 +72,10 @@ SoundDetailsSheet::SoundDetailsSheet(GameHost* host, QWidget* parent) : QWidget(
     connect(reset_button, &KitButton::clicked, this, &SoundDetailsSheet::reset);
     column->addWidget(reset_button);
     QPointer<GameHost> weak(host);
-    column->addWidget(sheet_slot::link_button(host, "Zurück zu Konto & Einstellungen", UiColors::ACCENT, [weak] {
-        if (weak) AccountSheet::open(weak);
-    }));
+    column->addWidget(
+        sheet_slot::link_button(host, "Zurück zu Konto & Einstellungen", UiColors::ACCENT, [weak] {
+            if (weak) AccountSheet::open(weak);
+        }));
 }
 
 void SoundDetailsSheet::reset() {

@@ -29,5 +29,7 @@ private:
 };
 
 namespace sound_details {
-inline void open(GameHost* host) { SoundDetailsSheet::open(host); }
+inline void open(GameHost* host) {
+    SoundDetailsSheet::open(host);
+}
 } // namespace sound_details
