@@ -18,6 +18,7 @@
 #include "settings_file.h"
 #include "shell_test_support.h"
 #include "sound_details_sheet.h"
+#include "thin_bar.h"
 #include "ui.h"
 #include "view_contract.h"
 #include "wall_clock.h"
@@ -131,7 +132,11 @@ private slots:
         server->on("POST /api/planet/power", [&sent](const QJsonValue& body) {
             ++sent;
             QJsonObject reply = planet_record(11, "Heimatwelt", body["percent"].toInt());
-            reply["production"] = QJsonObject{{"metal_per_hour", 300}, {"efficiency_factor", 0.875}};
+            reply["production"] = QJsonObject{{"metal_per_hour", 300},
+                                              {"efficiency_factor", 0.875},
+                                              {"energy_produced", 100},
+                                              {"energy_consumed", 140},
+                                              {"energy_balance", -40}};
             return RequestResult::success(reply);
         });
         ProductionSheet* sheet = ProductionSheet::open(host);
@@ -155,6 +160,11 @@ private slots:
         step(2);
         QVERIFY(!sheet->shortage_label()->isHidden());
         QCOMPARE(sheet->shortage_label()->text(), QString("⚠ Energiemangel — die Minen laufen auf 87 %"));
+        QCOMPARE(sheet->energy_value()->text(), QString("40 fehlen"));
+        QCOMPARE(sheet->energy_value()->palette().color(QPalette::WindowText), UiColors::DANGER);
+        QCOMPARE(sheet->energy_bar()->value(), 1.0);
+        QCOMPARE(sheet->energy_bar()->colour(), UiColors::DANGER);
+        QVERIFY(sheet->detail("metal")->text().startsWith("+300/Stunde"));
         QCOMPARE(GameState::instance().planet.value("power_factors")["metal_mine"].toInt(), 50);
     }
 

@@ -92,6 +92,7 @@ ProductionSheet::ProductionSheet(const QJsonObject& planet, QWidget* parent)
     _energy_detail = sheet_slot::label({}, 12, UiColors::TEXT_DIM, true);
     _energy_card->column()->addWidget(_energy_detail);
     _energy_bar = UiParts::progress_bar(0, UiColors::ENERGY, 5);
+    _energy_bar->set_track_colour(QColor::fromRgbF(1, 1, 1, 0.09f));
     _energy_card->column()->addWidget(_energy_bar);
     column->addWidget(_energy_card);
 

@@ -20,6 +20,8 @@ public:
     void set_flash(double multiplier);
     QColor colour() const { return _colour; }
     void set_colour(const QColor& colour);
+    // The track behind the fill (`BG` unless set).
+    void set_track_colour(const QColor& colour);
     // The fill as drawn: the colour times the flash multiplier.
     QColor fill_colour() const;
 
@@ -30,4 +32,5 @@ private:
     double _value = 0;
     double _flash = 1;
     QColor _colour;
+    QColor _track;
 };
