@@ -128,6 +128,7 @@ private slots:
         login->sign_in_button()->click();
         QVERIFY(QTest::qWaitFor([login] { return !login->code_box()->isHidden(); }, 5000));
         QCOMPARE(login->error_text(), QString("Zwei-Faktor-Code erforderlich"));
+        save_shot(window, "login_two_factor_390x844.png");
         QVERIFY(!Api::instance().has_session());
 
         // A wrong code shows the server's refusal; the computed one enters the game.
