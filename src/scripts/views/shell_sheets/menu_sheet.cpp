@@ -42,13 +42,13 @@ QCoro::Task<> send_mode(QPointer<KitButton> button, QPointer<GameHost> host, QSt
 void add_play_mode_block(QVBoxLayout* column, GameHost* host) {
     UI& ui = UI::instance();
     const PlayModeBlock b = play_mode_block(GameState::instance().play_mode, WallClock::now());
-    const auto mode_button = [&](const PlayModeButton& spec, const QColor& accent) {
-        KitButton* button = ui.make_button(spec.text, accent);
+    const auto mode_button = [&](const PlayModeButton& choice, const QColor& accent) {
+        KitButton* button = ui.make_button(choice.text, accent);
         ui.set_min_height(button, 44);
-        button->setEnabled(spec.enabled);
+        button->setEnabled(choice.enabled);
         QPointer<KitButton> weak(button);
         QPointer<GameHost> weak_host(host);
-        const QString mode = spec.mode;
+        const QString mode = choice.mode;
         QObject::connect(button, &KitButton::clicked, button, [weak, weak_host, mode] {
             weak->setEnabled(false);
             send_mode(weak, weak_host, mode);
