@@ -1,7 +1,9 @@
-// Two-factor sign-in end to end against the local game server, as a player goes through it:
-// register, open the menu and the account sheet, set up two-factor sign-in (the link arrives on
-// the clipboard), confirm it with a code computed from the secret, log out; a login without the
-// code brings up the code field, a login with the code enters the game.
+// The account sheets end to end against the local game server, as a player goes through them.
+// Two-factor sign-in: register, open the menu and the account sheet, set up two-factor sign-in
+// (the link arrives on the clipboard), confirm it with a code computed from the secret, log out; a
+// login without the code brings up the code field, a login with the code enters the game. Power:
+// a mine throttled on the production sheet yields what the server says, and the sheet shows it.
+// Pictures of the sheets in both orientations.
 #include "account_sheet.h"
 #include "api.h"
 #include "bottom_sheet.h"
@@ -10,9 +12,11 @@
 #include "game_screen.h"
 #include "game_state.h"
 #include "kit_button.h"
+#include "kit_label.h"
 #include "kit_openers.h"
 #include "login_screen.h"
 #include "pace.h"
+#include "production_sheet.h"
 #include "root_screen.h"
 #include "shell_test_support.h"
 #include "test_support.h"
@@ -26,6 +30,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -45,7 +50,7 @@ QString current_code(const QString& secret) {
 }
 } // namespace
 
-class TestTwoFactorEndToEnd : public QObject {
+class TestAccountSheetsEndToEnd : public QObject {
     Q_OBJECT
     QProcess server;
     QString host;
@@ -173,6 +178,32 @@ private slots:
             {"account", [game] { kit_openers().account_settings(game); }},
             {"sound", [game] { kit_openers().sound_details(game); }},
         };
+        // Throttling the metal mine: the sheet shows the server's new yield.
+        // On the colony, whose mines are built.
+        const int colony = GameState::instance().planets.at(1)["id"].toInt();
+        GameState::instance().switch_planet(colony);
+        QVERIFY(QTest::qWaitFor(
+            [colony] {
+                const QJsonObject& p = GameState::instance().planet;
+                return p.value("id").toInt() == colony && p.contains("power_factors");
+            },
+            5000));
+        kit_openers().production_sheet(game);
+        auto* production = qobject_cast<ProductionSheet*>(sheet_of(game));
+        QVERIFY(production);
+        const double full = GameState::instance().planet.value("production")["metal_per_hour"].toDouble();
+        QVERIFY(production->slider("metal_mine"));
+        production->slider("metal_mine")->setValue(50);
+        QVERIFY(QTest::qWaitFor(
+            [] { return GameState::instance().planet.value("power_factors")["metal_mine"].toInt() == 50; },
+            5000));
+        const double throttled =
+            GameState::instance().planet.value("production")["metal_per_hour"].toDouble();
+        QVERIFY(throttled < full);
+        QVERIFY(production->detail("metal")->text().startsWith("+" + UI::fmt_number(throttled) + "/Stunde"));
+        QCOMPARE(production->setting("metal_mine")->text(), QString("50 %"));
+        delete game->account_sheet();
+
         for (const QSize size : {QSize(390, 844), QSize(1280, 800)}) {
             window->resize(size);
             QTest::qWait(200);
@@ -191,5 +222,5 @@ private slots:
     }
 };
 
-ORBANEL_VIEWS_TEST_MAIN(TestTwoFactorEndToEnd)
-#include "test_two_factor_e2e.moc"
+ORBANEL_VIEWS_TEST_MAIN(TestAccountSheetsEndToEnd)
+#include "test_account_sheets_e2e.moc"
