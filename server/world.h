@@ -61,7 +61,7 @@ public:
     Reply totp_enable(int account, const QString& code);
     Reply totp_disable(int account, const QString& code);
     Reply set_mode(int account, const QString& mode);
-    Reply vacation(int account, bool toggle);
+    Reply vacation(int account, bool start);
 
     // State and planets (planets/planets.cpp)
     Reply overview(int account, int planet_id);
@@ -153,6 +153,12 @@ private:
     QJsonObject job_record(const Job& j) const;
     QJsonObject fleet_record(const Fleet& f) const;
     QJsonObject rank_record(const Account& a) const;
+    QJsonObject play_mode_record(int account);
+    bool on_vacation(int account) const;
+    // A new planet of `owner` at free coordinates near `near` (anywhere when none given).
+    Planet& found_planet(int owner, const QString& name, bool home, const GameRules::Coords* near = nullptr);
+    // What the buildings on the planet cost to build up to their levels.
+    QJsonObject invested(const Planet& p) const;
     QString iso(qint64 ms) const;
 
     Catalogue _catalogue;

@@ -20,7 +20,7 @@ struct WorldState {
         bool totp_enabled = false;
         QString mode = "pvp";
         qint64 mode_changeable_ms = 0;
-        bool vacation = false;
+        qint64 vacation_until_ms = 0; // 0: never on vacation
         qint64 created_ms = 0;
         double points = 0; // resources spent, by the score divisor
         QHash<QString, int> research;

@@ -139,7 +139,7 @@ bool WorldStore::save(const WorldState& s) {
     Insert accounts(db, "accounts", 12);
     for (const WorldState::Account& a : s.accounts)
         if (!accounts.run({a.id, a.username, a.password.salt, a.password.hash, a.totp_secret, a.totp_enabled,
-                           a.mode, qlonglong(a.mode_changeable_ms), a.vacation, qlonglong(a.created_ms),
+                           a.mode, qlonglong(a.mode_changeable_ms), qlonglong(a.vacation_until_ms), qlonglong(a.created_ms),
                            a.points, text_of(a.research)}))
             return fail(accounts.error());
     Insert sessions(db, "sessions", 2);
@@ -199,7 +199,7 @@ bool WorldStore::load(WorldState& s) {
         a.totp_enabled = q.value(5).toBool();
         a.mode = q.value(6).toString();
         a.mode_changeable_ms = q.value(7).toLongLong();
-        a.vacation = q.value(8).toBool();
+        a.vacation_until_ms = q.value(8).toLongLong();
         a.created_ms = q.value(9).toLongLong();
         a.points = q.value(10).toDouble();
         a.research = counts_of(q.value(11));

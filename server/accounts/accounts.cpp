@@ -12,7 +12,13 @@
 using namespace GameRules;
 
 namespace {
-constexpr qint64 MODE_LOCK_MS = 24 * 3600 * 1000;
+constexpr qint64 DAY_MS = 24 * 3600 * 1000;
+constexpr qint64 MODE_LOCK_MS = 7 * DAY_MS;
+constexpr qint64 VACATION_MS = 3 * DAY_MS;
+// After a vacation ends, the next may start this much later.
+constexpr qint64 VACATION_PAUSE_MS = 7 * DAY_MS;
+// In PVE an account takes from other players per day what its own mines yield in these hours.
+constexpr int INFLOW_HOURS = 12;
 // The sign-in form asks for the same.
 constexpr int PASSWORD_MIN_LENGTH = 6;
 
@@ -40,30 +46,16 @@ Reply World::register_account(const QString& username, const QString& password) 
     account.created_ms = now();
     _state.accounts.insert(account.id, account);
 
-    Planet home;
-    home.id = _state.next_id++;
-    home.owner = account.id;
-    home.name = "Heimatwelt";
-    home.home = true;
-    QRandomGenerator* random = QRandomGenerator::global();
-    do {
-        home.coords = {random->bounded(1, _catalogue.galaxies() + 1),
-                       random->bounded(1, _catalogue.systems() + 1),
-                       random->bounded(4, std::min(12, _catalogue.positions()) + 1)};
-    } while (planet_at(home.coords));
-    home.temp_max = 140 - 12 * home.coords.position + random->bounded(0, 10);
-    home.metal = 500;
-    home.crystal = 500;
+    Planet& home = found_planet(account.id, "Heimatwelt", true);
     // A first fleet, so that a new player can scout and haul from the start.
     home.deuterium = 150;
     home.ships = {{"small_cargo", 2}, {"espionage_probe", 2}};
-    home.updated_ms = now();
-    for (const QJsonValue& b : _catalogue.list("buildings")) {
-        const QString key = b["key"].toString();
-        home.buildings[key] = 0;
-        if (has_strands(key)) home.strands[key] = {0};
-    }
-    _state.planets.insert(home.id, home);
+    // A second colony beside it, so switching planets and giving one up can be tried at once.
+    const GameRules::Coords near = home.coords;
+    Planet& colony = found_planet(account.id, "Kolonie", false, &near);
+    colony.strands["metal_mine"] = {2};
+    colony.strands["crystal_mine"] = {1};
+    colony.strands["solar_plant"] = {2};
 
     const QString token = new_token();
     _state.sessions.insert(token_digest(token), account.id);
@@ -75,9 +67,14 @@ Reply World::login(const QString& username, const QString& password, const QStri
     for (const Account& a : _state.accounts) {
         if (a.username.compare(username, Qt::CaseInsensitive) != 0) continue;
         if (!password_matches(a.password, password)) break;
-        if (a.totp_enabled && !totp_matches(a.totp_secret, code, now() / 1000))
-            return Reply::error(401,
-                                code.isEmpty() ? "Zwei-Faktor-Code erforderlich" : "Zwei-Faktor-Code falsch");
+        if (a.totp_enabled && !totp_matches(a.totp_secret, code, now() / 1000)) {
+            Reply refusal =
+                Reply::error(401, code.isEmpty() ? "Zwei-Faktor-Code erforderlich" : "Zwei-Faktor-Code falsch");
+            QJsonObject body = refusal.body.toObject();
+            body["totp_required"] = true;
+            refusal.body = body;
+            return refusal;
+        }
         const QString token = new_token();
         _state.sessions.insert(token_digest(token), a.id);
         return Reply::ok(
@@ -96,13 +93,32 @@ Reply World::me(int account) {
         {"features", QJsonObject{{"fast_build", false}, {"fast_research", false}, {"fast_ships", false}}},
         {"colonisation",
          QJsonObject{{"can_more", owned < PLANET_LIMIT}, {"owned", owned}, {"max", PLANET_LIMIT}}},
-        {"mode",
-         QJsonObject{
-             {"mode", a.mode},
-             {"changeable_at", iso(std::max(a.mode_changeable_ms, now()))},
-             {"inflow", QJsonObject{{"hours", 0}, {"limit", 0}, {"received", 0}, {"hourly_yield", 0}}}}},
+        {"mode", play_mode_record(account)},
         {"rank", rank_record(a)},
         {"arrivals", arrival_records(account)}});
+}
+
+QJsonObject World::play_mode_record(int account) {
+    const Account& a = _state.accounts[account];
+    // The home planet's yield per real hour, in metal units (crystal 1.5, deuterium 3).
+    QJsonObject yield{{"metal", 0}, {"crystal", 0}, {"deuterium", 0}};
+    if (Planet* home = own_planet(account, 0)) {
+        const GameRules::Production rate = production_of(*home);
+        yield = {{"metal", std::floor(rate.metal * _time_scale)},
+                 {"crystal", std::floor(rate.crystal * _time_scale)},
+                 {"deuterium", std::floor(rate.deuterium * _time_scale)}};
+    }
+    const double units = yield["metal"].toDouble() + 1.5 * yield["crystal"].toDouble() + 3 * yield["deuterium"].toDouble();
+    return {{"mode", a.mode},
+            {"changeable_at", iso(std::max(a.mode_changeable_ms, now()))},
+            {"inflow", QJsonObject{{"hours", INFLOW_HOURS},
+                                   {"limit", std::floor(units * INFLOW_HOURS)},
+                                   {"received", 0},
+                                   {"hourly_yield", yield}}}};
+}
+
+bool World::on_vacation(int account) const {
+    return now() < _state.accounts.value(account).vacation_until_ms;
 }
 
 QJsonObject World::rank_record(const Account& a) const {
@@ -182,16 +198,27 @@ Reply World::set_mode(int account, const QString& mode) {
         a.mode = mode;
         a.mode_changeable_ms = now() + MODE_LOCK_MS;
     }
-    return Reply::ok(QJsonObject{
-        {"mode", a.mode},
-        {"changeable_at", iso(std::max(a.mode_changeable_ms, now()))},
-        {"inflow", QJsonObject{{"hours", 0}, {"limit", 0}, {"received", 0}, {"hourly_yield", 0}}}});
+    return Reply::ok(play_mode_record(account));
 }
 
-Reply World::vacation(int account, bool toggle) {
+Reply World::vacation(int account, bool start) {
+    // Stocks grow at the rate before the change up to now.
+    for (Planet& p : _state.planets)
+        if (p.owner == account) accrue(p);
     Account& a = _state.accounts[account];
-    if (toggle) a.vacation = !a.vacation;
-    return Reply::ok(QJsonObject{{"active", a.vacation}});
+    const qint64 available = a.vacation_until_ms > 0 ? a.vacation_until_ms + VACATION_PAUSE_MS : 0;
+    if (start) {
+        if (now() < a.vacation_until_ms) return Reply::error(400, "Der Urlaub läuft schon");
+        if (now() < available)
+            return Reply::error(400, "Der nächste Urlaub ist erst ab " + iso(available) + " möglich");
+        a.vacation_until_ms = now() + VACATION_MS;
+    }
+    QJsonObject reply{{"active", on_vacation(account)}};
+    if (a.vacation_until_ms > 0) {
+        reply["vacation_until"] = iso(a.vacation_until_ms);
+        reply["vacation_available_at"] = iso(a.vacation_until_ms + VACATION_PAUSE_MS);
+    }
+    return Reply::ok(reply);
 }
 
 // Routes

@@ -4,6 +4,7 @@
 #include "routes.h"
 #include "world.h"
 
+#include <QRandomGenerator>
 #include <cmath>
 
 using namespace GameRules;
@@ -13,6 +14,14 @@ const char* const RESOURCES[] = {"metal", "crystal", "deuterium"};
 const char* const MINES[] = {"metal_mine", "crystal_mine", "deuterium_synth"};
 constexpr qint64 HOUR_MS = 3600 * 1000;
 constexpr qint64 NEWCOMER_SHIELD_MS = 7 * 24 * HOUR_MS;
+// Mines yield this share while their owner is on vacation.
+constexpr double VACATION_YIELD = 0.5;
+// Of what a colony's buildings cost, this share comes home when it is given up; each level of the
+// home's recycling plant adds ABANDON_RATE_STEP, up to ABANDON_RATE_MAX.
+constexpr double ABANDON_RATE = 0.1;
+constexpr double ABANDON_RATE_STEP = 0.02;
+constexpr double ABANDON_RATE_MAX = 0.3;
+constexpr int PLANET_NAME_MAX = 30;
 
 QJsonObject levels_object(const QHash<QString, int>& levels) {
     QJsonObject o;
@@ -34,6 +43,53 @@ World::Planet* World::own_planet(int account, int planet_id) {
     }
     auto i = _state.planets.find(planet_id);
     return i != _state.planets.end() && i->owner == account ? &*i : nullptr;
+}
+
+World::Planet& World::found_planet(int owner, const QString& name, bool home, const Coords* near) {
+    Planet p;
+    p.id = _state.next_id++;
+    p.owner = owner;
+    p.name = name;
+    p.home = home;
+    QRandomGenerator* random = QRandomGenerator::global();
+    const int last = std::min(12, _catalogue.positions());
+    int tries = 0;
+    do {
+        // Near: another position of the same system while one is free.
+        if (near && tries++ < 4 * last)
+            p.coords = {near->galaxy, near->system, random->bounded(1, last + 1)};
+        else
+            p.coords = {random->bounded(1, _catalogue.galaxies() + 1), random->bounded(1, _catalogue.systems() + 1),
+                        random->bounded(4, last + 1)};
+    } while (planet_at(p.coords));
+    p.temp_max = 140 - 12 * p.coords.position + random->bounded(0, 10);
+    p.metal = 500;
+    p.crystal = 500;
+    p.updated_ms = now();
+    for (const QJsonValue& b : _catalogue.list("buildings")) {
+        const QString key = b["key"].toString();
+        p.buildings[key] = 0;
+        if (has_strands(key)) p.strands[key] = {0};
+    }
+    return *_state.planets.insert(p.id, p);
+}
+
+QJsonObject World::invested(const Planet& p) const {
+    double spent[3] = {0, 0, 0};
+    const auto add = [&](const QString& key, int levels) {
+        const QJsonObject d = _catalogue.entry(key);
+        for (int n = 1; n <= levels; ++n) {
+            const QJsonObject cost = level_cost(d["base"].toObject(), d["factor"].toDouble(1.5), n);
+            for (int i = 0; i < 3; ++i)
+                spent[i] += cost[RESOURCES[i]].toDouble();
+        }
+    };
+    for (auto i = p.buildings.begin(); i != p.buildings.end(); ++i)
+        if (!has_strands(i.key())) add(i.key(), i.value());
+    for (auto i = p.strands.begin(); i != p.strands.end(); ++i)
+        for (const int levels : i.value())
+            add(i.key(), levels);
+    return {{"metal", spent[0]}, {"crystal", spent[1]}, {"deuterium", spent[2]}};
 }
 
 World::Planet* World::planet_at(const Coords& c) {
@@ -78,25 +134,41 @@ Production World::production_of(const Planet& p) const {
     l.metal_power = p.power.value("metal_mine", 100);
     l.crystal_power = p.power.value("crystal_mine", 100);
     l.deuterium_power = p.power.value("deuterium_synth", 100);
-    return production(l, _catalogue.universe_speed());
+    Production rate = production(l, _catalogue.universe_speed());
+    if (on_vacation(p.owner)) {
+        rate.metal *= VACATION_YIELD;
+        rate.crystal *= VACATION_YIELD;
+        rate.deuterium *= VACATION_YIELD;
+    }
+    return rate;
 }
 
 double World::cap(const Planet& p, const QString& resource) const {
     return storage(p.buildings.value(storage_key(resource)), _catalogue.universe_speed());
 }
 
+namespace {
+void grow(World::Planet& p, const Production& rate, double factor, double game_hours, const double caps[3]) {
+    const double rates[] = {rate.metal, rate.crystal, rate.deuterium};
+    double* stocks[] = {&p.metal, &p.crystal, &p.deuterium};
+    for (int i = 0; i < 3; ++i)
+        if (*stocks[i] < caps[i]) *stocks[i] = std::min(*stocks[i] + rates[i] * factor * game_hours, caps[i]);
+}
+} // namespace
+
 void World::accrue(Planet& p, qint64 until) {
     const qint64 t = until < 0 ? now() : until;
     if (t <= p.updated_ms) return;
-    const double game_hours = double(t - p.updated_ms) / HOUR_MS * _time_scale;
-    p.updated_ms = t;
+    const double caps[] = {cap(p, RESOURCES[0]), cap(p, RESOURCES[1]), cap(p, RESOURCES[2])};
     const Production rate = production_of(p);
-    const double rates[] = {rate.metal, rate.crystal, rate.deuterium};
-    double* stocks[] = {&p.metal, &p.crystal, &p.deuterium};
-    for (int i = 0; i < 3; ++i) {
-        const double limit = cap(p, RESOURCES[i]);
-        if (*stocks[i] < limit) *stocks[i] = std::min(*stocks[i] + rates[i] * game_hours, limit);
+    // A vacation that ended in between: the halved rate up to its end, then the full one.
+    const qint64 vacation_end = _state.accounts.value(p.owner).vacation_until_ms;
+    if (p.updated_ms < vacation_end && vacation_end < t && !on_vacation(p.owner)) {
+        grow(p, rate, VACATION_YIELD, double(vacation_end - p.updated_ms) / HOUR_MS * _time_scale, caps);
+        p.updated_ms = vacation_end;
     }
+    grow(p, rate, 1.0, double(t - p.updated_ms) / HOUR_MS * _time_scale, caps);
+    p.updated_ms = t;
 }
 
 bool World::pay(Planet& p, const QJsonObject& cost) {
@@ -252,16 +324,28 @@ Reply World::planet_abandon(int account, int planet_id) {
     for (const Fleet& f : _state.fleets)
         if (f.origin_planet == planet_id)
             return Reply::error(400, "Von diesem Planeten sind Flotten unterwegs");
-    _state.jobs.removeIf([planet_id](const Job& j) { return j.planet == planet_id && j.kind != "research"; });
+    for (const Job& j : _state.jobs)
+        if (j.planet == planet_id && j.kind != "research")
+            return Reply::error(400, "Auf diesem Planeten laufen noch Aufträge");
+    Planet* home = own_planet(account, 0);
+    const double rate =
+        std::min(ABANDON_RATE_MAX, ABANDON_RATE + ABANDON_RATE_STEP * (home ? home->buildings.value("recycling_plant") : 0));
+    const QJsonObject spent = invested(*p);
+    QJsonObject back;
+    for (const char* r : RESOURCES)
+        back[r] = std::floor(spent[r].toDouble() * rate);
+    const int home_id = home ? home->id : 0;
     _state.planets.remove(planet_id);
-    return Reply::ok(QJsonObject{{"ok", true}});
+    if (Planet* h = own_planet(account, 0)) refund(*h, back, 1.0);
+    return Reply::ok(QJsonObject{{"ok", true}, {"refund", back}, {"rate", rate}, {"home_planet", home_id}});
 }
 
 Reply World::rename_planet(int account, int planet_id, const QString& name) {
     Planet* p = own_planet(account, planet_id);
     if (!p) return Reply::error(404, "Planet nicht gefunden");
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty() || trimmed.size() > 24) return Reply::error(400, "Name: 1 bis 24 Zeichen");
+    if (trimmed.isEmpty() || trimmed.size() > PLANET_NAME_MAX)
+        return Reply::error(400, QString("Name: 1 bis %1 Zeichen").arg(PLANET_NAME_MAX));
     p->name = trimmed;
     return Reply::ok(QJsonObject{{"ok", true}, {"name", trimmed}});
 }

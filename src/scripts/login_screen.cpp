@@ -8,6 +8,7 @@
 #include "kit_button.h"
 #include "kit_label.h"
 #include "kit_panel.h"
+#include "flow_layout.h"
 #include "login_rules.h"
 #include "resources.h"
 #include "root_rules.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -102,6 +102,13 @@ QWidget* LoginScreen::_build_form() {
     column->addWidget(_field_box("Passwort", _password));
     connect(_user, &QLineEdit::returnPressed, _password, [this] { _password->setFocus(); });
     connect(_password, &QLineEdit::returnPressed, this, [this] { _sign_in_flow(false); });
+    _code = _make_field("6-stelliger Code");
+    _code->setMaxLength(CODE_LENGTH);
+    _code->setInputMethodHints(Qt::ImhDigitsOnly);
+    _code_box = _field_box("Zwei-Faktor-Code", _code);
+    _code_box->hide();
+    column->addWidget(_code_box);
+    connect(_code, &QLineEdit::returnPressed, this, [this] { _sign_in_flow(false); });
 
     _error = ui.make_label("", 14, UI::DANGER);
     _error->setWordWrap(true);
@@ -128,9 +135,8 @@ QWidget* LoginScreen::_build_form() {
     column->addSpacing(ui.to_points(16));
     column->addWidget(ui.make_label("Server", 13, UI::TEXT_DIM));
     _chip_row = new QWidget;
-    auto* chips = new QHBoxLayout(_chip_row);
-    chips->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(chips, 6);
+    // The chips wrap into further rows on a narrow screen.
+    auto* chips = new FlowLayout(_chip_row, 6, 6);
     for (int i = 0; i < Api::SERVERS.size(); ++i) {
         KitButton* chip = ui.make_button(Api::SERVERS[i].name, UI::ACCENT);
         ui.set_font_size(chip, 13);
@@ -144,7 +150,6 @@ QWidget* LoginScreen::_build_form() {
     ui.set_min_height(_own_chip, 38);
     connect(_own_chip, &KitButton::clicked, this, &LoginScreen::_pick_own_address);
     chips->addWidget(_own_chip);
-    chips->addStretch(1);
     column->addWidget(_chip_row);
 
     _address = _make_field("https://spiel.example.org:8443");
@@ -232,6 +237,8 @@ QCoro::Task<> LoginScreen::_sign_in_flow(bool create) {
     show_error({});
     const QString user = _user->text().trimmed();
     const QString password = _password->text();
+    // The code goes only with the press after the server asked for it.
+    const QString code = _code_box->isHidden() ? QString() : _code->text().trimmed();
     Api& api = Api::instance();
     // Two awaits in one conditional expression are miscompiled by GCC 12 (the result is destroyed
     // twice), so each branch awaits on its own.
@@ -239,9 +246,13 @@ QCoro::Task<> LoginScreen::_sign_in_flow(bool create) {
     if (create)
         result = co_await api.register_account(user, password);
     else
-        result = co_await api.login(user, password);
+        result = co_await api.login(user, password, code);
     if (!self) co_return;
     _set_busy(false);
+    if (!create && !result.ok && result.status == 401 && result.data["totp_required"].toBool()) {
+        _code_box->show();
+        _code->setFocus();
+    }
     co_await _enter_game(self, result);
 }
 

@@ -22,6 +22,7 @@ class LoginScreen : public Screen {
     Q_OBJECT
 public:
     static inline const QString NO_SESSION = "Der Server hat keine gültige Sitzung geliefert";
+    static constexpr int CODE_LENGTH = 6;
 
     explicit LoginScreen(QWidget* parent = nullptr);
 
@@ -33,6 +34,9 @@ public:
     QLineEdit* user_field() const { return _user; }
     QLineEdit* password_field() const { return _password; }
     QLineEdit* address_field() const { return _address; }
+    // The two-factor code field, shown once the server asked for a code.
+    QLineEdit* code_field() const { return _code; }
+    QWidget* code_box() const { return _code_box; }
     KitButton* sign_in_button() const { return _sign_in; }
     KitButton* register_button() const { return _register; }
     KitButton* apple_button() const { return _apple; }
@@ -75,6 +79,8 @@ private:
     QLineEdit* _user = nullptr;
     QLineEdit* _password = nullptr;
     QLineEdit* _address = nullptr;
+    QLineEdit* _code = nullptr;
+    QWidget* _code_box = nullptr;
     QWidget* _address_box = nullptr;
     KitLabel* _error = nullptr;
     KitLabel* _hint = nullptr;

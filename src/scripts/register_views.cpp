@@ -1,5 +1,6 @@
 #include "register_views.h"
 
+#include "account_sheets_registration.h"
 #include "galaxy_views.h"
 #include "game_screen.h"
 #include "login_screen.h"
@@ -11,6 +12,7 @@
 void register_views() {
     ViewRegistry::add(RootScreen::LOGIN_SCREEN, [] { return new LoginScreen; });
     ViewRegistry::add(RootScreen::GAME_SCREEN, [] { return new GameScreen; });
+    register_account_sheets();
     register_base_views();
     register_console_views();
     register_galaxy_views();

@@ -98,6 +98,8 @@ KitPanel* TopBar::_make_chip() {
     ui.set_spacing(row, 8);
     chip->column()->addLayout(row);
     KitLabel* name = elided_label(17, UI::TEXT);
+    // The player names the planet: never read as markup.
+    name->setTextFormat(Qt::PlainText);
     ui.set_min_width(name, 60);
     Elider::set_text(name, "…");
     KitLabel* coords = ui.make_label("", 13, UI::ACCENT);

@@ -220,8 +220,10 @@ QCoro::Task<RequestResult> Api::sign_in(QString path, QJsonObject body) {
     co_return result;
 }
 
-QCoro::Task<RequestResult> Api::login(QString user, QString password) {
-    return sign_in("/api/login", QJsonObject{{"username", user}, {"password", password}});
+QCoro::Task<RequestResult> Api::login(QString user, QString password, QString code) {
+    QJsonObject body{{"username", user}, {"password", password}};
+    if (!code.isEmpty()) body["code"] = code;
+    return sign_in("/api/login", body);
 }
 
 QCoro::Task<RequestResult> Api::register_account(QString user, QString password) {

@@ -79,7 +79,8 @@ public:
 
     // Sign-in: on success the session is stored and the event stream opened. (`register` is a
     // keyword of the language, hence `register_account`.)
-    QCoro::Task<RequestResult> login(QString user, QString password);
+    // `code`: the six-digit two-factor code, sent only when given.
+    QCoro::Task<RequestResult> login(QString user, QString password, QString code = {});
     QCoro::Task<RequestResult> register_account(QString user, QString password);
     QCoro::Task<RequestResult> login_apple(QString identity_token, QString user = {});
     QCoro::Task<RequestResult> login_gamecenter(QJsonObject proof, QString user = {});

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 #include <cmath>
 
 KitLabel::KitLabel(const QString& text, QWidget* parent) : QLabel(parent) {
@@ -22,6 +23,47 @@ static int outline_room(double strength) {
     return strength > 0 ? int(std::ceil(UI::instance().to_points_f(strength) / 2)) : 0;
 }
 
+void KitLabel::set_break_anywhere(bool on) {
+    _break_anywhere = on;
+    updateGeometry();
+    update();
+}
+
+bool KitLabel::_breaks_anywhere_now() const {
+    return _break_anywhere && wordWrap() && textFormat() != Qt::RichText && !text().isEmpty();
+}
+
+int KitLabel::_lay_out(int width, QPainter* painter) const {
+    QTextLayout layout(text(), font());
+    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const QFontMetricsF metrics(font());
+    double y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        line.setPosition(QPointF(0, y));
+        y += metrics.lineSpacing();
+    }
+    layout.endLayout();
+    const int height = int(std::ceil(y - metrics.leading()));
+    if (painter) {
+        const QRect r = contentsRect();
+        double top = r.top();
+        if (alignment() & Qt::AlignVCenter) top += (r.height() - height) / 2.0;
+        else if (alignment() & Qt::AlignBottom) top += r.height() - height;
+        layout.draw(painter, QPointF(r.left(), top));
+    }
+    return height;
+}
+
+int KitLabel::heightForWidth(int width) const {
+    if (!_breaks_anywhere_now()) return QLabel::heightForWidth(width);
+    const QMargins m = contentsMargins();
+    return _lay_out(width - m.left() - m.right()) + m.top() + m.bottom();
+}
+
 QSize KitLabel::sizeHint() const {
     const int r = outline_room(_outline);
     return QLabel::sizeHint() + QSize(2 * r, 2 * r);
@@ -29,10 +71,24 @@ QSize KitLabel::sizeHint() const {
 
 QSize KitLabel::minimumSizeHint() const {
     const int r = outline_room(_outline);
+    if (_breaks_anywhere_now()) {
+        // Any width will do: the text breaks inside words as needed.
+        const QFontMetrics metrics(font());
+        const QMargins m = contentsMargins();
+        return QSize(metrics.averageCharWidth() + m.left() + m.right() + 2 * r,
+                     metrics.height() + m.top() + m.bottom() + 2 * r);
+    }
     return QLabel::minimumSizeHint() + QSize(2 * r, 2 * r);
 }
 
 void KitLabel::paintEvent(QPaintEvent* event) {
+    if (_breaks_anywhere_now() && _outline <= 0) {
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+        _lay_out(contentsRect().width(), &p);
+        return;
+    }
     if (_outline <= 0 || textFormat() == Qt::RichText || text().isEmpty()) {
         QLabel::paintEvent(event);
         return;

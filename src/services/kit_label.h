@@ -1,8 +1,9 @@
 #pragma once
-// A label that can draw its text with a dark outline (for text over pictures). Without an outline
-// it is a plain QLabel. Its text is plain text: server texts and names that look like markup are
-// shown as they are, never rendered (nor their `<img>` sources loaded). Made by the `UI` label
-// builders; owned by its parent. Main thread.
+// A label that can draw its text with a dark outline (for text over pictures), and that can wrap
+// inside a word when that word alone is wider than the line (break-anywhere mode; otherwise it
+// wraps at word boundaries only). Its text is plain text: server texts and names that look like
+// markup are shown as they are, never rendered (nor their `<img>` sources loaded). Made by the
+// `UI` label builders; owned by its parent. Main thread.
 #include <QColor>
 #include <QLabel>
 
@@ -16,13 +17,24 @@ public:
     double outline_strength() const { return _outline; }
     QColor outline_color() const { return _outline_color; }
 
+    // With word wrap on, a word wider than the line is split at the line's end instead of
+    // running past it. Plain text only.
+    void set_break_anywhere(bool on);
+    bool break_anywhere() const { return _break_anywhere; }
+
     QSize sizeHint() const override;
+    int heightForWidth(int width) const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool _breaks_anywhere_now() const;
+    // Height of the text laid out at `width` points; draws it when `painter` is given.
+    int _lay_out(int width, class QPainter* painter = nullptr) const;
+
     double _outline = 0;
+    bool _break_anywhere = false;
     QColor _outline_color;
 };

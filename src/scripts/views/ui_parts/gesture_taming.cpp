@@ -1,7 +1,9 @@
 #include "gesture_taming.h"
 
+#include "flow_layout.h"
 #include "frame_loop.h"
 #include "frame_timer.h"
+#include "kit_label.h"
 #include "kit_layout.h"
 #include "ui.h"
 #include "ui_parts.h"
@@ -266,6 +268,7 @@ void UiParts::_soft_wrap_labels(QWidget* root) {
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->wordWrap() || label->text().size() <= 38) continue;
+            if (auto* kit = qobject_cast<KitLabel*>(label)) kit->set_break_anywhere(true);
             label->setWordWrap(true);
             UI::instance().set_min_width(label, 0);
             if (auto* row = qobject_cast<QBoxLayout*>(kit_layout::holding_layout(label));
@@ -276,6 +279,8 @@ void UiParts::_soft_wrap_labels(QWidget* root) {
             }
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             tame_button(button);
+        } else if (qobject_cast<FlowLayout*>(w->layout())) {
+            w->setSizePolicy(QSizePolicy::Expanding, w->sizePolicy().verticalPolicy());
         }
     }
 }

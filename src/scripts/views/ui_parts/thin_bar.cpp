@@ -7,7 +7,7 @@
 #include <algorithm>
 
 ThinBar::ThinBar(double fraction, const QColor& colour, double height, QWidget* parent)
-    : QWidget(parent), _colour(colour) {
+    : QWidget(parent), _colour(colour), _track(UI::BG) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     UI::instance().set_fixed_height(this, height);
@@ -16,6 +16,16 @@ ThinBar::ThinBar(double fraction, const QColor& colour, double height, QWidget* 
 
 void ThinBar::set_value(double fraction) {
     _value = std::clamp(fraction, 0.0, 1.0);
+    update();
+}
+
+void ThinBar::set_colour(const QColor& colour) {
+    _colour = colour;
+    update();
+}
+
+void ThinBar::set_track_colour(const QColor& colour) {
+    _track = colour;
     update();
 }
 
@@ -36,7 +46,7 @@ void ThinBar::paintEvent(QPaintEvent*) {
     const double r = std::min(3 * UI::instance().unit_points(), height() / 2.0);
     QPainterPath track;
     track.addRoundedRect(QRectF(rect()), r, r);
-    p.fillPath(track, UI::BG);
+    p.fillPath(track, _track);
     if (_value <= 0) return;
     QPainterPath fill;
     fill.addRoundedRect(QRectF(0, 0, width() * _value, height()), r, r);

@@ -19,6 +19,9 @@ public:
     double flash() const { return _flash; }
     void set_flash(double multiplier);
     QColor colour() const { return _colour; }
+    void set_colour(const QColor& colour);
+    // The track behind the fill (`BG` unless set).
+    void set_track_colour(const QColor& colour);
     // The fill as drawn: the colour times the flash multiplier.
     QColor fill_colour() const;
 
@@ -29,4 +32,5 @@ private:
     double _value = 0;
     double _flash = 1;
     QColor _colour;
+    QColor _track;
 };

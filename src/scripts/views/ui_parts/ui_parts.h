@@ -59,7 +59,8 @@ public:
     static void tame_slider(QAbstractSlider* slider);
     // Tames every button under `root` now and every one polished below it later.
     static void scroll_friendly(QWidget* root);
-    // Long labels (over 38 characters) under `root` wrap at word boundaries; buttons are tamed.
+    // Long labels (over 38 characters) under `root` wrap at word boundaries, splitting a word only
+    // when it alone is wider than the line; flow rows fill the width; buttons are tamed.
     static void _soft_wrap_labels(QWidget* root);
     // Calls `action` on a tap (a release within 12 units of its press) on the control, at most
     // once per 60 ms. Each call adds its own watch.
