@@ -60,6 +60,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the world's database: %s\n", qPrintable(world.store_error()));
         return 1;
     }
+    // The start world's rivals, once.
+    if (world.seed_rivals() && !world.commit()) {
+        std::fprintf(stderr, "cannot keep the start world: %s\n", qPrintable(world.store_error()));
+        return 1;
+    }
     RouteBinder routes(world);
     bind_routes(routes);
     HttpServer http([&routes](const HttpRequest& r) { return routes.handle(r); },

@@ -18,4 +18,6 @@ void bind_routes(RouteBinder& binder) {
     bind_queue_routes(binder);
     bind_fleet_routes(binder);
     bind_message_routes(binder);
+    bind_inventory_routes(binder);
+    bind_ranking_routes(binder);
 }

@@ -10,3 +10,5 @@ void bind_planet_routes(RouteBinder& binder);
 void bind_queue_routes(RouteBinder& binder);
 void bind_fleet_routes(RouteBinder& binder);
 void bind_message_routes(RouteBinder& binder);
+void bind_inventory_routes(RouteBinder& binder);
+void bind_ranking_routes(RouteBinder& binder);

@@ -19,6 +19,7 @@
 #include "world_store.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QList>
 #include <QMap>
 #include <functional>
@@ -30,6 +31,8 @@ public:
     using Job = WorldState::Job;
     using Fleet = WorldState::Fleet;
     using Message = WorldState::Message;
+    using Item = WorldState::Item;
+    using Alliance = WorldState::Alliance;
 
     static constexpr int QUEUE_SLOTS = 2;
     static constexpr int PLANET_LIMIT = 9;
@@ -92,6 +95,23 @@ public:
     Reply messages_read_all(int account);
     Reply messages_clear(int account);
 
+    // Inventory (inventory/inventory.cpp)
+    Reply inventory(int account);
+    Reply inventory_boost_targets(int account, int item_id);
+    Reply inventory_redeem(int account, int item_id, int planet_id, int queue_id);
+    void grant_item(int account, const QString& kind, const QString& name, const QJsonObject& amount,
+                    const QString& note = {});
+    // The starter items of a new account.
+    void grant_welcome_items(int account);
+    int inventory_count(int account) const;
+
+    // Rankings and the server's own rival accounts (rankings/rankings.cpp, rankings/rivals.cpp)
+    Reply highscore(int account, const QString& by, int limit);
+    Reply highscore_me(int account, const QString& by);
+    Reply highscore_alliances(int account, int limit);
+    // Adds the rival accounts and their two alliances once; false when the world has them already.
+    bool seed_rivals();
+
     // Finishes the jobs and flights that are due and commits when something finished.
     void advance();
 
@@ -123,6 +143,8 @@ private:
     QJsonObject job_record(const Job& j) const;
     QJsonObject fleet_record(const Fleet& f) const;
     QJsonObject rank_record(const Account& a) const;
+    QJsonArray boost_targets(int account, const Item& item);
+    double ranking_value(const Account& a, const QString& by) const;
     QString iso(qint64 ms) const;
 
     Catalogue _catalogue;

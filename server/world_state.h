@@ -74,6 +74,23 @@ struct WorldState {
         qint64 at_ms = 0;
         bool read = false;
     };
+    // One item of an account's inventory; it acts only when redeemed.
+    struct Item {
+        int id = 0;
+        int account = 0;
+        QString kind;
+        QString name;
+        QJsonObject amount;
+        QString note;
+        qint64 granted_ms = 0;
+        qint64 redeemed_ms = 0; // 0: not yet redeemed
+    };
+    struct Alliance {
+        int id = 0;
+        QString name;
+        QString tag;
+        QList<int> members; // account ids
+    };
 
     int next_id = 1;
     QMap<int, Account> accounts;
@@ -82,4 +99,14 @@ struct WorldState {
     QList<Job> jobs; // in queue order
     QList<Fleet> fleets;
     QList<Message> messages; // oldest first
+    QList<Item> items;       // oldest first
+    QMap<int, Alliance> alliances;
+    // Counters that no other record holds, per account: flown distance, cleared nests, achievement
+    // points ("distance", "nests", "achievements").
+    QHash<int, QHash<QString, int>> tallies;
+    // Lasting effects of redeemed items, per account: "shield_until_ms" and "features" (feature
+    // name -> end in ms, 0 for ever).
+    QHash<int, QJsonObject> perks;
+    // The accounts the server plays itself.
+    QList<int> rivals;
 };

@@ -61,6 +61,7 @@ Reply World::register_account(const QString& username, const QString& password) 
         if (has_strands(key)) home.strands[key] = {0};
     }
     _state.planets.insert(home.id, home);
+    grant_welcome_items(account.id);
 
     const QString token = new_token();
     _state.sessions.insert(token_digest(token), account.id);

@@ -220,7 +220,7 @@ Reply World::overview(int account, int planet_id) {
                     {"incoming", QJsonArray{}},
                     {"research", levels_object(a.research)},
                     {"unread", unread},
-                    {"inventory", 0}});
+                    {"inventory", inventory_count(account)}});
 }
 
 Reply World::planet(int account, int planet_id) {
