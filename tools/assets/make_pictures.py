@@ -8,10 +8,12 @@ pictures and their live animation sheets, and the colony surfaces.
 - game/resources/res_<resource>.png;
 - game/buildings/bld_<key>.png for every building of the colony, 384 px, foot at 58 % height;
 - game/fx/fx_bld_<key>_live.png: 90 frames of 192 px in 10 columns and 9 rows, one loop;
-- game/backgrounds/surface_<kind>_world.png (1200 px wide) and a small _world_quick.png.
+- game/backgrounds/surface_<kind>_world.png (1200 px wide) and a small _world_quick.png;
+- game/items/item_<kind>.png, 256 px, one per item kind the server hands out, and
+  game/fx/fx_item_<kind>_sheet.png: the crate's opening in 49 frames of 160 px, 7 columns and 7 rows.
 
 Run with /usr/bin/python3; installs its Debian packages itself. `make_pictures.py GROUP...` remakes
-only some groups (launch, icons, buildings, live, surfaces). Output is the same on every run.
+only some groups (launch, icons, buildings, live, surfaces, items). Output is the same on every run.
 """
 import io
 import subprocess
@@ -27,6 +29,8 @@ LIVE_FRAME = 192
 LIVE_FRAMES = 90
 LIVE_COLS = 10
 SURFACE_WIDTH = 1200
+ITEM_SIZE = 256
+ITEM_FRAME = 160
 QUICK_WIDTH = 300
 LAUNCH = {"launch": (900, 1600), "launch_ipad_pro_air": (1200, 1600), "launch_fold": (1600, 1000)}
 MAP_PNG = ["ui_base", "ui_galaxy", "ui_research", "ui_shipyard", "ui_fleet", "ui_mail", "ui_menu",
@@ -111,8 +115,15 @@ def make_surfaces():
         save_png(quick, "game/backgrounds/surface_%s_world_quick.png" % kind, "70-90")
 
 
+def make_items():
+    import pic_items
+    for kind in pic_items.KINDS:
+        save_png(pic_items.draw(kind, ITEM_SIZE), "game/items/item_%s.png" % kind)
+        save_png(pic_items.sheet(kind, ITEM_FRAME), "game/fx/fx_item_%s_sheet.png" % kind)
+
+
 GROUPS = {"launch": make_launch, "icons": make_icons, "buildings": make_buildings,
-          "live": make_live, "surfaces": make_surfaces}
+          "live": make_live, "surfaces": make_surfaces, "items": make_items}
 
 
 def main():
