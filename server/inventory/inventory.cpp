@@ -31,7 +31,8 @@ void World::grant_welcome_items(int account) {
     grant_item(account, "build_boost", "Bauschub", {{"percent", 50}}, welcome);
     grant_item(account, "build_boost", "Bauschub", {{"percent", 50}}, welcome);
     grant_item(account, "research_boost", "Forschungsschub", {{"percent", 30}}, welcome);
-    grant_item(account, "fleet_gift", "Flottengeschenk", {{"ships", QJsonObject{{"small_cargo", 2}}}}, welcome);
+    grant_item(account, "fleet_gift", "Flottengeschenk", {{"ships", QJsonObject{{"small_cargo", 2}}}},
+               welcome);
     grant_item(account, "peace_shield", "Friedensschild", {{"hours", 24}}, welcome);
     grant_item(account, "premium_time", "Kommandozentrale", {{"feature", "Kommandozentrale"}, {"hours", 72}},
                welcome);
@@ -66,8 +67,8 @@ QJsonArray World::boost_targets(int account, const Item& item) {
     for (const Job& j : _state.jobs) {
         if (j.account != account || j.kind != kind) continue;
         const bool running = j.start_ms <= t;
-        const double remaining = double(std::max<qint64>(0, j.finish_ms - std::max(t, j.start_ms))) *
-                                 _time_scale / 1000.0;
+        const double remaining =
+            double(std::max<qint64>(0, j.finish_ms - std::max(t, j.start_ms))) * _time_scale / 1000.0;
         const double length = double(j.finish_ms - j.start_ms) * _time_scale / 1000.0;
         const double saves = std::min(remaining, std::floor(length * share));
         const Planet& p = _state.planets.value(j.planet);
@@ -191,11 +192,12 @@ void bind_inventory_routes(RouteBinder& b) {
     b.bind({"GET", "/api/inventory", Session::required, {}, [](World& w, const Call& c) {
                 return w.inventory(c.account);
             }});
-    b.bind({"GET",
-            "/api/inventory/boost-targets",
-            Session::required,
-            {query_int("item_id")},
-            [](World& w, const Call& c) { return w.inventory_boost_targets(c.account, c.integer("item_id")); }});
+    b.bind(
+        {"GET",
+         "/api/inventory/boost-targets",
+         Session::required,
+         {query_int("item_id")},
+         [](World& w, const Call& c) { return w.inventory_boost_targets(c.account, c.integer("item_id")); }});
     b.bind({"POST",
             "/api/inventory/redeem",
             Session::required,

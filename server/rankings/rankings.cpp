@@ -8,8 +8,8 @@
 #include <cmath>
 
 namespace {
-const QStringList CATEGORIES = {"points",   "buildings", "research", "fleet",
-                                "defense",  "distance",  "nests",    "achievements"};
+const QStringList CATEGORIES = {"points",  "buildings", "research", "fleet",
+                                "defense", "distance",  "nests",    "achievements"};
 
 int sum(const QHash<QString, int>& counts) {
     int total = 0;
@@ -22,7 +22,8 @@ int sum(const QHash<QString, int>& counts) {
 double World::ranking_value(const Account& a, const QString& by) const {
     if (by == "points") return std::floor(a.points);
     if (by == "research") return sum(a.research);
-    if (by == "distance" || by == "nests" || by == "achievements") return _state.tallies.value(a.id).value(by);
+    if (by == "distance" || by == "nests" || by == "achievements")
+        return _state.tallies.value(a.id).value(by);
     double total = 0;
     for (const Planet& p : _state.planets) {
         if (p.owner != a.id) continue;
@@ -45,13 +46,15 @@ static QList<Standing> ordered(const QMap<int, WorldState::Account>& accounts,
     QList<Standing> list;
     for (const WorldState::Account& a : accounts)
         list.append({a.id, value(a)});
-    std::stable_sort(list.begin(), list.end(), [](const Standing& x, const Standing& y) { return x.value > y.value; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Standing& x, const Standing& y) { return x.value > y.value; });
     return list;
 }
 
 Reply World::highscore(int account, const QString& by, int limit) {
     if (!CATEGORIES.contains(by)) return Reply::error(400, "Unbekannte Wertung");
-    const QList<Standing> list = ordered(_state.accounts, [&](const Account& a) { return ranking_value(a, by); });
+    const QList<Standing> list =
+        ordered(_state.accounts, [&](const Account& a) { return ranking_value(a, by); });
     QHash<int, QString> tags;
     for (const Alliance& al : _state.alliances)
         for (const int m : al.members)
@@ -71,7 +74,8 @@ Reply World::highscore(int account, const QString& by, int limit) {
 
 Reply World::highscore_me(int account, const QString& by) {
     if (!CATEGORIES.contains(by)) return Reply::error(400, "Unbekannte Wertung");
-    const QList<Standing> list = ordered(_state.accounts, [&](const Account& a) { return ranking_value(a, by); });
+    const QList<Standing> list =
+        ordered(_state.accounts, [&](const Account& a) { return ranking_value(a, by); });
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (list[i].account != account) continue;
         const double own = list[i].value;
@@ -95,7 +99,8 @@ Reply World::highscore_alliances(int account, int limit) {
             if (_state.accounts.contains(m)) points += std::floor(_state.accounts[m].points);
         rows.append({&al, points});
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.points > y.points; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& x, const Row& y) { return x.points > y.points; });
     QJsonArray list;
     for (qsizetype i = 0; i < rows.size() && i < std::clamp(limit, 1, 100); ++i) {
         const Alliance& al = *rows[i].alliance;
@@ -115,11 +120,12 @@ Reply World::highscore_alliances(int account, int limit) {
 // Routes
 
 void bind_ranking_routes(RouteBinder& b) {
-    b.bind({"GET",
-            "/api/highscore",
-            Session::required,
-            {query_text("by", "points"), query_int("limit", 50)},
-            [](World& w, const Call& c) { return w.highscore(c.account, c.text("by"), c.integer("limit")); }});
+    b.bind(
+        {"GET",
+         "/api/highscore",
+         Session::required,
+         {query_text("by", "points"), query_int("limit", 50)},
+         [](World& w, const Call& c) { return w.highscore(c.account, c.text("by"), c.integer("limit")); }});
     b.bind({"GET",
             "/api/highscore/me",
             Session::required,

@@ -56,7 +56,8 @@ bool World::seed_rivals() {
         _state.accounts.insert(a.id, a);
         _state.rivals.append(a.id);
         if (r.alliance > 0) _state.alliances[alliance_ids[r.alliance - 1]].members.append(a.id);
-        _state.tallies[a.id] = {{"distance", r.distance}, {"nests", r.nests}, {"achievements", r.achievements}};
+        _state.tallies[a.id] = {
+            {"distance", r.distance}, {"nests", r.nests}, {"achievements", r.achievements}};
 
         Planet home;
         home.id = _state.next_id++;

@@ -26,7 +26,9 @@
 #include <optional>
 
 namespace {
-QCoro::Task<> keep(QCoro::Task<RequestResult> task, std::optional<RequestResult>* out) { *out = co_await std::move(task); }
+QCoro::Task<> keep(QCoro::Task<RequestResult> task, std::optional<RequestResult>* out) {
+    *out = co_await std::move(task);
+}
 QCoro::Task<> keep(QCoro::Task<> task, bool* done) {
     co_await std::move(task);
     *done = true;
@@ -48,7 +50,8 @@ RewardPopup* popup() {
 }
 BottomSheet* picker() {
     for (QObject* s : NodeGroups::members(BottomSheet::GROUP))
-        if (!static_cast<QWidget*>(s)->findChildren<QWidget*>("boost_target").isEmpty()) return static_cast<BottomSheet*>(s);
+        if (!static_cast<QWidget*>(s)->findChildren<QWidget*>("boost_target").isEmpty())
+            return static_cast<BottomSheet*>(s);
     return nullptr;
 }
 double finish_of(int job_id) {
@@ -100,7 +103,9 @@ private slots:
     void boost_shortens_the_chosen_job_and_rankings_show_rivals() {
         Api& api = Api::instance();
         api.host = host;
-        QVERIFY(await_result(api.register_account("lager" + QString::number(QCoreApplication::applicationPid()), "geheim123")).ok);
+        QVERIFY(await_result(api.register_account(
+                                 "lager" + QString::number(QCoreApplication::applicationPid()), "geheim123"))
+                    .ok);
         QVERIFY(await_done([]() -> QCoro::Task<> { co_await Api::instance().load_gamedata(); }()));
         QVERIFY(await_done(GameState::instance().refresh()));
         const int planet = GameState::instance().planet_id();
@@ -143,18 +148,22 @@ private slots:
         QCOMPARE(cards[0]->property("queue_id").toInt(), running);
         QTest::mouseClick(cards[0], Qt::LeftButton, {}, cards[0]->rect().center());
         QVERIFY(QTest::qWaitFor([] { return popup() != nullptr; }, 15000));
-        QVERIFY2(popup()->texts().join("|").contains("früher fertig"), qPrintable(popup()->texts().join("|")));
+        QVERIFY2(popup()->texts().join("|").contains("früher fertig"),
+                 qPrintable(popup()->texts().join("|")));
         QCOMPARE(popup()->art(), RewardPopup::Art::flip_book);
         QTest::qWait(1200);
         shots("reward_popup");
 
         // The state refresh after the redeem shows the job ending sooner.
-        QVERIFY(QTest::qWaitFor([&] { return finish_of(running) > 0 && finish_of(running) < before - 1; }, 15000));
-        QVERIFY(QTest::qWaitFor([sheet] {
-            for (KitLabel* title : sheet->findChildren<KitLabel*>("inventory_row_title"))
-                if (title->text() == "Bauschub") return true;
-            return false;
-        }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return finish_of(running) > 0 && finish_of(running) < before - 1; },
+                                15000));
+        QVERIFY(QTest::qWaitFor(
+            [sheet] {
+                for (KitLabel* title : sheet->findChildren<KitLabel*>("inventory_row_title"))
+                    if (title->text() == "Bauschub") return true;
+                return false;
+            },
+            15000));
         popup()->button()->click();
         QTest::qWait(100);
         QVERIFY(!popup());
@@ -168,12 +177,14 @@ private slots:
         QTest::qWait(400);
         shots("rankings");
         rankings->press_chip("alliances");
-        QVERIFY(QTest::qWaitFor([rankings] {
-            QStringList texts;
-            for (QLabel* l : rankings->body()->findChildren<QLabel*>())
-                texts.append(l->text());
-            return texts.contains("Sternenwacht") && texts.contains("Kupferkrone");
-        }, 15000));
+        QVERIFY(QTest::qWaitFor(
+            [rankings] {
+                QStringList texts;
+                for (QLabel* l : rankings->body()->findChildren<QLabel*>())
+                    texts.append(l->text());
+                return texts.contains("Sternenwacht") && texts.contains("Kupferkrone");
+            },
+            15000));
         QTest::qWait(400);
         shots("rankings_alliances");
     }

@@ -20,9 +20,9 @@
 #include "view_contract.h"
 
 #include <QAbstractButton>
+#include <QJsonArray>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QJsonArray>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,7 +48,11 @@ public:
 };
 
 QJsonObject item(int id, const QString& kind, const QJsonObject& amount, const QString& name = {}) {
-    return {{"id", id}, {"kind", kind}, {"name", name.isEmpty() ? kind : name}, {"amount", amount}, {"redeemed_at", QJsonValue::Null}};
+    return {{"id", id},
+            {"kind", kind},
+            {"name", name.isEmpty() ? kind : name},
+            {"amount", amount},
+            {"redeemed_at", QJsonValue::Null}};
 }
 
 template <typename T> QList<T*> visible(QWidget* root, const QString& name) {
@@ -107,7 +111,8 @@ private slots:
         layout->addWidget(host);
         window->show();
         GameState& state = GameState::instance();
-        state.planet = {{"id", 7}, {"name", "Kepler"},
+        state.planet = {{"id", 7},
+                        {"name", "Kepler"},
                         {"storage", QJsonObject{{"metal", 1000}, {"crystal", 1000}, {"deuterium", 1000}}}};
     }
     void init() { server = std::make_unique<CannedServer>(); }
@@ -120,8 +125,10 @@ private slots:
     void groups_redeem_the_first_item_and_refill_in_place() {
         GameState& state = GameState::instance();
         state.live_metal = state.live_crystal = state.live_deuterium = 1000;
-        QJsonArray items{item(11, "resource_pack", {{"metal", 500}}, "Paket"), item(12, "resource_pack", {{"metal", 500}}, "Paket"),
-                         item(13, "resource_pack", {{"metal", 500}}, "Paket"), item(14, "storage_refill", {})};
+        QJsonArray items{item(11, "resource_pack", {{"metal", 500}}, "Paket"),
+                         item(12, "resource_pack", {{"metal", 500}}, "Paket"),
+                         item(13, "resource_pack", {{"metal", 500}}, "Paket"),
+                         item(14, "storage_refill", {})};
         server->on("GET /api/inventory", [&items](const QJsonValue&) {
             return RequestResult::success(QJsonObject{{"items", items}});
         });
@@ -163,8 +170,11 @@ private slots:
     }
 
     void boost_without_target_route_redeems_without_queue_id() {
-        server->on("GET /api/inventory", RequestResult::success(QJsonObject{{"items", QJsonArray{item(21, "build_boost", {{"percent", 50}})}}}));
-        server->on("GET /api/inventory/boost-targets", RequestResult::failure("Nicht gefunden", 404, QJsonValue("nope")));
+        server->on("GET /api/inventory",
+                   RequestResult::success(
+                       QJsonObject{{"items", QJsonArray{item(21, "build_boost", {{"percent", 50}})}}}));
+        server->on("GET /api/inventory/boost-targets",
+                   RequestResult::failure("Nicht gefunden", 404, QJsonValue("nope")));
         server->on("POST /api/inventory/redeem", RequestResult::success(QJsonObject{}));
         open_inventory();
         redeem_button(0)->click();
@@ -174,16 +184,32 @@ private slots:
     }
 
     void picker_closed_redeems_nothing_and_a_card_redeems_its_job() {
-        const QJsonArray targets{
-            QJsonObject{{"queue_id", 31}, {"item_key", "metal_mine"}, {"saves_seconds", 60}, {"remaining_seconds", 100}, {"running", true}, {"planet_id", 7}},
-            QJsonObject{{"queue_id", 32}, {"item_key", "crystal_mine"}, {"saves_seconds", 30}, {"remaining_seconds", 300}, {"running", false}, {"planet_id", 9}, {"planet_name", "Ost"}}};
-        server->on("GET /api/inventory", RequestResult::success(QJsonObject{{"items", QJsonArray{item(22, "build_boost", {{"percent", 50}})}}}));
-        server->on("GET /api/inventory/boost-targets", RequestResult::success(QJsonObject{{"targets", targets}}));
-        server->on("POST /api/inventory/redeem", RequestResult::success(QJsonObject{{"boost_seconds", 30}, {"boosted_key", "crystal_mine"}, {"planet_id", 9}}));
+        const QJsonArray targets{QJsonObject{{"queue_id", 31},
+                                             {"item_key", "metal_mine"},
+                                             {"saves_seconds", 60},
+                                             {"remaining_seconds", 100},
+                                             {"running", true},
+                                             {"planet_id", 7}},
+                                 QJsonObject{{"queue_id", 32},
+                                             {"item_key", "crystal_mine"},
+                                             {"saves_seconds", 30},
+                                             {"remaining_seconds", 300},
+                                             {"running", false},
+                                             {"planet_id", 9},
+                                             {"planet_name", "Ost"}}};
+        server->on("GET /api/inventory",
+                   RequestResult::success(
+                       QJsonObject{{"items", QJsonArray{item(22, "build_boost", {{"percent", 50}})}}}));
+        server->on("GET /api/inventory/boost-targets",
+                   RequestResult::success(QJsonObject{{"targets", targets}}));
+        server->on("POST /api/inventory/redeem",
+                   RequestResult::success(QJsonObject{
+                       {"boost_seconds", 30}, {"boosted_key", "crystal_mine"}, {"planet_id", 9}}));
         open_inventory();
         const auto picker = [] {
             for (QObject* s : NodeGroups::members(BottomSheet::GROUP))
-                if (!static_cast<QWidget*>(s)->findChildren<QWidget*>("boost_target").isEmpty()) return static_cast<BottomSheet*>(s);
+                if (!static_cast<QWidget*>(s)->findChildren<QWidget*>("boost_target").isEmpty())
+                    return static_cast<BottomSheet*>(s);
             return static_cast<BottomSheet*>(nullptr);
         };
         redeem_button(0)->click();
@@ -206,8 +232,11 @@ private slots:
     }
 
     void replies_after_the_sheet_is_gone_touch_nothing() {
-        server->on("GET /api/inventory", RequestResult::success(QJsonObject{{"items", QJsonArray{item(41, "resource_pack", {{"metal", 5}})}}}));
-        server->on("POST /api/inventory/redeem", RequestResult::success(QJsonObject{{"gained", QJsonObject{{"metal", 5}}}}));
+        server->on("GET /api/inventory",
+                   RequestResult::success(
+                       QJsonObject{{"items", QJsonArray{item(41, "resource_pack", {{"metal", 5}})}}}));
+        server->on("POST /api/inventory/redeem",
+                   RequestResult::success(QJsonObject{{"gained", QJsonObject{{"metal", 5}}}}));
         open_inventory();
         server->delay = 0.5;
         redeem_button(0)->click();
@@ -252,7 +281,8 @@ private slots:
 
     void three_quick_picks_end_with_the_third() {
         // Each category answers after its own delay: the first pick's reply comes last.
-        const QHash<QString, double> delay{{"buildings", 0.6}, {"research", 0.1}, {"fleet", 0.3}, {"points", 0}};
+        const QHash<QString, double> delay{
+            {"buildings", 0.6}, {"research", 0.1}, {"fleet", 0.3}, {"points", 0}};
         int calls = 0;
         Api::instance().set_substitute([&](QString, QString path, QJsonValue) -> QCoro::Task<RequestResult> {
             ++calls;
@@ -261,7 +291,8 @@ private slots:
             if (path.startsWith("/api/highscore/me")) co_return RequestResult::success(QJsonObject{});
             QJsonArray rows;
             for (int i = 1; i <= 5; ++i)
-                rows.append(QJsonObject{{"rank", i}, {"username", QString("%1_%2").arg(by).arg(i)}, {"points", 100 - i}});
+                rows.append(QJsonObject{
+                    {"rank", i}, {"username", QString("%1_%2").arg(by).arg(i)}, {"points", 100 - i}});
             co_return RequestResult::success(rows);
         });
         kit_openers().rankings_sheet(host, {});
@@ -282,7 +313,8 @@ private slots:
         QStringList names;
         for (QLabel* l : sheet->body()->findChildren<QLabel*>())
             if (l->text().contains('_')) names.append(l->text());
-        QVERIFY2(!names.isEmpty() && names.filter("fleet_").size() == names.size(), qPrintable(names.join(",")));
+        QVERIFY2(!names.isEmpty() && names.filter("fleet_").size() == names.size(),
+                 qPrintable(names.join(",")));
         Api::instance().set_substitute({});
     }
 
@@ -290,7 +322,8 @@ private slots:
         for (int count : {1, 2}) {
             QJsonArray rows;
             for (int i = 1; i <= count; ++i)
-                rows.append(QJsonObject{{"rank", i}, {"username", QString("p%1").arg(i)}, {"points", 10 * (3 - i)}});
+                rows.append(
+                    QJsonObject{{"rank", i}, {"username", QString("p%1").arg(i)}, {"points", 10 * (3 - i)}});
             server->on("GET /api/highscore", RequestResult::success(rows));
             kit_openers().rankings_sheet(host, "buildings");
             QVERIFY(step_until([this] { return qobject_cast<BottomSheet*>(host->slot.data()); }));
@@ -300,7 +333,8 @@ private slots:
             QCOMPARE(row->count(), 3);
             // Second, first, third: an empty share where a place is missing.
             QCOMPARE(row->itemAt(1)->widget()->property("place").toInt(), 1);
-            QCOMPARE(row->itemAt(0)->widget() ? row->itemAt(0)->widget()->property("place").toInt() : 0, count == 2 ? 2 : 0);
+            QCOMPARE(row->itemAt(0)->widget() ? row->itemAt(0)->widget()->property("place").toInt() : 0,
+                     count == 2 ? 2 : 0);
             QVERIFY(!row->itemAt(2)->widget());
             close_all();
             host->slot = nullptr;

@@ -45,10 +45,12 @@ BottomSheet* BoostPicker::open(QWidget* host, const QString& kind, const QJsonOb
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         ui.set_spacing(line, 10);
-        line->addWidget(UiParts::icon_box(UiParts::game_texture(folder.arg(target.value("item_key").toString())), 52, 44));
+        line->addWidget(UiParts::icon_box(
+            UiParts::game_texture(folder.arg(target.value("item_key").toString())), 52, 44));
         auto* texts = new QVBoxLayout;
         texts->addWidget(cut_label(inventory_rules::card_title(target, name_of), 15, UI::TEXT));
-        texts->addWidget(cut_label(inventory_rules::card_state(target, kind, state.planet_id()), 12, UI::TEXT_DIM));
+        texts->addWidget(
+            cut_label(inventory_rules::card_state(target, kind, state.planet_id()), 12, UI::TEXT_DIM));
         line->addLayout(texts, 1);
         auto* right = new QVBoxLayout;
         KitLabel* saves = ui.make_label(inventory_rules::card_saves(target), 15, UI::OK);

@@ -13,7 +13,9 @@ FlipBook::FlipBook(const QImage& sheet, const QColor& backdrop, QWidget* parent)
     connect(_timer, &FrameTimer::timeout, this, &FlipBook::tick);
 }
 
-bool FlipBook::running() const { return _timer->active(); }
+bool FlipBook::running() const {
+    return _timer->active();
+}
 
 void FlipBook::start() {
     _frame = 0;

@@ -22,7 +22,9 @@ const QList<Category> CATEGORIES = {
     {"Konto", {"peace_shield", "premium_time", "feature_unlock"}},
 };
 
-int whole(const QJsonValue& v) { return int(std::trunc(v.toDouble())); }
+int whole(const QJsonValue& v) {
+    return int(std::trunc(v.toDouble()));
+}
 } // namespace
 
 QString group_key(const QJsonObject& item) {
@@ -93,7 +95,9 @@ QString job_word(const QString& kind) {
     return kind == "research_boost" ? "Forschungsauftrag" : "Bauauftrag";
 }
 
-bool is_boost(const QString& kind) { return kind == "build_boost" || kind == "research_boost"; }
+bool is_boost(const QString& kind) {
+    return kind == "build_boost" || kind == "research_boost";
+}
 
 QStringList detail_lines(const QString& kind, const QJsonObject& amount, const NameOf& name_of) {
     if (kind == "storage_refill") return {"Füllt alle Lager auf 100 %"};
@@ -128,13 +132,17 @@ bool storage_full(double metal, double crystal, double deuterium, const QJsonObj
 BoostDecision decide_boost(const RequestResult& reply, const QString& kind) {
     if (!reply.ok) {
         const bool says_why = reply.data.isObject() && reply.data.toObject().contains("error");
-        if ((reply.status == 404 || reply.status == 405) && !says_why) return {BoostDecision::go, 0, {}, {}, {}};
+        if ((reply.status == 404 || reply.status == 405) && !says_why)
+            return {BoostDecision::go, 0, {}, {}, {}};
         return {BoostDecision::stop, 0, {}, reply.error, UiColors::DANGER};
     }
     const QJsonArray targets = reply.data.toObject().value("targets").toArray();
     if (targets.isEmpty())
-        return {BoostDecision::stop, 0, {},
-                QString("Kein %1 in Arbeit. Der Schub bleibt im Inventar.").arg(job_word(kind)), UiColors::WARN};
+        return {BoostDecision::stop,
+                0,
+                {},
+                QString("Kein %1 in Arbeit. Der Schub bleibt im Inventar.").arg(job_word(kind)),
+                UiColors::WARN};
     if (targets.size() == 1)
         return {BoostDecision::go, targets.first().toObject().value("queue_id").toInt(), {}, {}, {}};
     return {BoostDecision::pick, 0, targets, {}, {}};
@@ -150,7 +158,8 @@ QString picker_title(const QString& kind) {
 }
 
 QString picker_subtitle(const QJsonObject& amount) {
-    return QString("Welcher Auftrag soll %1 % seiner Dauer überspringen?").arg(whole(amount.value("percent")));
+    return QString("Welcher Auftrag soll %1 % seiner Dauer überspringen?")
+        .arg(whole(amount.value("percent")));
 }
 
 bool card_lit(const QJsonObject& target, const QJsonObject& first) {
@@ -165,7 +174,8 @@ QString card_title(const QJsonObject& target, const NameOf& name_of) {
 
 QString card_state(const QJsonObject& target, const QString& kind, int current_planet) {
     const QString remaining = ui_format::fmt_duration(target.value("remaining_seconds").toDouble());
-    const QString state = target.value("running").toBool() ? "läuft, noch " + remaining : "wartet, dauert " + remaining;
+    const QString state =
+        target.value("running").toBool() ? "läuft, noch " + remaining : "wartet, dauert " + remaining;
     if (kind == "build_boost" && target.value("planet_id").toInt() != current_planet)
         return QString("%1 · %2").arg(target.value("planet_name").toString(), state);
     return state;
@@ -176,7 +186,8 @@ QString card_saves(const QJsonObject& target) {
 }
 
 QString card_rest(const QJsonObject& target) {
-    const double rest = target.value("remaining_seconds").toDouble() - target.value("saves_seconds").toDouble();
+    const double rest =
+        target.value("remaining_seconds").toDouble() - target.value("saves_seconds").toDouble();
     return rest < 1 ? "dann fertig" : "bleiben " + ui_format::fmt_duration(rest);
 }
 
@@ -193,26 +204,37 @@ QList<PopupLine> popup_lines(const QString& kind, const QJsonObject& result, con
                      {"deuterium", "Deuterium", UiColors::DEUTERIUM}};
     for (const auto& r : resources) {
         const double n = gained.value(r.key).toDouble();
-        if (n > 0) lines.append({QString("+%1 %2").arg(ui_format::fmt_number(n), r.word), 16, r.colour, r.key});
+        if (n > 0)
+            lines.append({QString("+%1 %2").arg(ui_format::fmt_number(n), r.word), 16, r.colour, r.key});
     }
     if (result.value("boost_seconds").toDouble() > 0) {
         lines.append({QString("%1: %2 früher fertig")
                           .arg(name_of(result.value("boosted_key").toString()),
                                ui_format::fmt_duration(result.value("boost_seconds").toDouble())),
-                      15, UiColors::OK, {}});
+                      15,
+                      UiColors::OK,
+                      {}});
         if (item_amount.value("percent").toDouble() > 0)
-            lines.append({QString("Fortschritt +%1 Prozentpunkte").arg(whole(item_amount.value("percent"))), 13,
-                          UiColors::ACCENT, {}});
+            lines.append({QString("Fortschritt +%1 Prozentpunkte").arg(whole(item_amount.value("percent"))),
+                          13,
+                          UiColors::ACCENT,
+                          {}});
     }
     const QJsonObject ships = result.value("ships").toObject();
     for (auto s = ships.begin(); s != ships.end(); ++s)
-        lines.append({QString("+%1 %2").arg(whole(s.value())).arg(name_of(s.key())), 16, UiColors::CRYSTAL, {}});
+        lines.append(
+            {QString("+%1 %2").arg(whole(s.value())).arg(name_of(s.key())), 16, UiColors::CRYSTAL, {}});
     if (kind == "peace_shield")
-        lines.append({QString("Schutzschild aktiv: %1 h nicht angreifbar").arg(whole(item_amount.value("hours"))),
-                      15, UiColors::OK, {}});
+        lines.append(
+            {QString("Schutzschild aktiv: %1 h nicht angreifbar").arg(whole(item_amount.value("hours"))),
+             15,
+             UiColors::OK,
+             {}});
     if (kind == "premium_time" || kind == "feature_unlock")
-        lines.append({QString("Erweiterung freigeschaltet: %1").arg(item_amount.value("feature").toString()), 15,
-                      UiColors::OK, {}});
+        lines.append({QString("Erweiterung freigeschaltet: %1").arg(item_amount.value("feature").toString()),
+                      15,
+                      UiColors::OK,
+                      {}});
     if (lines.isEmpty()) lines.append({"Lager waren bereits voll", 13, UiColors::TEXT_DIM, {}});
     return lines;
 }

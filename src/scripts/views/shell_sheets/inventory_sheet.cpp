@@ -114,8 +114,9 @@ QWidget* InventorySheet::row(const ItemGroup& group, bool storage_full, QPointer
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(layout, 10);
-    layout->addWidget(UiParts::icon_box(UiParts::game_texture(QString("items/item_%1.png").arg(kind)), 56, 52),
-                      0, Qt::AlignVCenter);
+    layout->addWidget(
+        UiParts::icon_box(UiParts::game_texture(QString("items/item_%1.png").arg(kind)), 56, 52), 0,
+        Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(ui.to_points(3));
@@ -136,14 +137,14 @@ QWidget* InventorySheet::row(const ItemGroup& group, bool storage_full, QPointer
     layout->addLayout(texts, 1);
 
     const bool refill_blocked = kind == "storage_refill" && storage_full;
-    KitButton* button = ui.make_button(refill_blocked ? "Lager voll" : "Einlösen", UI::DEUTERIUM, "ui_confirm");
+    KitButton* button =
+        ui.make_button(refill_blocked ? "Lager voll" : "Einlösen", UI::DEUTERIUM, "ui_confirm");
     button->setObjectName("inventory_redeem");
     ui.set_min_size(button, 100, 44);
     button->setEnabled(!refill_blocked);
     QPointer<KitButton> guarded(button);
-    QObject::connect(button, &KitButton::clicked, button, [guarded, item, box, hint, host] {
-        redeem(guarded, item, box, hint, host);
-    });
+    QObject::connect(button, &KitButton::clicked, button,
+                     [guarded, item, box, hint, host] { redeem(guarded, item, box, hint, host); });
     layout->addWidget(button, 0, Qt::AlignVCenter);
     panel->column()->addWidget(line);
     return panel;
@@ -184,8 +185,8 @@ QCoro::Task<> InventorySheet::redeem(QPointer<KitButton> button, QJsonObject ite
     co_await fill(box, hint, host);
 }
 
-QCoro::Task<BoostDecision> InventorySheet::pick_boost_target(QPointer<GameHost> host, int item_id, QString kind,
-                                                             QJsonObject item) {
+QCoro::Task<BoostDecision> InventorySheet::pick_boost_target(QPointer<GameHost> host, int item_id,
+                                                             QString kind, QJsonObject item) {
     const RequestResult reply = co_await Api::instance().inventory_boost_targets(item_id);
     if (!host) co_return BoostDecision{};
     BoostDecision decision = decide_boost(reply, kind);

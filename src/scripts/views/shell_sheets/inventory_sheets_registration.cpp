@@ -7,5 +7,7 @@
 void register_inventory_sheets() {
     KitOpeners& openers = kit_openers();
     openers.inventory_sheet = [](GameHost* host) { InventorySheet::open(host); };
-    openers.rankings_sheet = [](GameHost* host, const QString& category) { RankingsSheet::open(host, category); };
+    openers.rankings_sheet = [](GameHost* host, const QString& category) {
+        RankingsSheet::open(host, category);
+    };
 }

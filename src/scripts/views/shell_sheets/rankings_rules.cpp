@@ -9,27 +9,38 @@
 namespace rankings_rules {
 
 namespace {
-const QString DEFAULT_LEGEND = "Diese Liste zählt Stück (Stufen oder Einheiten); Gesamt zählt, was verbaut wurde.";
+const QString DEFAULT_LEGEND =
+    "Diese Liste zählt Stück (Stufen oder Einheiten); Gesamt zählt, was verbaut wurde.";
 
-QString fmt(double value) { return ui_format::fmt_number(value); }
-double points_of(const QJsonObject& row) { return row.value("points").toDouble(); }
+QString fmt(double value) {
+    return ui_format::fmt_number(value);
+}
+double points_of(const QJsonObject& row) {
+    return row.value("points").toDouble();
+}
 } // namespace
 
 const QList<Category>& categories() {
     static const QList<Category> list = {
-        {"points", "Gesamt", "Gesamt zählt, was du verbaut hast (Rohstoffe); die übrigen Listen zählen Stück.", {}, {}},
+        {"points",
+         "Gesamt",
+         "Gesamt zählt, was du verbaut hast (Rohstoffe); die übrigen Listen zählen Stück.",
+         {},
+         {}},
         {"buildings", "Gebäude", DEFAULT_LEGEND, {}, {}},
         {"research", "Forschung", DEFAULT_LEGEND, "Zum Labor", "research"},
         {"fleet", "Flotte", DEFAULT_LEGEND, "Zur Werft", "shipyard"},
         {"defense", "Verteidigung", DEFAULT_LEGEND, "Zur Werft", "shipyard"},
-        {"distance", "Distanz", "Distanz zählt die geflogenen Lichtjahre aller Flotten.", "Flotte losschicken", "fleet"},
+        {"distance", "Distanz", "Distanz zählt die geflogenen Lichtjahre aller Flotten.",
+         "Flotte losschicken", "fleet"},
         {"nests", "Schwarmjäger",
          "Schwarmjäger zählt geräumte Xarr-Nester: der Weg nach oben ohne Kampf gegen Spieler.",
          "Nester in der Galaxie suchen", "galaxy"},
         {"achievements", "Erfolge",
          "Erfolge zählt die Erfolgspunkte aller verliehenen Erfolge; aus ihnen entstehen Kommandantenpunkte.",
          "Erfolge ansehen", "achievements"},
-        {"alliances", "Allianzen", "Allianzen zählen die Wertung aller Mitglieder zusammen.", "Zur Allianz", "alliance"},
+        {"alliances", "Allianzen", "Allianzen zählen die Wertung aller Mitglieder zusammen.", "Zur Allianz",
+         "alliance"},
     };
     return list;
 }
@@ -57,25 +68,30 @@ Split split_rows(const QJsonValue& reply) {
     return s;
 }
 
-bool complete(const Split& split) { return split.entries < LIMIT; }
+bool complete(const Split& split) {
+    return split.entries < LIMIT;
+}
 
-QList<Tile> player_tiles(const Split& s, const QString& key, const QJsonObject& standing, const QJsonObject& rank) {
+QList<Tile> player_tiles(const Split& s, const QString& key, const QJsonObject& standing,
+                         const QJsonObject& rank) {
     if (s.ranked.isEmpty()) return {};
     const QJsonObject& last = s.ranked.last();
     const int total = standing.value("total").toInt();
     if (s.has_own && points_of(s.own) > 0) {
         const double own = points_of(s.own);
         const int i = s.own_ranked_index;
-        QString note = total > 0        ? QString("von %1").arg(total)
-                       : complete(s)    ? QString("von %1").arg(s.entries)
-                                        : QString("in den Top %1").arg(LIMIT);
+        QString note = total > 0     ? QString("von %1").arg(total)
+                       : complete(s) ? QString("von %1").arg(s.entries)
+                                     : QString("in den Top %1").arg(LIMIT);
         const bool jumps = i >= 3;
         if (jumps) note += " ›";
-        QList<Tile> tiles = {{"Dein Platz", QString::number(s.own.value("rank").toInt()), UiColors::ENERGY, note, jumps},
-                             {"Dein Wert", fmt(own), UiColors::ACCENT, {}, false}};
+        QList<Tile> tiles = {
+            {"Dein Platz", QString::number(s.own.value("rank").toInt()), UiColors::ENERGY, note, jumps},
+            {"Dein Wert", fmt(own), UiColors::ACCENT, {}, false}};
         if (i > 0) {
             const QJsonObject& above = s.ranked[i - 1];
-            const int place = above.contains("rank") ? above.value("rank").toInt() : s.own.value("rank").toInt() - 1;
+            const int place =
+                above.contains("rank") ? above.value("rank").toInt() : s.own.value("rank").toInt() - 1;
             tiles.append({QString("Bis Platz %1").arg(place), fmt(std::max(0.0, points_of(above) - own)),
                           UiColors::TEXT, "fehlen dir"});
         } else if (s.ranked.size() > 1) {
@@ -88,11 +104,12 @@ QList<Tile> player_tiles(const Split& s, const QString& key, const QJsonObject& 
     const int place = standing.value("place").toInt();
     const double standing_points = standing.value("points").toDouble();
     if (!s.has_own && place > 0 && standing_points > 0) {
-        const double next = standing.contains("next_points") ? standing.value("next_points").toDouble() : standing_points;
+        const double next =
+            standing.contains("next_points") ? standing.value("next_points").toDouble() : standing_points;
         return {{"Dein Platz", QString::number(place), UiColors::ENERGY, QString("von %1").arg(total)},
                 {"Dein Wert", fmt(standing_points), UiColors::ACCENT, {}},
-                {QString("Bis Platz %1").arg(place - 1), fmt(std::max(0.0, next - standing_points)), UiColors::TEXT,
-                 "fehlen dir"}};
+                {QString("Bis Platz %1").arg(place - 1), fmt(std::max(0.0, next - standing_points)),
+                 UiColors::TEXT, "fehlen dir"}};
     }
     const bool outside = !s.has_own && !complete(s);
     QList<Tile> tiles;

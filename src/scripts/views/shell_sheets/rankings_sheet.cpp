@@ -31,11 +31,14 @@ const QColor SHEET_BG = QColor::fromRgbF(0.027f, 0.047f, 0.09f);
 const QColor PALE = QColor::fromRgbF(0.76f, 0.82f, 0.92f);
 
 QColor mix(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF()));
 }
 
-QColor place_tone(int place) { return UiParts::PLACE_TONES.value(std::clamp(place, 1, 3) - 1); }
+QColor place_tone(int place) {
+    return UiParts::PLACE_TONES.value(std::clamp(place, 1, 3) - 1);
+}
 
 KitLabel* cut(const QString& text, double size, const QColor& colour, Qt::Alignment align = Qt::AlignLeft) {
     KitLabel* label = UI::instance().make_label(text, size, colour);
@@ -190,7 +193,8 @@ QWidget* chip_row(const QList<KitPanel*>& chips, bool centred) {
 
 QCoro::Task<> RankingsSheet::open(QPointer<GameHost> host, QString category) {
     if (!host) co_return;
-    QPointer<RankingsSheet> sheet = new RankingsSheet(host, category.isEmpty() ? QString("points") : category);
+    QPointer<RankingsSheet> sheet =
+        new RankingsSheet(host, category.isEmpty() ? QString("points") : category);
     co_await sheet->fill(sheet->_category);
     if (!host || !sheet) {
         delete sheet.data();
@@ -206,7 +210,8 @@ RankingsSheet::RankingsSheet(GameHost* host, const QString& category)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(column, 10);
-    _head = UiParts::sheet_head("Bestenliste", rankings_rules::category(_category).legend, "trophy", UI::ENERGY);
+    _head =
+        UiParts::sheet_head("Bestenliste", rankings_rules::category(_category).legend, "trophy", UI::ENERGY);
     column->addWidget(_head);
     _tiles = new QWidget;
     _tile_row = new QHBoxLayout(_tiles);
@@ -268,7 +273,8 @@ void RankingsSheet::build_strip() {
         for (QAbstractButton* chip : self->_chips)
             if (chip->property("category").toString() == self->_category) {
                 const int centre = chip->geometry().center().x();
-                self->_strip->horizontalScrollBar()->setValue(std::max(0, centre - self->_strip->width() / 2));
+                self->_strip->horizontalScrollBar()->setValue(
+                    std::max(0, centre - self->_strip->width() / 2));
             }
         self->update_fades();
     });
@@ -423,7 +429,8 @@ void RankingsSheet::alliance_rows(const QJsonValue& reply) {
     if (rows.isEmpty()) {
         _tiles->hide();
         _body_column->addWidget(empty_state("alliance", UI::TEXT_DIM, "Noch keine Allianzen",
-                                            "Gründe die erste oder sieh nach, wer Mitglieder sucht.", "alliances"));
+                                            "Gründe die erste oder sieh nach, wer Mitglieder sucht.",
+                                            "alliances"));
         return;
     }
     add_tiles(alliance_tiles(rows));
@@ -588,7 +595,8 @@ QWidget* RankingsSheet::player_row(const QJsonObject& row, bool numbered) {
     if (QWidget* chips = player_chips(row, false)) texts->addWidget(chips);
     layout->addLayout(texts, 1);
     const QColor value_tone = own ? UI::ACCENT : numbered ? UI::TEXT : UI::TEXT_DIM;
-    layout->addWidget(title_label(UI::fmt_number(row.value("points").toDouble()), 18, value_tone, Qt::AlignRight));
+    layout->addWidget(
+        title_label(UI::fmt_number(row.value("points").toDouble()), 18, value_tone, Qt::AlignRight));
     KitLabel* arrow = ui.make_label("›", 18, UI::TEXT_DIM);
     auto* faint = new QGraphicsOpacityEffect(arrow);
     faint->setOpacity(0.7);
@@ -613,14 +621,15 @@ QWidget* RankingsSheet::alliance_card(const QJsonObject& row, int index) {
     const QString tag = row.value("tag").toString();
     column->addWidget(avatar_with_badge(tag, index == 0 ? 56 : 46, own ? UI::ACCENT : tone, place), 0,
                       Qt::AlignHCenter);
-    column->addWidget(title_label(row.value("name").toString(), index == 0 ? 16 : 14, UI::TEXT, Qt::AlignHCenter));
+    column->addWidget(
+        title_label(row.value("name").toString(), index == 0 ? 16 : 14, UI::TEXT, Qt::AlignHCenter));
     QList<KitPanel*> chips;
     if (own) chips.append(UiParts::chip("Deine", UI::ACCENT));
     chips.append(UiParts::chip(tag, STEEL));
     column->addWidget(chip_row(chips, true));
     column->addWidget(cut(member_text(row.value("members").toInt()), 11, UI::TEXT_DIM, Qt::AlignHCenter));
-    column->addWidget(cut(QString("%1 je Mitglied").arg(UI::fmt_number(row.value("per_member").toDouble())), 11,
-                          UI::TEXT_DIM, Qt::AlignHCenter));
+    column->addWidget(cut(QString("%1 je Mitglied").arg(UI::fmt_number(row.value("per_member").toDouble())),
+                          11, UI::TEXT_DIM, Qt::AlignHCenter));
     column->addWidget(title_label(UI::fmt_number(row.value("points").toDouble()), index == 0 ? 24 : 19, tone,
                                   Qt::AlignHCenter));
     return card;
@@ -639,7 +648,8 @@ QWidget* RankingsSheet::alliance_row(const QJsonObject& row) {
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(layout, 10);
-    if (row.contains("rank")) layout->addWidget(UiParts::place_badge(row.value("rank").toInt(), 32), 0, Qt::AlignVCenter);
+    if (row.contains("rank"))
+        layout->addWidget(UiParts::place_badge(row.value("rank").toInt(), 32), 0, Qt::AlignVCenter);
     layout->addWidget(new Emblem("alliance", own ? UI::ACCENT : STEEL, own, 36), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->addWidget(cut(row.value("name").toString(), 15, UI::TEXT));
@@ -654,8 +664,8 @@ QWidget* RankingsSheet::alliance_row(const QJsonObject& row) {
                    1);
     texts->addLayout(sub);
     layout->addLayout(texts, 1);
-    layout->addWidget(title_label(UI::fmt_number(row.value("points").toDouble()), 18, own ? UI::ACCENT : UI::TEXT,
-                                  Qt::AlignRight));
+    layout->addWidget(title_label(UI::fmt_number(row.value("points").toDouble()), 18,
+                                  own ? UI::ACCENT : UI::TEXT, Qt::AlignRight));
     card->column()->addWidget(line);
     return card;
 }
@@ -687,7 +697,8 @@ void RankingsSheet::show_own() {
     settle->setStartValue(0.7);
     settle->setEndValue(0.0);
     settle->setDuration(900);
-    connect(settle, &QVariantAnimation::valueChanged, flash, [flash](const QVariant& v) { flash->setStrength(v.toDouble()); });
+    connect(settle, &QVariantAnimation::valueChanged, flash,
+            [flash](const QVariant& v) { flash->setStrength(v.toDouble()); });
     connect(settle, &QVariantAnimation::finished, own, [own] { own->setGraphicsEffect(nullptr); });
     settle->start(QAbstractAnimation::DeleteWhenStopped);
 }

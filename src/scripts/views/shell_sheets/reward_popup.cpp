@@ -61,10 +61,13 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 178)); }
 };
 
-QString sound_of(const QString& kind) { return GAME + QString("fx/fx_item_%1.mp3").arg(kind); }
+QString sound_of(const QString& kind) {
+    return GAME + QString("fx/fx_item_%1.mp3").arg(kind);
+}
 } // namespace
 
-RewardPopup* RewardPopup::show(QWidget* host, const QString& name, const QString& kind, const QJsonObject& result) {
+RewardPopup* RewardPopup::show(QWidget* host, const QString& name, const QString& kind,
+                               const QJsonObject& result) {
     if (!host) return nullptr;
     auto* popup = new RewardPopup(host, name, kind, result);
     OverlayLayer::of(host)->add(popup, Z);
@@ -208,9 +211,13 @@ void RewardPopup::on_burst() {
     _button->setEnabled(true);
 }
 
-QStringList RewardPopup::texts() const { return _texts; }
+QStringList RewardPopup::texts() const {
+    return _texts;
+}
 
-void RewardPopup::resizeEvent(QResizeEvent*) { place_panel(); }
+void RewardPopup::resizeEvent(QResizeEvent*) {
+    place_panel();
+}
 
 void RewardPopup::place_panel() {
     _backdrop->setGeometry(rect());

@@ -23,7 +23,8 @@ public:
     enum class Art { crate, flip_book, picture };
 
     // Builds the popup over `host`'s window and starts its entrance.
-    static RewardPopup* show(QWidget* host, const QString& name, const QString& kind, const QJsonObject& result);
+    static RewardPopup* show(QWidget* host, const QString& name, const QString& kind,
+                             const QJsonObject& result);
 
     Art art() const { return _art; }
     FlipBook* flip_book() const { return _flip_book; }
