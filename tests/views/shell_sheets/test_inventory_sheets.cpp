@@ -20,6 +20,7 @@
 #include "view_contract.h"
 
 #include <QAbstractButton>
+#include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QUrl>
 #include <QUrlQuery>
@@ -61,6 +62,14 @@ template <typename T> QList<T*> visible(QWidget* root, const QString& name) {
         if (!w->isHidden()) out.append(w);
     return out;
 }
+
+// A crate that bursts when the test says so.
+class CrateStandIn : public RewardStageView {
+public:
+    void set_opens(bool) override {}
+    void set_drop_in(bool) override {}
+    void set_with_sound(bool) override {}
+};
 
 RewardPopup* popup() {
     const QList<QObject*> blockers = NodeGroups::members("coach_block");
@@ -165,6 +174,42 @@ private slots:
         QCOMPARE(popup()->art(), RewardPopup::Art::picture);
         QCOMPARE(popup()->texts(), (QStringList{"Lager waren bereits voll", "gutgeschrieben auf Kepler"}));
         popup()->button()->click();
+        FrameLoop::instance().step(2);
+        QVERIFY(!popup());
+    }
+
+    void crate_holds_the_lines_until_it_bursts() {
+        QPointer<CrateStandIn> crate;
+        kit_openers().reward_stage = [&crate](const QString&) { return crate = new CrateStandIn; };
+        RewardPopup::show(host, "Friedensschild", "peace_shield",
+                          {{"item", QJsonObject{{"amount", QJsonObject{{"hours", 24}}}}}});
+        kit_openers().reward_stage = nullptr;
+        QVERIFY(popup() && crate);
+        QCOMPARE(popup()->art(), RewardPopup::Art::crate);
+        QCOMPARE(popup()->art_widget(), crate.data());
+        QCOMPARE(popup()->texts(),
+                 (QStringList{"Schutzschild aktiv: 24 h nicht angreifbar", "gilt für dein gesamtes Konto"}));
+        QCOMPARE(popup()->button()->text(), QString("Öffnet …"));
+        QVERIFY(!popup()->button()->isEnabled());
+        const auto opacities = [] {
+            QList<double> out;
+            for (auto* fade : popup()->findChildren<QGraphicsOpacityEffect*>())
+                out.append(fade->opacity());
+            return out;
+        };
+        QCOMPARE(opacities(), (QList<double>{0, 0}));
+        FrameLoop::instance().step(60);
+        QCOMPARE(opacities(), (QList<double>{0, 0}));
+        emit crate->burst();
+        QCOMPARE(popup()->button()->text(), QString("Super!"));
+        QVERIFY(popup()->button()->isEnabled());
+        // The first line fades in from 0.3 s on, the second 0.14 s later.
+        FrameLoop::instance().step(25);
+        QVERIFY(opacities()[0] > 0 && opacities()[1] == 0);
+        FrameLoop::instance().step(40);
+        QCOMPARE(opacities(), (QList<double>{1, 1}));
+        // The backdrop closes it at any time.
+        QTest::mouseClick(popup()->backdrop(), Qt::LeftButton, {}, QPoint(5, 5));
         FrameLoop::instance().step(2);
         QVERIFY(!popup());
     }
