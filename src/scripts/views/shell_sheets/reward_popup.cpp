@@ -15,6 +15,7 @@
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -72,7 +73,6 @@ RewardPopup* RewardPopup::show(QWidget* host, const QString& name, const QString
     auto* popup = new RewardPopup(host, name, kind, result);
     OverlayLayer::of(host)->add(popup, Z);
     popup->QWidget::show();
-    popup->place_panel();
     // The flip-book or picture grows from 60 % to full size.
     if (popup->_art != Art::crate) {
         auto* grow = new QVariantAnimation(popup);
@@ -106,6 +106,14 @@ RewardPopup::RewardPopup(QWidget* host, const QString& name, const QString& kind
     style.set_corner_radius_all(16);
     style.content_margin = {22, 20, 22, 20};
     _panel = new KitPanel(style, this);
+    // The panel stays centred in the window, at its own size, whatever the canvas unit.
+    auto* centre = new QGridLayout(this);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->setRowStretch(0, 1);
+    centre->setRowStretch(2, 1);
+    centre->setColumnStretch(0, 1);
+    centre->setColumnStretch(2, 1);
+    centre->addWidget(_panel, 1, 1);
     QVBoxLayout* column = _panel->column();
     ui.set_spacing(column, 12);
     ui.set_min_width(_panel, 250 + 44);
@@ -216,13 +224,6 @@ QStringList RewardPopup::texts() const {
 }
 
 void RewardPopup::resizeEvent(QResizeEvent*) {
-    place_panel();
-}
-
-void RewardPopup::place_panel() {
     _backdrop->setGeometry(rect());
-    _panel->adjustSize();
-    const QSize size = _panel->sizeHint().expandedTo(_panel->minimumSizeHint()).boundedTo(this->size());
-    _panel->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
-    _panel->raise();
+    _backdrop->lower();
 }

@@ -41,7 +41,6 @@ private:
     RewardPopup(QWidget* host, const QString& name, const QString& kind, const QJsonObject& result);
     void build_art(const QString& kind);
     void on_burst();
-    void place_panel();
 
     Art _art = Art::picture;
     QWidget* _backdrop = nullptr;
