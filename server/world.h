@@ -103,6 +103,8 @@ public:
                     const QString& note = {});
     // The starter items of a new account.
     void grant_welcome_items(int account);
+    // The reward a finished building or research job earns, if any.
+    void grant_job_reward(const Job& job);
     int inventory_count(int account) const;
 
     // Rankings and the server's own rival accounts (rankings/rankings.cpp, rankings/rivals.cpp)

@@ -38,6 +38,17 @@ void World::grant_welcome_items(int account) {
                welcome);
 }
 
+void World::grant_job_reward(const Job& job) {
+    // Every fifth level of a building pays a resource pack; every third level of a research a boost.
+    const QString name = _catalogue.entry(job.key)["name"].toString();
+    const QString note = QString("%1 Stufe %2").arg(name.isEmpty() ? job.key : name).arg(job.target_level);
+    if (job.kind == "building" && job.target_level > 0 && job.target_level % 5 == 0)
+        grant_item(job.account, "resource_pack", "Ausbauprämie",
+                   {{"metal", 400 * job.target_level}, {"crystal", 200 * job.target_level}}, note);
+    if (job.kind == "research" && job.target_level > 0 && job.target_level % 3 == 0)
+        grant_item(job.account, "research_boost", "Forscherprämie", {{"percent", 25}}, note);
+}
+
 int World::inventory_count(int account) const {
     return int(std::count_if(_state.items.begin(), _state.items.end(), [account](const Item& i) {
         return i.account == account && i.redeemed_ms == 0;

@@ -28,6 +28,23 @@ private slots:
         QCOMPARE(s.request("GET", "/api/overview", {}, token).body["inventory"].toInt(), 8);
     }
 
+    void every_fifth_building_level_pays_a_pack() {
+        TestServer s;
+        const QString token = s.sign_up("bauherr");
+        const int home = home_of(s, token);
+        for (int level = 1; level <= 5; ++level) {
+            s.wait(3);
+            QVERIFY(s.order_and_wait(
+                s.request("POST", "/api/build", {{"planet_id", home}, {"key", "metal_mine"}}, token)));
+            const int count = s.request("GET", "/api/overview", {}, token).body["inventory"].toInt();
+            QCOMPARE(count, level < 5 ? 8 : 9);
+        }
+        const QJsonArray items = s.request("GET", "/api/inventory", {}, token).body["items"].toArray();
+        QCOMPARE(items.last()["kind"].toString(), QString("resource_pack"));
+        QCOMPARE(items.last()["amount"]["metal"].toInt(), 2000);
+        QVERIFY(items.last()["note"].toString().endsWith("Stufe 5"));
+    }
+
     void redeem_effects() {
         TestServer s;
         const QString token = s.sign_up("vorrat");
