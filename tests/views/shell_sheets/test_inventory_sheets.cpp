@@ -22,6 +22,8 @@
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -361,6 +363,37 @@ private slots:
         QVERIFY2(!names.isEmpty() && names.filter("fleet_").size() == names.size(),
                  qPrintable(names.join(",")));
         Api::instance().set_substitute({});
+    }
+
+    void the_place_tile_jumps_to_the_own_row() {
+        QJsonArray rows;
+        for (int i = 1; i <= 20; ++i)
+            rows.append(QJsonObject{
+                {"rank", i}, {"username", QString("p%1").arg(i)}, {"points", 500 - i}, {"is_self", i == 12}});
+        server->on("GET /api/highscore", RequestResult::success(rows));
+        kit_openers().rankings_sheet(host, "buildings");
+        QVERIFY(step_until([this] { return qobject_cast<BottomSheet*>(host->slot.data()); }));
+        auto* sheet = qobject_cast<BottomSheet*>(host->slot.data());
+        FrameLoop::instance().step(10);
+        QWidget* tile = sheet->findChildren<QWidget*>("highscore_tile").value(0);
+        QVERIFY(tile);
+        QVERIFY(tile->findChild<QLabel*>() != nullptr);
+        QStringList notes;
+        for (QLabel* l : tile->findChildren<QLabel*>())
+            notes.append(l->text());
+        QVERIFY2(notes.contains("von 20 ›"), qPrintable(notes.join("|")));
+        QCOMPARE(sheet->scroll_area()->verticalScrollBar()->value(), 0);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        FrameLoop::instance().step(30);
+        QVERIFY(sheet->scroll_area()->verticalScrollBar()->value() > 0);
+        QWidget* own = nullptr;
+        for (QWidget* w : sheet->findChildren<QWidget*>("highscore_row"))
+            if (w->property("highscore_own").toBool()) own = w;
+        QVERIFY(own && own->graphicsEffect());
+        FrameLoop::instance().step(60);
+        QVERIFY(!own->graphicsEffect());
+        close_all();
+        host->slot = nullptr;
     }
 
     void podium_keeps_the_first_in_the_middle() {
