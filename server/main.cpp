@@ -64,6 +64,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the world's database: %s\n", qPrintable(world.store_error()));
         return 1;
     }
+    // The start world's rivals, once.
+    if (world.seed_rivals() && !world.commit()) {
+        std::fprintf(stderr, "cannot keep the start world: %s\n", qPrintable(world.store_error()));
+        return 1;
+    }
     RouteBinder routes(world);
     bind_routes(routes);
     if (dev_routes) bind_dev_routes(routes);

@@ -52,6 +52,10 @@ Field query_int(const char* name, std::optional<int> fallback) {
     return {Field::In::query, Field::Type::integer, name, fallback_of(fallback)};
 }
 
+Field query_text(const char* name, std::optional<QString> fallback) {
+    return {Field::In::query, Field::Type::text, name, fallback_of(fallback)};
+}
+
 RouteBinder::RouteBinder(World& world) : _world(world) {
     QFile file(":/fixtures/replies.json");
     file.open(QIODevice::ReadOnly);

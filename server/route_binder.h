@@ -39,6 +39,7 @@ Field body_int(const char* name, std::optional<int> fallback = {});
 Field body_text(const char* name, std::optional<QString> fallback = {});
 Field body_flag(const char* name, std::optional<bool> fallback = {});
 Field query_int(const char* name, std::optional<int> fallback = {});
+Field query_text(const char* name, std::optional<QString> fallback = {});
 
 // What a handler gets: the caller and the checked fields.
 struct Call {

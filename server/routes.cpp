@@ -20,4 +20,6 @@ void bind_routes(RouteBinder& binder) {
     bind_fleet_routes(binder);
     bind_message_routes(binder);
     bind_arrival_routes(binder);
+    bind_inventory_routes(binder);
+    bind_ranking_routes(binder);
 }

@@ -15,3 +15,5 @@ void bind_arrival_routes(RouteBinder& binder);
 
 // Development only (server/dev/), bound after the others when the server is asked for them.
 void bind_dev_routes(RouteBinder& binder);
+void bind_inventory_routes(RouteBinder& binder);
+void bind_ranking_routes(RouteBinder& binder);

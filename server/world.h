@@ -19,6 +19,7 @@
 #include "world_store.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -31,6 +32,8 @@ public:
     using Job = WorldState::Job;
     using Fleet = WorldState::Fleet;
     using Message = WorldState::Message;
+    using Item = WorldState::Item;
+    using Alliance = WorldState::Alliance;
 
     static constexpr int QUEUE_SLOTS = 2;
     static constexpr int PLANET_LIMIT = 9;
@@ -104,6 +107,25 @@ public:
     QJsonArray incoming_records(int account) const;
     QJsonArray arrival_records(int account) const;
 
+    // Inventory (inventory/inventory.cpp)
+    Reply inventory(int account);
+    Reply inventory_boost_targets(int account, int item_id);
+    Reply inventory_redeem(int account, int item_id, int planet_id, int queue_id);
+    void grant_item(int account, const QString& kind, const QString& name, const QJsonObject& amount,
+                    const QString& note = {});
+    // The starter items of a new account.
+    void grant_welcome_items(int account);
+    // The reward a finished building or research job earns, if any.
+    void grant_job_reward(const Job& job);
+    int inventory_count(int account) const;
+
+    // Rankings and the server's own rival accounts (rankings/rankings.cpp, rankings/rivals.cpp)
+    Reply highscore(int account, const QString& by, int limit);
+    Reply highscore_me(int account, const QString& by);
+    Reply highscore_alliances(int account, int limit);
+    // Adds the rival accounts and their two alliances once; false when the world has them already.
+    bool seed_rivals();
+
     // Finishes the jobs and flights that are due and commits when something finished.
     void advance();
 
@@ -159,6 +181,8 @@ private:
     Planet& found_planet(int owner, const QString& name, bool home, const GameRules::Coords* near = nullptr);
     // What the buildings on the planet cost to build up to their levels.
     QJsonObject invested(const Planet& p) const;
+    QJsonArray boost_targets(int account, const Item& item);
+    double ranking_value(const Account& a, const QString& by) const;
     QString iso(qint64 ms) const;
 
     Catalogue _catalogue;

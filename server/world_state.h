@@ -74,6 +74,23 @@ struct WorldState {
         qint64 at_ms = 0;
         bool read = false;
     };
+    // One item of an account's inventory; it acts only when redeemed.
+    struct Item {
+        int id = 0;
+        int account = 0;
+        QString kind;
+        QString name;
+        QJsonObject amount;
+        QString note;
+        qint64 granted_ms = 0;
+        qint64 redeemed_ms = 0; // 0: not yet redeemed
+    };
+    struct Alliance {
+        int id = 0;
+        QString name;
+        QString tag;
+        QList<int> members; // account ids
+    };
 
     // A hostile fleet on its way to a planet, and a delivery from the federation or a trade route.
     // Both are transient: they are not written to the store.
@@ -106,4 +123,14 @@ struct WorldState {
     QList<Message> messages; // oldest first
     QList<Incoming> incoming;
     QList<Delivery> deliveries;
+    QList<Item> items;       // oldest first
+    QMap<int, Alliance> alliances;
+    // Counters that no other record holds, per account: flown distance, cleared nests, achievement
+    // points ("distance", "nests", "achievements").
+    QHash<int, QHash<QString, int>> tallies;
+    // Lasting effects of redeemed items, per account: "shield_until_ms" and "features" (feature
+    // name -> end in ms, 0 for ever).
+    QHash<int, QJsonObject> perks;
+    // The accounts the server plays itself.
+    QList<int> rivals;
 };

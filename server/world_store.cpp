@@ -26,8 +26,15 @@ const char* const SCHEMA[] = {
     "depart_ms INTEGER, arrive_ms INTEGER, hold_until_ms INTEGER, return_ms INTEGER, arrived INTEGER)",
     "CREATE TABLE IF NOT EXISTS messages (seq INTEGER PRIMARY KEY, id INTEGER, account INTEGER, kind TEXT, "
     "subject TEXT, body TEXT, at_ms INTEGER, read INTEGER)",
+    "CREATE TABLE IF NOT EXISTS items (seq INTEGER PRIMARY KEY, id INTEGER, account INTEGER, kind TEXT, "
+    "name TEXT, amount TEXT, note TEXT, granted_ms INTEGER, redeemed_ms INTEGER)",
+    "CREATE TABLE IF NOT EXISTS alliances (id INTEGER PRIMARY KEY, name TEXT, tag TEXT, members TEXT)",
+    "CREATE TABLE IF NOT EXISTS tallies (account INTEGER PRIMARY KEY, counts TEXT)",
+    "CREATE TABLE IF NOT EXISTS rivals (account INTEGER PRIMARY KEY)",
+    "CREATE TABLE IF NOT EXISTS perks (account INTEGER PRIMARY KEY, record TEXT)",
 };
-const char* const TABLES[] = {"meta", "accounts", "sessions", "planets", "jobs", "fleets", "messages"};
+const char* const TABLES[] = {"meta",     "accounts", "sessions",  "planets", "jobs",  "fleets",
+                              "messages", "items",    "alliances", "tallies", "rivals", "perks"};
 
 // Maps and records go into one text column as compact JSON.
 QString text_of(const QJsonObject& o) {
@@ -176,6 +183,30 @@ bool WorldStore::save(const WorldState& s) {
                 {qlonglong(n), m.id, m.account, m.kind, m.subject, m.body, qlonglong(m.at_ms), m.read}))
             return fail(messages.error());
     }
+    Insert items(db, "items", 9);
+    for (qsizetype n = 0; n < s.items.size(); ++n) {
+        const WorldState::Item& i = s.items[n];
+        if (!items.run({qlonglong(n), i.id, i.account, i.kind, i.name, text_of(i.amount), i.note,
+                        qlonglong(i.granted_ms), qlonglong(i.redeemed_ms)}))
+            return fail(items.error());
+    }
+    Insert alliances(db, "alliances", 4);
+    for (const WorldState::Alliance& a : s.alliances) {
+        QJsonArray members;
+        for (const int m : a.members)
+            members.append(m);
+        if (!alliances.run({a.id, a.name, a.tag, QString::fromUtf8(QJsonDocument(members).toJson(QJsonDocument::Compact))}))
+            return fail(alliances.error());
+    }
+    Insert tallies(db, "tallies", 2);
+    for (auto t = s.tallies.begin(); t != s.tallies.end(); ++t)
+        if (!tallies.run({t.key(), text_of(t.value())})) return fail(tallies.error());
+    Insert rivals(db, "rivals", 1);
+    for (const int r : s.rivals)
+        if (!rivals.run({r})) return fail(rivals.error());
+    Insert perks(db, "perks", 2);
+    for (auto p = s.perks.begin(); p != s.perks.end(); ++p)
+        if (!perks.run({p.key(), text_of(p.value())})) return fail(perks.error());
     if (!db.commit()) return fail(db.lastError().text());
     _error.clear();
     return true;
@@ -249,5 +280,26 @@ bool WorldStore::load(WorldState& s) {
         s.messages.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(),
                            q.value(3).toString(), q.value(4).toString(), q.value(5).toLongLong(),
                            q.value(6).toBool()});
+    q.exec("SELECT id, account, kind, name, amount, note, granted_ms, redeemed_ms FROM items ORDER BY seq");
+    while (q.next())
+        s.items.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
+                        object_of(q.value(4)), q.value(5).toString(), q.value(6).toLongLong(),
+                        q.value(7).toLongLong()});
+    q.exec("SELECT id, name, tag, members FROM alliances");
+    while (q.next()) {
+        WorldState::Alliance a{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), {}};
+        for (const QJsonValue& m : QJsonDocument::fromJson(q.value(3).toString().toUtf8()).array())
+            a.members.append(m.toInt());
+        s.alliances.insert(a.id, a);
+    }
+    q.exec("SELECT account, counts FROM tallies");
+    while (q.next())
+        s.tallies.insert(q.value(0).toInt(), counts_of(q.value(1)));
+    q.exec("SELECT account FROM rivals ORDER BY account");
+    while (q.next())
+        s.rivals.append(q.value(0).toInt());
+    q.exec("SELECT account, record FROM perks");
+    while (q.next())
+        s.perks.insert(q.value(0).toInt(), object_of(q.value(1)));
     return true;
 }

@@ -56,6 +56,7 @@ Reply World::register_account(const QString& username, const QString& password) 
     colony.strands["metal_mine"] = {2};
     colony.strands["crystal_mine"] = {1};
     colony.strands["solar_plant"] = {2};
+    grant_welcome_items(account.id);
 
     const QString token = new_token();
     _state.sessions.insert(token_digest(token), account.id);

@@ -292,7 +292,7 @@ Reply World::overview(int account, int planet_id) {
                     {"incoming", incoming_records(account)},
                     {"research", levels_object(a.research)},
                     {"unread", unread},
-                    {"inventory", 0}});
+                    {"inventory", inventory_count(account)}});
 }
 
 Reply World::planet(int account, int planet_id) {

@@ -244,6 +244,7 @@ void World::finish_job(Job& job, int units) {
     }
     job.done += units;
     const bool finished = job.kind == "building" || job.kind == "research" || job.done >= job.amount;
+    if (job.kind == "building" || job.kind == "research") grant_job_reward(job);
     if (push)
         push(job.account, "queue_completed",
              QJsonObject{{"kind", job.kind},

@@ -4,8 +4,9 @@
 #include "galaxy_views.h"
 #include "game_screen.h"
 #include "login_screen.h"
-#include "register_console_views.h"
+#include "inventory_sheets_registration.h"
 #include "register_base_views.h"
+#include "register_console_views.h"
 #include "root_screen.h"
 #include "view_registry.h"
 
@@ -13,6 +14,7 @@ void register_views() {
     ViewRegistry::add(RootScreen::LOGIN_SCREEN, [] { return new LoginScreen; });
     ViewRegistry::add(RootScreen::GAME_SCREEN, [] { return new GameScreen; });
     register_account_sheets();
+    register_inventory_sheets();
     register_base_views();
     register_console_views();
     register_galaxy_views();

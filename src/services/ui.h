@@ -147,6 +147,8 @@ public:
     // Plays "assets/game/sfx/<key>.mp3" once at `gain` (below 0: the key's gain) on the next of
     // the six effect voices; silent when sound is off, the volume is 0 or the file is missing.
     void play_sfx(const QString& key, double gain = -1.0);
+    // Plays the sound file at `path` of the resource tree once, on the same voices and terms.
+    void play_file(const QString& path, double gain = 1.0);
     void set_gain(const QString& key, double value);
     void reset_gains();
     // Starts ambient and music where they are not playing; stops both.

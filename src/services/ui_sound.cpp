@@ -76,6 +76,15 @@ void UI::play_sfx(const QString& key, double gain) {
     voice->play_file(*path);
 }
 
+void UI::play_file(const QString& path, double gain) {
+    if (!sound_enabled || sound_volume <= SILENT || _voices.isEmpty()) return;
+    if (!Resources::exists(path) || _mixer->clips().state(path) == AudioClips::State::Failed) return;
+    AudioPlayer* voice = _voices.at(int(_sfx_next % SFX_VOICES));
+    ++_sfx_next;
+    voice->set_volume_db(linear_to_db(gain));
+    voice->play_file(path);
+}
+
 void UI::set_gain(const QString& key, double value) {
     sfx_gain.insert(key, std::clamp(value, 0.0, GAIN_MAX));
     _save_settings();

@@ -104,6 +104,11 @@ private slots:
             return items.isEmpty() ? 0 : items.last()["id"].toInt();
         };
         const auto message_id = [&] { return s.world.messages(account, 1).body[0]["id"].toInt(); };
+        const auto item_of = [&](const QString& kind) {
+            for (const QJsonValue& item : got["inventory"]["items"].toArray())
+                if (item["kind"] == kind) return item["id"].toInt();
+            return 0;
+        };
         const auto code = [&] { return totp_code(got["totp_setup"]["secret"].toString(), s.now / 1000); };
         const QJsonObject proof{
             {"player_id", "G:1"}, {"signature", "c2ln"}, {"salt", "c2FsdA=="}, {"timestamp", 17}};
@@ -177,9 +182,11 @@ private slots:
             {"messages_clear", [&] { return api.messages_clear(); }, ""},
             {"messages_claim", [&] { return api.messages_claim(); }, "claimed:number"},
             // Inventory, tasks, missions, events.
-            {"inventory", [&] { return api.inventory(); }, "items:array count:number"},
-            {"inventory_redeem", [&] { return api.inventory_redeem(1, home); }, "ok:bool granted:object"},
-            {"inventory_boost_targets", [&] { return api.inventory_boost_targets(1); }, "targets:array"},
+            {"inventory", [&] { return api.inventory(); }, "items:array"},
+            {"inventory_redeem", [&] { return api.inventory_redeem(item_of("resource_pack"), home); },
+             "ok:bool gained:object item:object"},
+            {"inventory_boost_targets", [&] { return api.inventory_boost_targets(item_of("build_boost")); },
+             "targets:array"},
             {"tasks", [&] { return api.tasks(); }, "guide:object daily:array story:object colonies:array"},
             {"guide_claim", [&] { return api.guide_claim(); }, CLAIM},
             {"daily_claim", [&] { return api.daily_claim(1); }, CLAIM},
@@ -200,8 +207,9 @@ private slots:
             {"skill_learn", [&] { return api.skill_learn("logistics"); }, SKILLS},
             {"skill_reset", [&] { return api.skill_reset(home); }, SKILLS},
             // Rankings and profiles.
-            {"highscore", [&] { return api.highscore("total"); }, "by:string rows:array"},
-            {"highscore_me", [&] { return api.highscore_me("total"); }, "rank:number points:number"},
+            {"highscore", [&] { return api.highscore("points"); }, "[]"},
+            {"highscore_me", [&] { return api.highscore_me("points"); },
+             "place:number points:number total:number next_points:number"},
             {"highscore_alliances", [&] { return api.highscore_alliances(); }, "alliances:array"},
             {"profile", [&] { return api.profile(); },
              "user_id:number username:string avatar_id:number motto:string points:number"},

@@ -14,9 +14,12 @@ pictures and their live animation sheets, and the colony surfaces.
 - game/backgrounds/surface_<kind>_world.png (1200 px wide) and a small _world_quick.png;
 - game/research/tech_<key>.png, game/ships/ship_<key>.png and game/defense/def_<key>.png for every
   research, ship and defence of the server's catalogue, 256 px.
+- game/items/item_<kind>.png, 256 px, one per item kind the server hands out, and
+  game/fx/fx_item_<kind>_sheet.png: the crate's opening in 49 frames of 160 px, 7 columns and 7 rows.
 
 Run with /usr/bin/python3; installs its Debian packages itself. `make_pictures.py GROUP...` remakes
-only some groups (launch, icons, buildings, live, surfaces, units). Output is the same on every run.
+only some groups (launch, icons, buildings, live, surfaces, units, items). Output is the same on
+every run.
 """
 import io
 import subprocess
@@ -32,6 +35,8 @@ LIVE_FRAME = 192
 LIVE_FRAMES = 90
 LIVE_COLS = 10
 SURFACE_WIDTH = 1200
+ITEM_SIZE = 256
+ITEM_FRAME = 160
 QUICK_WIDTH = 300
 LAUNCH = {"launch": (900, 1600), "launch_ipad_pro_air": (1200, 1600), "launch_fold": (1600, 1000)}
 MAP_PNG = ["ui_base", "ui_galaxy", "ui_research", "ui_shipyard", "ui_fleet", "ui_mail", "ui_menu",
@@ -136,9 +141,15 @@ def make_units():
         save_png(pic_units.defense(entry["key"], UNIT_SIZE), "game/defense/def_%s.png" % entry["key"])
 
 
+def make_items():
+    import pic_items
+    for kind in pic_items.KINDS:
+        save_png(pic_items.draw(kind, ITEM_SIZE), "game/items/item_%s.png" % kind)
+        save_png(pic_items.sheet(kind, ITEM_FRAME), "game/fx/fx_item_%s_sheet.png" % kind)
+
+
 GROUPS = {"launch": make_launch, "icons": make_icons, "buildings": make_buildings,
-          "live": make_live, "surfaces": make_surfaces,
-          "units": make_units}
+          "live": make_live, "surfaces": make_surfaces, "units": make_units, "items": make_items}
 
 
 def main():

@@ -127,9 +127,9 @@ def hz(note):
     return 440.0 * 2 ** ((semis + 12 * (int(rest) - 4)) / 12)
 
 
-def encode(studio, part, name, peak_db, kbps=EFFECT_KBPS):
-    """Normalizes to a peak level and writes res/assets/game/sfx/<name>.mp3."""
-    path = out_path("game/sfx/%s.mp3" % name)
+def encode(studio, part, name, peak_db, kbps=EFFECT_KBPS, folder="sfx"):
+    """Normalizes to a peak level and writes res/assets/game/<folder>/<name>.mp3."""
+    path = out_path("game/%s/%s.mp3" % (folder, name))
     studio.sox(part, "-C", kbps, path, "gain", "-n", peak_db)
     print("%-26s %5.2f s %6.1f kB" % (path.name, studio.length(part), path.stat().st_size / 1024))
 
@@ -428,17 +428,44 @@ EFFECTS = {
 TRACKS = {"ambient_1": ambient_1, "music_1": music_1}
 
 
+# Item openings: the crate's thump, its lid's click, then a chime in the kind's own notes.
+def item_open(notes, glitter_hz):
+    def make(s):
+        thump = s.drum(150, 55, 0.35)
+        click = s.noise(0.06, "whitenoise", 31, fx=("highpass", 2500, "fade", 0, 0.06, 0.04))
+        parts = [(thump, 0.8, 0), (click, 0.35, 0.42)]
+        parts += [(s.bell(hz(n), 0.6, 1.1), 0.32, 0.5 + i * 0.07) for i, n in enumerate(notes)]
+        glitter = s.noise(0.7, "whitenoise", 32, fx=("highpass", glitter_hz, "tremolo", 18, 80,
+                                                     "fade", "h", 0.05, 0.7, 0.5))
+        parts.append((glitter, 0.1, 0.55))
+        return s.fx(s.mix(*parts), "reverb", 50, 40, 50, "fade", 0, 1.8, 0.5), -4
+    return make
+
+
+ITEM_SOUNDS = {
+    "fx_item_resource_pack": item_open(["C6", "E6", "G6", "C7"], 6000),
+    "fx_item_storage_refill": item_open(["D6", "F#6", "A6", "D7"], 5000),
+    "fx_item_build_boost": item_open(["E6", "A6", "B6", "E7"], 7000),
+    "fx_item_research_boost": item_open(["F6", "A6", "C7", "F7"], 7500),
+    "fx_item_fleet_gift": item_open(["G5", "D6", "G6", "B6"], 5500),
+    "fx_item_peace_shield": item_open(["A5", "E6", "A6", "C#7"], 4500),
+    "fx_item_premium_time": item_open(["B5", "D#6", "F#6", "B6"], 8000),
+    "fx_item_feature_unlock": item_open(["C6", "G6", "C7", "E7"], 8000),
+}
+
+
 def main():
     need_debs("sox", "libsox-fmt-mp3")
     only = set(sys.argv[1:])
     scratch = tempfile.mkdtemp(prefix="orbanel-sfx-")
     try:
         studio = Studio(scratch)
-        for name, make in list(EFFECTS.items()) + list(TRACKS.items()):
+        for name, make in list(EFFECTS.items()) + list(TRACKS.items()) + list(ITEM_SOUNDS.items()):
             if only and name not in only:
                 continue
             part, peak = make(studio)
-            encode(studio, part, name, peak, TRACK_KBPS if name in TRACKS else EFFECT_KBPS)
+            encode(studio, part, name, peak, TRACK_KBPS if name in TRACKS else EFFECT_KBPS,
+                   "fx" if name in ITEM_SOUNDS else "sfx")
             for leftover in Path(scratch).glob("*.wav"):
                 leftover.unlink()
     finally:

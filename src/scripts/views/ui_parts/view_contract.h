@@ -246,6 +246,8 @@ public:
     virtual void set_with_sound(bool on) = 0;
 signals:
     void landed();
+    // The crate has burst open (never, when its model could not be loaded).
+    void burst();
 };
 
 // The medal stage's members, set before it enters the tree.
