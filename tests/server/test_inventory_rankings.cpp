@@ -75,10 +75,12 @@ private slots:
                       {{"item_id", pack.body["item"]["id"].toInt()}, {"planet_id", home}}, token);
         QCOMPARE(again.status, 400);
 
+        const int cargo_before =
+            s.request("GET", "/api/overview", {}, token).body["planet"]["ships"]["small_cargo"].toInt();
         const Reply ships = redeem("fleet_gift");
         QCOMPARE(ships.body["ships"]["small_cargo"].toInt(), 2);
         QCOMPARE(s.request("GET", "/api/overview", {}, token).body["planet"]["ships"]["small_cargo"].toInt(),
-                 2);
+                 cargo_before + 2);
         QVERIFY(!redeem("peace_shield").body["shield_until"].toString().isEmpty());
         QCOMPARE(s.request("GET", "/api/overview", {}, token).body["inventory"].toInt(), 4);
         // Another player's item is nobody else's to redeem.
@@ -169,8 +171,9 @@ private slots:
         const QJsonObject me = s.request("GET", "/api/highscore/me?by=points", {}, token).body.toObject();
         QCOMPARE(me["place"].toInt(), 0);
         QCOMPARE(me["total"].toInt(), 8);
-        const QJsonObject nests = s.request("GET", "/api/highscore/me?by=fleet", {}, token).body.toObject();
-        QCOMPARE(nests["points"].toDouble(), 0.0);
+        // The fleet category counts ships: the starter fleet's two cargo ships and two probes.
+        const QJsonObject fleet = s.request("GET", "/api/highscore/me?by=fleet", {}, token).body.toObject();
+        QCOMPARE(fleet["points"].toDouble(), 4.0);
         QCOMPARE(s.request("GET", "/api/highscore?by=nonsense", {}, token).status, 400);
         for (const char* by :
              {"buildings", "research", "fleet", "defense", "distance", "nests", "achievements"})

@@ -133,7 +133,7 @@ private slots:
         login->sign_in_button()->click();
         QVERIFY(QTest::qWaitFor([login] { return !login->code_box()->isHidden(); }, 5000));
         QCOMPARE(login->error_text(), QString("Zwei-Faktor-Code erforderlich"));
-        save_shot(window, "login_two_factor_390x844.png");
+        QCOMPARE(save_shot(window, "login_two_factor_390x844.png"), pixel_size(window));
         QVERIFY(!Api::instance().has_session());
 
         // A wrong code shows the server's refusal; the computed one enters the game.
@@ -211,9 +211,8 @@ private slots:
                 open();
                 QVERIFY(QTest::qWaitFor([game] { return sheet_of(game) != nullptr; }, 5000));
                 QTest::qWait(700); // the sheet's rise
-                const QString shot = save_shot(
-                    window, QString("sheet_%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
-                QVERIFY(QFile::exists(shot));
+                QCOMPARE(save_shot(window, QString("sheet_%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height())),
+                         pixel_size(window));
                 delete game->account_sheet();
                 QTest::qWait(50);
             }

@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(view->map()->count(), 400);
         QVERIFY(view->map()->is_revealed(home));
         QTest::qWait(200);
-        QVERIFY(!save_shot(window, "e2e_galaxy_map_390x844.png").isEmpty());
+        QCOMPARE(save_shot(window, "e2e_galaxy_map_390x844.png"), pixel_size(window));
 
         view->_open_system(home);
         const int position = int(GameState::instance().planet["position"].toInt());
@@ -105,15 +105,15 @@ private slots:
             switch_button |= b->text() == "Wechseln";
         QVERIFY(switch_button);
         QTest::qWait(200);
-        QVERIFY(!save_shot(window, "e2e_galaxy_system_390x844.png").isEmpty());
+        QCOMPARE(save_shot(window, "e2e_galaxy_system_390x844.png"), pixel_size(window));
 
         window->resize(1280, 800);
         QTest::qWait(300);
-        QVERIFY(!save_shot(window, "e2e_galaxy_system_1280x800.png").isEmpty());
+        QCOMPARE(save_shot(window, "e2e_galaxy_system_1280x800.png"), pixel_size(window));
         view->_back_to_map();
         QVERIFY(QTest::qWaitFor([view] { return !view->in_system_mode() && view->status_text().contains("aufgeklärt"); }, 10000));
         QTest::qWait(300);
-        QVERIFY(!save_shot(window, "e2e_galaxy_map_1280x800.png").isEmpty());
+        QCOMPARE(save_shot(window, "e2e_galaxy_map_1280x800.png"), pixel_size(window));
         delete window;
     }
 };

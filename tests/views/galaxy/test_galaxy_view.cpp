@@ -214,7 +214,7 @@ private slots:
         const QPointF centre = view->map()->_cell_center(21) - view->map()->offset();
         const QSizeF half = QSizeF(view->map()->size()) / UI::instance().unit_points() / 2;
         QVERIFY(std::abs(centre.x() - half.width()) < 0.01 && std::abs(centre.y() - half.height()) < 0.01);
-        save_shot(window, "galaxy_map_390x844.png");
+        QCOMPARE(save_shot(window, "galaxy_map_390x844.png"), pixel_size(window));
     }
 
     void a_slow_map_reply_for_an_earlier_galaxy_is_dropped() {
@@ -375,7 +375,7 @@ private slots:
         QCOMPARE(view->strip_widget()->height(), int(118 * u));
         QVERIFY(view->list_panel()->y() >= view->strip_widget()->geometry().bottom());
         QCOMPARE(view->list_panel()->width(), view->width());
-        save_shot(window, "galaxy_system_390x844.png");
+        QCOMPARE(save_shot(window, "galaxy_system_390x844.png"), pixel_size(window));
         view->_scroll_to_slot(9);
         QCOMPARE(view->list_scroll()->verticalScrollBar()->value(), std::min(row(8)->y(), view->list_scroll()->verticalScrollBar()->maximum()));
 
@@ -389,10 +389,10 @@ private slots:
         QVERIFY(view->strip_widget()->isVisible());
         QVERIFY(view->strip_widget()->y() > view->navigation()->geometry().bottom());
         QCOMPARE(view->strip_widget()->x(), view->navigation()->x());
-        save_shot(window, "galaxy_system_1280x800.png");
+        QCOMPARE(save_shot(window, "galaxy_system_1280x800.png"), pixel_size(window));
         view->_back_to_map();
         settle(0.1);
-        save_shot(window, "galaxy_map_1280x800.png");
+        QCOMPARE(save_shot(window, "galaxy_map_1280x800.png"), pixel_size(window));
         // Compact: the map column steps aside.
         const double u1 = UI::instance().unit_points();
         view->set_stage_frame(QRectF(0, 60, 1280 / u1, 400), true);

@@ -72,7 +72,8 @@ class TestInventoryEndToEnd : public QObject {
         for (const QSize size : {QSize(390, 844), QSize(1280, 800)}) {
             window->resize(size);
             QTest::qWait(400);
-            save_shot(window, QString("%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height()));
+            QCOMPARE(save_shot(window, QString("%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height())),
+                     pixel_size(window));
         }
         window->resize(390, 844);
         QTest::qWait(300);
