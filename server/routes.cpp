@@ -18,4 +18,5 @@ void bind_routes(RouteBinder& binder) {
     bind_queue_routes(binder);
     bind_fleet_routes(binder);
     bind_message_routes(binder);
+    bind_progression_routes(binder);
 }

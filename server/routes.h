@@ -10,3 +10,4 @@ void bind_planet_routes(RouteBinder& binder);
 void bind_queue_routes(RouteBinder& binder);
 void bind_fleet_routes(RouteBinder& binder);
 void bind_message_routes(RouteBinder& binder);
+void bind_progression_routes(RouteBinder& binder);

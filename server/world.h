@@ -92,6 +92,16 @@ public:
     Reply messages_read_all(int account);
     Reply messages_clear(int account);
 
+    // Achievements, commander points and skills (progression/progression.cpp)
+    Reply achievements(int account);
+    Reply achievements_unseen(int account);
+    Reply skills(int account);
+    Reply skill_learn(int account, const QString& key);
+    Reply skill_reset(int account, int planet_id);
+    // Counts `amount` deeds of a counted kind ("fleet_total", "defense_total", "raids"; none for
+    // kinds read from the state) and pushes the achievements this unlocks.
+    void progress(int account, const QString& counter = {}, int amount = 0);
+
     // Finishes the jobs and flights that are due and commits when something finished.
     void advance();
 
@@ -123,6 +133,8 @@ private:
     QJsonObject job_record(const Job& j) const;
     QJsonObject fleet_record(const Fleet& f) const;
     QJsonObject rank_record(const Account& a) const;
+    // Commander points: earned in all, placed, free and by source (progression/progression.cpp).
+    QJsonObject commander_points(const Account& a) const;
     QString iso(qint64 ms) const;
 
     Catalogue _catalogue;

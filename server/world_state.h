@@ -82,4 +82,6 @@ struct WorldState {
     QList<Job> jobs; // in queue order
     QList<Fleet> fleets;
     QList<Message> messages; // oldest first
+    // Achievements, deed counters and skills of an account, as one record (progression/).
+    QMap<int, QJsonObject> progression;
 };

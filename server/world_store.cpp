@@ -26,8 +26,9 @@ const char* const SCHEMA[] = {
     "depart_ms INTEGER, arrive_ms INTEGER, hold_until_ms INTEGER, return_ms INTEGER, arrived INTEGER)",
     "CREATE TABLE IF NOT EXISTS messages (seq INTEGER PRIMARY KEY, id INTEGER, account INTEGER, kind TEXT, "
     "subject TEXT, body TEXT, at_ms INTEGER, read INTEGER)",
+    "CREATE TABLE IF NOT EXISTS progression (account INTEGER PRIMARY KEY, record TEXT)",
 };
-const char* const TABLES[] = {"meta", "accounts", "sessions", "planets", "jobs", "fleets", "messages"};
+const char* const TABLES[] = {"meta", "accounts", "sessions", "planets", "jobs", "fleets", "messages", "progression"};
 
 // Maps and records go into one text column as compact JSON.
 QString text_of(const QJsonObject& o) {
@@ -176,6 +177,9 @@ bool WorldStore::save(const WorldState& s) {
                 {qlonglong(n), m.id, m.account, m.kind, m.subject, m.body, qlonglong(m.at_ms), m.read}))
             return fail(messages.error());
     }
+    Insert progression(db, "progression", 2);
+    for (auto i = s.progression.begin(); i != s.progression.end(); ++i)
+        if (!progression.run({i.key(), text_of(i.value())})) return fail(progression.error());
     if (!db.commit()) return fail(db.lastError().text());
     _error.clear();
     return true;
@@ -249,5 +253,8 @@ bool WorldStore::load(WorldState& s) {
         s.messages.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(),
                            q.value(3).toString(), q.value(4).toString(), q.value(5).toLongLong(),
                            q.value(6).toBool()});
+    q.exec("SELECT account, record FROM progression");
+    while (q.next())
+        s.progression.insert(q.value(0).toInt(), object_of(q.value(1)));
     return true;
 }

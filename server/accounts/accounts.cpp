@@ -109,8 +109,8 @@ QJsonObject World::rank_record(const Account& a) const {
             {"points", std::floor(a.points)},
             {"from", rank.from},
             {"next", rank.next},
-            {"free_points", rank.rank - 1},
-            {"skill_points", QJsonObject{{"rank", rank.rank - 1}}}};
+            {"free_points", commander_points(a)["available"]},
+            {"skill_points", commander_points(a)["sources"]}};
 }
 
 Reply World::change_password(int account, const QString& token, const QString& old_password,

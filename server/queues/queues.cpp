@@ -241,6 +241,8 @@ void World::finish_job(Job& job, int units) {
     }
     job.done += units;
     const bool finished = job.kind == "building" || job.kind == "research" || job.done >= job.amount;
+    progress(job.account, job.kind == "ship" ? "fleet_total" : job.kind == "defense" ? "defense_total" : QString(),
+             job.kind == "ship" || job.kind == "defense" ? units : 0);
     if (push)
         push(job.account, "queue_completed",
              QJsonObject{{"kind", job.kind},
