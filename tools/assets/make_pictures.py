@@ -8,10 +8,11 @@ pictures and their live animation sheets, and the colony surfaces.
 - game/resources/res_<resource>.png;
 - game/buildings/bld_<key>.png for every building of the colony, 384 px, foot at 58 % height;
 - game/fx/fx_bld_<key>_live.png: 90 frames of 192 px in 10 columns and 9 rows, one loop;
-- game/backgrounds/surface_<kind>_world.png (1200 px wide) and a small _world_quick.png.
+- game/backgrounds/surface_<kind>_world.png (1200 px wide) and a small _world_quick.png;
+- game/badges/badge_<name>.png: the flat achievement badges, 256 px.
 
 Run with /usr/bin/python3; installs its Debian packages itself. `make_pictures.py GROUP...` remakes
-only some groups (launch, icons, buildings, live, surfaces). Output is the same on every run.
+only some groups (launch, icons, buildings, live, surfaces, badges). Output is the same on every run.
 """
 import io
 import subprocess
@@ -111,8 +112,14 @@ def make_surfaces():
         save_png(quick, "game/backgrounds/surface_%s_world_quick.png" % kind, "70-90")
 
 
+def make_badges():
+    import pic_badges
+    for name in pic_badges.BADGES:
+        save_png(pic_badges.badge(name), "game/badges/%s.png" % name)
+
+
 GROUPS = {"launch": make_launch, "icons": make_icons, "buildings": make_buildings,
-          "live": make_live, "surfaces": make_surfaces}
+          "live": make_live, "surfaces": make_surfaces, "badges": make_badges}
 
 
 def main():
