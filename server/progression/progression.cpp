@@ -141,7 +141,8 @@ Reply World::achievements(int account) {
     }
     return Reply::ok(QJsonObject{{"achievements", list},
                                  {"points", achievement_points(record)},
-                                 {"earned", count},
+                                 {"new", record.value("unseen").toArray()},
+                                 {"done", count},
                                  {"total", int(pr::achievements().size())}});
 }
 
@@ -195,7 +196,12 @@ Reply World::skills(int account) {
                                  {"needs_in_branch", s.needs_in_branch}});
     }
     const QJsonObject sources = points["sources"].toObject();
+    QJsonArray learned;
+    for (const QJsonValue& n : nodes)
+        if (n["level"].toInt() > 0) learned.append(QJsonObject{{"key", n["key"]}, {"level", n["level"]}});
     return Reply::ok(QJsonObject{{"available", available},
+                                 {"free_points", available},
+                                 {"skills", learned},
                                  {"spent", spent},
                                  {"earned", points["earned"].toInt()},
                                  {"reset_free", !record.value("reset_used").toBool(false)},

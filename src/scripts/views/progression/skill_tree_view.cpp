@@ -132,18 +132,31 @@ StyleBox node_card_style(int state, const QColor& tone) {
 
 KitButton* plus_button(int cost, const QColor& tone, bool enabled) {
     UI& ui = UI::instance();
-    KitButton* b = ui.make_button(QString("+\n%1 P").arg(cost), tone, "ui_confirm");
+    KitButton* b = ui.make_button({}, tone, "ui_confirm");
+    b->setObjectName("skill_plus");
     ui.set_fixed_size(b, ui.tap(), ui.tap());
+    auto* lines = new QVBoxLayout(b);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    const QColor ink = enabled ? mixed(tone, Qt::white, 0.6) : with_alpha(UI::TEXT_DIM, 0.6);
+    KitLabel* plus = ui.make_title("+", 20, ink);
+    KitLabel* price = ui.make_caption(QString("%1 P").arg(cost), 10, enabled ? tone : with_alpha(UI::TEXT_DIM, 0.6));
+    for (KitLabel* l : {plus, price}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    lines->addStretch();
+    lines->addWidget(plus);
+    lines->addWidget(price);
+    lines->addStretch();
     StyleBox on = ui.button_style(with_alpha(tone, 0.18), tone);
     on.set_corner_radius_all(15);
     on.shadow_color = with_alpha(tone, 0.3);
     on.shadow_size = 6;
     b->set_box(KitButton::Normal, on);
-    b->set_text_color(KitButton::Normal, mixed(tone, Qt::white, 0.6));
     StyleBox off = ui.button_style(QColor::fromRgbF(0.3, 0.35, 0.45, 0.12), QColor::fromRgbF(0.5, 0.6, 0.8, 0.25));
     off.set_corner_radius_all(15);
     b->set_box(KitButton::Disabled, off);
-    b->set_text_color(KitButton::Disabled, with_alpha(UI::TEXT_DIM, 0.6));
     b->setEnabled(enabled);
     return b;
 }
