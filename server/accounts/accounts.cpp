@@ -172,6 +172,8 @@ Reply World::totp_disable(int account, const QString& code) {
 Reply World::set_mode(int account, const QString& mode) {
     if (mode != "pvp" && mode != "pve") return Reply::error(400, "Unbekannter Spielmodus");
     Account& a = _state.accounts[account];
+    if (mode == "pve" && a.mode != "pve" && skills(account).body["pvp_locked"].toBool())
+        return Reply::error(400, QString::fromUtf8("Der geschützte Modus ist gesperrt — zu viele Punkte im Ast Krieg"));
     if (mode != a.mode) {
         if (now() < a.mode_changeable_ms)
             return Reply::error(400,

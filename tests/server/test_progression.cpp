@@ -161,6 +161,9 @@ private slots:
         s->request("POST", "/api/skills/learn", {{"key", "shields"}}, token);
         Reply view = s->request("GET", "/api/skills", {}, token);
         QVERIFY(view.body["pvp_locked"].toBool());
+        const Reply mode = s->request("POST", "/api/mode", {{"mode", "pve"}}, token);
+        QCOMPARE(mode.status, 400);
+        QVERIFY(mode.body["error"].toString().startsWith(QString::fromUtf8("Der geschützte Modus ist gesperrt")));
         QCOMPARE(view.body["reset_cost"]["metal"].toDouble(), 1000.0 * 7 * 6);
         Reply reset = s->request("POST", "/api/skills/reset", {{"planet_id", home}}, token);
         QCOMPARE(reset.status, 200);

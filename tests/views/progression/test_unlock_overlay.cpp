@@ -261,6 +261,18 @@ private slots:
         QCOMPARE(server.count("GET /api/achievements"), 1);
     }
 
+    void a_probe_with_a_failed_request_shows_nothing_once() {
+        UserArgs::set({"--einblendung=schlicht"});
+        CannedServer server; // answers 404
+        UnlockOverlay::show_rank(host, QJsonObject{{"rank", 3}}, 2);
+        step_seconds(0.3);
+        QCOMPARE(server.count("GET /api/achievements"), 1);
+        QVERIFY(!reveal());
+        UnlockOverlay::show_rank(host, QJsonObject{{"rank", 3}}, 2);
+        QVERIFY(reveal());
+        QCOMPARE(reveal()->entry().art, QString("rank"));
+    }
+
     void layouts_side_by_side_and_stacked() {
         QVERIFY(ur::side_by_side({1000, 600}));
         QVERIFY(!ur::side_by_side({1000, 700}));
