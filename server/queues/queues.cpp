@@ -241,14 +241,14 @@ void World::finish_job(Job& job, int units) {
     }
     job.done += units;
     const bool finished = job.kind == "building" || job.kind == "research" || job.done >= job.amount;
-    progress(job.account, job.kind == "ship" ? "fleet_total" : job.kind == "defense" ? "defense_total" : QString(),
-             job.kind == "ship" || job.kind == "defense" ? units : 0);
     if (push)
         push(job.account, "queue_completed",
              QJsonObject{{"kind", job.kind},
                          {"item_key", job.key},
                          {"finished", finished},
                          {"planet_id", job.planet}});
+    progress(job.account, job.kind == "ship" ? "fleet_total" : job.kind == "defense" ? "defense_total" : QString(),
+             job.kind == "ship" || job.kind == "defense" ? units : 0);
 }
 
 // Routes
