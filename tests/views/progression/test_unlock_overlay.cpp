@@ -306,10 +306,12 @@ private slots:
                             {"kind", "building"}, {"group", "build"}, {"points", 40}, {"reward_kind", "res_pack_small"},
                             {"reward_name", "Rohstoffkiste"}, {"reward", QJsonObject{{"metal", 5000}, {"crystal", 2500}}}};
         const QJsonObject rank{{"rank", 4}, {"title", "Leutnant"}, {"skill_points", QJsonObject{{"rank", 3}}}, {"free_points", 2}};
-        for (const QSize size : {QSize(390, 844), QSize(1280, 800)}) {
+        // Portrait and desktop stack; a phone held sideways lays medal and card side by side.
+        for (const QSize size : {QSize(390, 844), QSize(1280, 800), QSize(844, 390)}) {
             open_window(size);
             UnlockOverlay::show_achievements(host, QJsonArray{a, unlock(9, "Zweiter")});
             step_seconds(1.0);
+            QCOMPARE(reveal()->placed().side_by_side, size.width() == 844);
             const QString tag = QString("%1x%2").arg(size.width()).arg(size.height());
             QCOMPARE(save_shot(window.get(), "unlock_achievement_" + tag + ".png"), pixel_size(window.get()));
             reveal()->close();
