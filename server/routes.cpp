@@ -22,4 +22,5 @@ void bind_routes(RouteBinder& binder) {
     bind_arrival_routes(binder);
     bind_inventory_routes(binder);
     bind_ranking_routes(binder);
+    bind_progression_routes(binder);
 }

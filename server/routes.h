@@ -17,3 +17,4 @@ void bind_arrival_routes(RouteBinder& binder);
 void bind_dev_routes(RouteBinder& binder);
 void bind_inventory_routes(RouteBinder& binder);
 void bind_ranking_routes(RouteBinder& binder);
+void bind_progression_routes(RouteBinder& binder);

@@ -125,6 +125,15 @@ public:
     Reply highscore_alliances(int account, int limit);
     // Adds the rival accounts and their two alliances once; false when the world has them already.
     bool seed_rivals();
+    // Achievements, commander points and skills (progression/progression.cpp)
+    Reply achievements(int account);
+    Reply achievements_unseen(int account);
+    Reply skills(int account);
+    Reply skill_learn(int account, const QString& key);
+    Reply skill_reset(int account, int planet_id);
+    // Counts `amount` deeds of a counted kind ("fleet_total", "defense_total", "raids"; none for
+    // kinds read from the state) and pushes the achievements this unlocks.
+    void progress(int account, const QString& counter = {}, int amount = 0);
 
     // Finishes the jobs and flights that are due and commits when something finished.
     void advance();
@@ -183,6 +192,8 @@ private:
     QJsonObject invested(const Planet& p) const;
     QJsonArray boost_targets(int account, const Item& item);
     double ranking_value(const Account& a, const QString& by) const;
+    // Commander points: earned in all, placed, free and by source (progression/progression.cpp).
+    QJsonObject commander_points(const Account& a) const;
     QString iso(qint64 ms) const;
 
     Catalogue _catalogue;

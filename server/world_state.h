@@ -133,4 +133,6 @@ struct WorldState {
     QHash<int, QJsonObject> perks;
     // The accounts the server plays itself.
     QList<int> rivals;
+    // Achievements, deed counters and skills of an account, as one record (progression/).
+    QMap<int, QJsonObject> progression;
 };

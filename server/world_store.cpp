@@ -32,9 +32,10 @@ const char* const SCHEMA[] = {
     "CREATE TABLE IF NOT EXISTS tallies (account INTEGER PRIMARY KEY, counts TEXT)",
     "CREATE TABLE IF NOT EXISTS rivals (account INTEGER PRIMARY KEY)",
     "CREATE TABLE IF NOT EXISTS perks (account INTEGER PRIMARY KEY, record TEXT)",
+    "CREATE TABLE IF NOT EXISTS progression (account INTEGER PRIMARY KEY, record TEXT)",
 };
-const char* const TABLES[] = {"meta",     "accounts", "sessions",  "planets", "jobs",  "fleets",
-                              "messages", "items",    "alliances", "tallies", "rivals", "perks"};
+const char* const TABLES[] = {"meta",     "accounts", "sessions",  "planets", "jobs",   "fleets",     "messages",
+                              "items",    "alliances", "tallies",  "rivals",  "perks",  "progression"};
 
 // Maps and records go into one text column as compact JSON.
 QString text_of(const QJsonObject& o) {
@@ -207,6 +208,9 @@ bool WorldStore::save(const WorldState& s) {
     Insert perks(db, "perks", 2);
     for (auto p = s.perks.begin(); p != s.perks.end(); ++p)
         if (!perks.run({p.key(), text_of(p.value())})) return fail(perks.error());
+    Insert progression(db, "progression", 2);
+    for (auto i = s.progression.begin(); i != s.progression.end(); ++i)
+        if (!progression.run({i.key(), text_of(i.value())})) return fail(progression.error());
     if (!db.commit()) return fail(db.lastError().text());
     _error.clear();
     return true;
@@ -301,5 +305,7 @@ bool WorldStore::load(WorldState& s) {
     q.exec("SELECT account, record FROM perks");
     while (q.next())
         s.perks.insert(q.value(0).toInt(), object_of(q.value(1)));
+    q.exec("SELECT account, record FROM progression");
+        s.progression.insert(q.value(0).toInt(), object_of(q.value(1)));
     return true;
 }

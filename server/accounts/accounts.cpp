@@ -129,8 +129,8 @@ QJsonObject World::rank_record(const Account& a) const {
             {"points", std::floor(a.points)},
             {"from", rank.from},
             {"next", rank.next},
-            {"free_points", rank.rank - 1},
-            {"skill_points", QJsonObject{{"rank", rank.rank - 1}}}};
+            {"free_points", commander_points(a)["available"]},
+            {"skill_points", commander_points(a)["sources"]}};
 }
 
 Reply World::change_password(int account, const QString& token, const QString& old_password,
@@ -192,6 +192,8 @@ Reply World::totp_disable(int account, const QString& code) {
 Reply World::set_mode(int account, const QString& mode) {
     if (mode != "pvp" && mode != "pve") return Reply::error(400, "Unbekannter Spielmodus");
     Account& a = _state.accounts[account];
+    if (mode == "pve" && a.mode != "pve" && skills(account).body["pvp_locked"].toBool())
+        return Reply::error(400, QString::fromUtf8("Der geschützte Modus ist gesperrt — zu viele Punkte im Ast Krieg"));
     if (mode != a.mode) {
         if (now() < a.mode_changeable_ms)
             return Reply::error(400,

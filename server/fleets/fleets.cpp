@@ -187,6 +187,7 @@ void World::arrive(Fleet& f) {
         return;
     }
     add_message(f.account, "fleet", "Flotte angekommen", "Die Flotte hat " + place + " erreicht.");
+    progress(f.account, f.mission == "attack" ? "raids" : QString(), f.mission == "attack" ? 1 : 0);
 }
 
 void World::come_home(Fleet& f) {

@@ -198,6 +198,7 @@ void World::earn_points(int account, const QJsonObject& cost) {
         (cost["metal"].toDouble() + cost["crystal"].toDouble() + cost["deuterium"].toDouble()) / divisor;
     if (rank_for(a->points).rank > before && push)
         push(account, "rank_up", QJsonObject{{"rank", rank_record(*a)}, {"from", before}});
+    progress(account);
 }
 
 QJsonObject World::planet_record(Planet& p) {

@@ -7,6 +7,7 @@
 #include "inventory_sheets_registration.h"
 #include "register_base_views.h"
 #include "register_console_views.h"
+#include "progression_registration.h"
 #include "root_screen.h"
 #include "view_registry.h"
 
@@ -18,4 +19,5 @@ void register_views() {
     register_base_views();
     register_console_views();
     register_galaxy_views();
+    register_progression_views();
 }

@@ -204,8 +204,9 @@ private slots:
              "achievements:array new:array done:number total:number"},
             {"achievements_unseen", [&] { return api.achievements_unseen(); }, "unlocked:array"},
             {"skills", [&] { return api.skills(); }, SKILLS},
-            {"skill_learn", [&] { return api.skill_learn("logistics"); }, SKILLS},
-            {"skill_reset", [&] { return api.skill_reset(home); }, SKILLS},
+            // A new player has no commander points yet and nothing to reset.
+            {"skill_learn", [&] { return api.skill_learn("build_speed"); }, "!400"},
+            {"skill_reset", [&] { return api.skill_reset(home); }, "!400"},
             // Rankings and profiles.
             {"highscore", [&] { return api.highscore("points"); }, "[]"},
             {"highscore_me", [&] { return api.highscore_me("points"); },

@@ -16,10 +16,11 @@ pictures and their live animation sheets, and the colony surfaces.
   research, ship and defence of the server's catalogue, 256 px.
 - game/items/item_<kind>.png, 256 px, one per item kind the server hands out, and
   game/fx/fx_item_<kind>_sheet.png: the crate's opening in 49 frames of 160 px, 7 columns and 7 rows.
+- game/badges/badge_<name>.png: the flat achievement badges, 256 px.
 
 Run with /usr/bin/python3; installs its Debian packages itself. `make_pictures.py GROUP...` remakes
-only some groups (launch, icons, buildings, live, surfaces, units, items). Output is the same on
-every run.
+only some groups (launch, icons, buildings, live, surfaces, units, items, badges). Output is the
+same on every run.
 """
 import io
 import subprocess
@@ -148,8 +149,15 @@ def make_items():
         save_png(pic_items.sheet(kind, ITEM_FRAME), "game/fx/fx_item_%s_sheet.png" % kind)
 
 
+def make_badges():
+    import pic_badges
+    for name in pic_badges.BADGES:
+        save_png(pic_badges.badge(name), "game/badges/%s.png" % name)
+
+
 GROUPS = {"launch": make_launch, "icons": make_icons, "buildings": make_buildings,
-          "live": make_live, "surfaces": make_surfaces, "units": make_units, "items": make_items}
+          "live": make_live, "surfaces": make_surfaces, "units": make_units, "items": make_items,
+          "badges": make_badges}
 
 
 def main():

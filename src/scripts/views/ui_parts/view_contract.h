@@ -264,6 +264,8 @@ struct MedalLook {
 class MedalStageView : public QWidget {
     Q_OBJECT
 public:
+    // Seconds from the entrance's start to `settled`.
+    static constexpr double SETTLE_AT = 0.62;
     using QWidget::QWidget;
     virtual void set_look(const MedalLook& look) = 0;
 signals:
