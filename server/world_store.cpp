@@ -306,6 +306,7 @@ bool WorldStore::load(WorldState& s) {
     while (q.next())
         s.perks.insert(q.value(0).toInt(), object_of(q.value(1)));
     q.exec("SELECT account, record FROM progression");
+    while (q.next())
         s.progression.insert(q.value(0).toInt(), object_of(q.value(1)));
     return true;
 }

@@ -24,7 +24,7 @@ QList<Achievement> build_catalogue() {
          "ship_pack", "Schiffspaket", {{"ships", QJsonObject{{"light_fighter", 5}}}}},
         {"defense_total", "", "defense", "Verteidiger %1", "Baue %1 Verteidigungsanlagen.", {1, 20, 100}},
         {"raids", "", "combat", "Angreifer %1", "Schließe %1 Angriffe ab.", {1, 10}},
-        {"planets", "", "explore", "Siedler %1", "Besitze %1 Planeten.", {2, 5}},
+        {"planets", "", "explore", "Siedler %1", "Besitze %1 Planeten.", {3, 6}},
         {"rank", "", "build", "Aufsteiger %1", "Erreiche Rang %1.", {2, 5, 10}},
     };
     QList<Achievement> out;
