@@ -4,7 +4,6 @@
 //   "unseen"   ids reached but not yet fetched through the unseen list
 //   "counters" deeds counted as they happen (ships and defences built, attacks)
 //   "skills"   skill key -> level; "reset_used" once the free reset is spent
-//   "rewards"  reward items granted, waiting in the inventory
 #include "progression_rules.h"
 #include "route_binder.h"
 #include "routes.h"
@@ -107,25 +106,26 @@ void World::progress(int account, const QString& counter, int amount) {
         _state.progression[account] = record;
     }
     QJsonObject earned = record.value("earned").toObject();
-    QJsonArray unseen = record.value("unseen").toArray(), rewards = record.value("rewards").toArray();
+    QJsonArray unseen = record.value("unseen").toArray();
+    QList<const pr::Achievement*> rewarded;
     QJsonArray unlocked, titles;
     for (const pr::Achievement& a : pr::achievements()) {
         const QString id = QString::number(a.id);
         if (earned.contains(id) || achievement_value(_state, account, a) < a.threshold) continue;
         earned[id] = double(now());
         unseen.append(a.id);
-        if (!a.reward_kind.isEmpty())
-            rewards.append(QJsonObject{{"kind", a.reward_kind}, {"name", a.reward_name}, {"reward", a.reward},
-                                       {"achievement", a.id}, {"at", iso(now())}});
+        if (!a.reward_kind.isEmpty()) rewarded.append(&a);
         unlocked.append(achievement_record(_state, account, a, iso(now())));
         titles.append(a.title);
     }
     if (unlocked.isEmpty()) return;
     record["earned"] = earned;
     record["unseen"] = unseen;
-    record["rewards"] = rewards;
     _state.progression[account] = record;
     if (push) push(account, "achievement", QJsonObject{{"unlocked", unlocked}, {"new", titles}});
+    // The last stage of a series pays an inventory item.
+    for (const pr::Achievement* a : rewarded)
+        grant_item(account, a->reward_kind, a->reward_name, a->reward, a->title);
 }
 
 Reply World::achievements(int account) {

@@ -15,13 +15,13 @@ struct SeriesSpec {
 QList<Achievement> build_catalogue() {
     const QList<SeriesSpec> series{
         {"building", "metal_mine", "build", "Metallmine Stufe %1", "Baue die Metallmine auf Stufe %1 aus.", {1, 5, 10},
-         "res_pack_small", "Rohstoffkiste", {{"metal", 5000}, {"crystal", 2500}}},
+         "resource_pack", "Rohstoffkiste", {{"metal", 5000}, {"crystal", 2500}}},
         {"building", "crystal_mine", "build", "Kristallmine Stufe %1", "Baue die Kristallmine auf Stufe %1 aus.", {1, 5, 10}},
         {"buildings_total", "", "build", "Baumeister %1", "Erreiche zusammen %1 Gebäudestufen.", {10, 50, 150},
          "build_boost", "Baubeschleuniger", {{"percent", 20}}},
         {"research_total", "", "research", "Forscher %1", "Erreiche zusammen %1 Forschungsstufen.", {1, 10, 30}},
         {"fleet_total", "", "fleet", "Flottenbau %1", "Baue %1 Schiffe.", {1, 25, 100},
-         "ship_pack", "Schiffspaket", {{"ships", QJsonObject{{"light_fighter", 5}}}}},
+         "fleet_gift", "Schiffspaket", {{"ships", QJsonObject{{"light_fighter", 5}}}}},
         {"defense_total", "", "defense", "Verteidiger %1", "Baue %1 Verteidigungsanlagen.", {1, 20, 100}},
         {"raids", "", "combat", "Angreifer %1", "Schließe %1 Angriffe ab.", {1, 10}},
         {"planets", "", "explore", "Siedler %1", "Besitze %1 Planeten.", {3, 6}},

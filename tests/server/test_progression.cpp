@@ -89,7 +89,26 @@ private slots:
         QCOMPARE(unlocked(s).size(), 1);
     }
 
-    void ships_built_count_and_rewards_wait_in_the_record() {
+    void the_last_stage_of_a_series_pays_an_inventory_item() {
+        TestServer s;
+        const QString token = s.sign_up("sammler");
+        const int account = s.world.account_of(token);
+        const auto gifts = [&] {
+            int n = 0;
+            for (const QJsonValue& i : s.world.inventory(account).body["items"].toArray())
+                n += i["kind"].toString() == "fleet_gift" && i["name"].toString() == "Schiffspaket";
+            return n;
+        };
+        const int before = gifts();
+        s.world.progress(account, "fleet_total", 25);
+        QCOMPARE(gifts(), before); // a middle stage pays nothing
+        s.world.progress(account, "fleet_total", 75);
+        QCOMPARE(gifts(), before + 1);
+        s.world.progress(account, "fleet_total", 1);
+        QCOMPARE(gifts(), before + 1); // once only
+    }
+
+    void ships_built_count_toward_the_fleet_series() {
         TestServer s;
         const QString token = s.sign_up("werft");
         const int account = s.world.account_of(token);

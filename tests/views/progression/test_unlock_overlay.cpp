@@ -167,7 +167,7 @@ private slots:
 
     void a_tap_before_settling_shows_no_card_and_sends_no_reward() {
         QJsonObject a = unlock(1, "Schnell");
-        a["reward_kind"] = "res_pack_small";
+        a["reward_kind"] = "resource_pack";
         a["reward_name"] = "Rohstoffkiste";
         UnlockOverlay::show_achievements(host, QJsonArray{a});
         UnlockReveal* r = reveal();
@@ -303,7 +303,7 @@ private slots:
                              QJsonObject{{"id", 3}, {"kind", "building"}, {"target_key", "metal_mine"}, {"threshold", 10}}};
         AchievementLook::remember(catalogue);
         const QJsonObject a{{"id", 2}, {"title", "Metallmine Stufe 5"}, {"descr", "Baue die Metallmine auf Stufe 5 aus."},
-                            {"kind", "building"}, {"group", "build"}, {"points", 40}, {"reward_kind", "res_pack_small"},
+                            {"kind", "building"}, {"group", "build"}, {"points", 40}, {"reward_kind", "resource_pack"},
                             {"reward_name", "Rohstoffkiste"}, {"reward", QJsonObject{{"metal", 5000}, {"crystal", 2500}}}};
         const QJsonObject rank{{"rank", 4}, {"title", "Leutnant"}, {"skill_points", QJsonObject{{"rank", 3}}}, {"free_points", 2}};
         // Portrait and desktop stack; a phone held sideways lays medal and card side by side.
