@@ -2,11 +2,20 @@
 
 #include "api.h"
 #include "frame_timer.h"
+#include "game_screen.h"
+#include "game_state.h"
+#include "kit_button.h"
+#include "login_screen.h"
+#include "root_screen.h"
 #include "settings_file.h"
 #include "ui.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 CannedServer* g_server = nullptr;
@@ -74,4 +83,45 @@ QSize save_shot(QWidget* window, const QString& name) {
 
 QSize pixel_size(const QWidget* widget) {
     return widget->size() * widget->devicePixelRatio();
+}
+
+ServerProcess::ServerProcess(const QString& binary, const QStringList& args) {
+    _process.setProgram(binary);
+    _process.setArguments(QStringList{"--port=0"} + args);
+    _process.start();
+    if (!_process.waitForStarted(5000)) return;
+    if (!QTest::qWaitFor([this] { return _process.canReadLine(); }, 10000)) return;
+    const QString line = QString::fromUtf8(_process.readLine()).trimmed();
+    const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)").match(line);
+    if (match.hasMatch()) _host = match.captured(1);
+}
+
+ServerProcess::~ServerProcess() {
+    _process.kill();
+    _process.waitForFinished(3000);
+}
+
+RootScreen* start_root(QWidget* window) {
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* root = new RootScreen(window);
+    layout->addWidget(root);
+    root->start();
+    return root;
+}
+
+GameScreen* register_and_enter(RootScreen* root, const QString& host, const QString& user) {
+    if (!QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000))
+        return nullptr;
+    auto* login = qobject_cast<LoginScreen*>(root->current_screen());
+    login->user_field()->setText(user);
+    login->password_field()->setText("geheim123");
+    login->address_field()->setText(host);
+    login->register_button()->click();
+    if (!QTest::qWaitFor([root] { return qobject_cast<GameScreen*>(root->current_screen()); }, 15000))
+        return nullptr;
+    auto* game = qobject_cast<GameScreen*>(root->current_screen());
+    if (!QTest::qWaitFor([game] { return game->started() && GameState::instance().planet_id() > 0; }, 15000))
+        return nullptr;
+    return game;
 }

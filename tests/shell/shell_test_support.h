@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QJsonValue>
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -48,6 +49,27 @@ QWidget* make_window(QSize size);
 QSize save_shot(QWidget* window, const QString& name);
 // A widget's size in device pixels.
 QSize pixel_size(const QWidget* widget);
+
+// The built `orbanel-server` at `binary` on a free loopback port with `args`, for as long as the
+// object lives. `host` is empty when it did not start.
+class ServerProcess {
+public:
+    ServerProcess(const QString& binary, const QStringList& args);
+    ~ServerProcess();
+    QString host() const { return _host; }
+
+private:
+    QProcess _process;
+    QString _host;
+};
+
+class GameScreen;
+class RootScreen;
+// A started root screen filling `window`.
+RootScreen* start_root(QWidget* window);
+// Registers `user` through the root screen's login screen against `host` and waits until the game
+// screen has started with a planet; none when that does not happen within 15 s.
+GameScreen* register_and_enter(RootScreen* root, const QString& host, const QString& user);
 
 // The test main of tests that host screens or views: the program's registrations first.
 #define ORBANEL_VIEWS_TEST_MAIN(TestClass)                                                       \

@@ -27,8 +27,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QUrlQuery>
@@ -52,20 +50,14 @@ QString current_code(const QString& secret) {
 
 class TestAccountSheetsEndToEnd : public QObject {
     Q_OBJECT
-    QProcess server;
+    std::unique_ptr<ServerProcess> server;
     QString host;
 
 private slots:
     void initTestCase() {
-        server.setProgram(ORBANEL_SERVER);
-        server.setArguments({"--port=0", "--time-scale=60"});
-        server.start();
-        QVERIFY(server.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([this] { return server.canReadLine(); }, 10000));
-        const QString line = QString::fromUtf8(server.readLine()).trimmed();
-        const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)").match(line);
-        QVERIFY2(match.hasMatch(), qPrintable(line));
-        host = match.captured(1);
+        server = std::make_unique<ServerProcess>(ORBANEL_SERVER, QStringList{"--time-scale=60"});
+        host = server->host();
+        QVERIFY(!host.isEmpty());
 
         FrameLoop::instance().start_real();
         UI::create();
@@ -74,8 +66,7 @@ private slots:
         Pace::create();
     }
     void cleanupTestCase() {
-        server.kill();
-        server.waitForFinished(3000);
+        server.reset();
     }
 
     void set_up_log_out_and_sign_in_with_a_code() {

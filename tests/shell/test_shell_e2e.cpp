@@ -16,27 +16,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QWebSocket>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
 class TestShellEndToEnd : public QObject {
     Q_OBJECT
-    QProcess server;
+    std::unique_ptr<ServerProcess> server;
     QString host;
 
 private slots:
     void initTestCase() {
-        server.setProgram(ORBANEL_SERVER);
-        server.setArguments({"--port=0", "--time-scale=60"});
-        server.start();
-        QVERIFY(server.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([this] { return server.canReadLine(); }, 10000));
-        const QString line = QString::fromUtf8(server.readLine()).trimmed();
-        const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)").match(line);
-        QVERIFY2(match.hasMatch(), qPrintable(line));
-        host = match.captured(1);
+        server = std::make_unique<ServerProcess>(ORBANEL_SERVER, QStringList{"--time-scale=60"});
+        host = server->host();
+        QVERIFY(!host.isEmpty());
 
         FrameLoop::instance().start_real();
         UI::create();
@@ -44,8 +36,7 @@ private slots:
         GameState::create();
     }
     void cleanupTestCase() {
-        server.kill();
-        server.waitForFinished(3000);
+        server.reset();
     }
 
     void register_play_and_log_out() {

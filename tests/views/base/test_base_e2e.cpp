@@ -17,11 +17,8 @@
 #include "wall_clock.h"
 
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
-#include <QVBoxLayout>
 
 namespace {
 // Posts one request and waits for its answer.
@@ -47,50 +44,28 @@ void refresh() {
 
 class TestBaseEndToEnd : public QObject {
     Q_OBJECT
-    QProcess server;
+    std::unique_ptr<ServerProcess> server;
     QString host;
 
 private slots:
     void initTestCase() {
-        server.setProgram(ORBANEL_SERVER);
-        server.setArguments({"--port=0", "--time-scale=60"});
-        server.start();
-        QVERIFY(server.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([this] { return server.canReadLine(); }, 10000));
-        const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)")
-                               .match(QString::fromUtf8(server.readLine()).trimmed());
-        QVERIFY(match.hasMatch());
-        host = match.captured(1);
+        server = std::make_unique<ServerProcess>(ORBANEL_SERVER, QStringList{"--time-scale=60"});
+        host = server->host();
+        QVERIFY(!host.isEmpty());
         FrameLoop::instance().start_real();
         UI::create();
         Api::create();
         GameState::create();
     }
 
-    void cleanupTestCase() {
-        server.kill();
-        server.waitForFinished(3000);
-    }
+    void cleanupTestCase() { server.reset(); }
 
     void a_growing_colony_with_jobs_and_arrivals() {
         Api::instance().host = host;
         QWidget* window = make_window({390, 844});
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* root = new RootScreen(window);
-        layout->addWidget(root);
-        root->start();
-        QVERIFY(
-            QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000));
-        auto* login = qobject_cast<LoginScreen*>(root->current_screen());
-        login->user_field()->setText("builder" + QString::number(QCoreApplication::applicationPid()));
-        login->password_field()->setText("geheim123");
-        login->address_field()->setText(host);
-        login->register_button()->click();
-        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<GameScreen*>(root->current_screen()); }, 15000));
-        auto* game = qobject_cast<GameScreen*>(root->current_screen());
-        QVERIFY(QTest::qWaitFor([game] { return game->started() && GameState::instance().planet_id() > 0; },
-                                15000));
+        GameScreen* game = register_and_enter(
+            start_root(window), host, "builder" + QString::number(QCoreApplication::applicationPid()));
+        QVERIFY(game);
         auto* base = qobject_cast<BaseView*>(game->place_view("base"));
         QVERIFY(base);
         const int planet = GameState::instance().planet_id();

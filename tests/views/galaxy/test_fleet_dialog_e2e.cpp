@@ -15,8 +15,6 @@
 
 #include <QDateTime>
 #include <QJsonArray>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,7 +37,7 @@ qint64 ms_of(const QJsonValue& iso) {
 
 class TestFleetDialogEndToEnd : public QObject {
     Q_OBJECT
-    QProcess server;
+    std::unique_ptr<ServerProcess> server;
     QString host;
     QWidget* window = nullptr;
     QJsonObject _target;
@@ -109,15 +107,9 @@ class TestFleetDialogEndToEnd : public QObject {
 
 private slots:
     void initTestCase() {
-        server.setProgram(ORBANEL_SERVER);
-        server.setArguments({"--port=0", "--time-scale=8000"});
-        server.start();
-        QVERIFY(server.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([this] { return server.canReadLine(); }, 10000));
-        const QString line = QString::fromUtf8(server.readLine()).trimmed();
-        const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)").match(line);
-        QVERIFY2(match.hasMatch(), qPrintable(line));
-        host = match.captured(1);
+        server = std::make_unique<ServerProcess>(ORBANEL_SERVER, QStringList{"--time-scale=8000"});
+        host = server->host();
+        QVERIFY(!host.isEmpty());
         FrameLoop::instance().start_real();
         UI::create();
         Api::create();
@@ -127,8 +119,7 @@ private slots:
     }
     void cleanupTestCase() {
         delete window;
-        server.kill();
-        server.waitForFinished(3000);
+        server.reset();
     }
 
     void a_transport_and_a_spy_arrive_report_and_return() {

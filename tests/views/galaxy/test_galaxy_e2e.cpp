@@ -16,13 +16,10 @@
 
 #include <QLayout>
 #include <QLineEdit>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QVBoxLayout>
 
 class TestGalaxyEndToEnd : public QObject {
     Q_OBJECT
-    QProcess server;
+    std::unique_ptr<ServerProcess> server;
     QString host;
 
     static QStringList texts(QWidget* root) {
@@ -34,42 +31,22 @@ class TestGalaxyEndToEnd : public QObject {
 
 private slots:
     void initTestCase() {
-        server.setProgram(ORBANEL_SERVER);
-        server.setArguments({"--port=0"});
-        server.start();
-        QVERIFY(server.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([this] { return server.canReadLine(); }, 10000));
-        const QString line = QString::fromUtf8(server.readLine()).trimmed();
-        const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)").match(line);
-        QVERIFY2(match.hasMatch(), qPrintable(line));
-        host = match.captured(1);
+        server = std::make_unique<ServerProcess>(ORBANEL_SERVER, QStringList{});
+        host = server->host();
+        QVERIFY(!host.isEmpty());
         FrameLoop::instance().start_real();
         UI::create();
         Api::create();
         GameState::create();
     }
-    void cleanupTestCase() {
-        server.kill();
-        server.waitForFinished(3000);
-    }
+    void cleanupTestCase() { server.reset(); }
 
     void the_galaxy_of_a_new_player() {
         Api::instance().host = host;
         QWidget* window = make_window({390, 844});
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* root = new RootScreen(window);
-        layout->addWidget(root);
-        root->start();
-        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000));
-        auto* login = qobject_cast<LoginScreen*>(root->current_screen());
-        login->user_field()->setText("sterngucker" + QString::number(QCoreApplication::applicationPid()));
-        login->password_field()->setText("geheim123");
-        login->address_field()->setText(host);
-        login->register_button()->click();
-        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<GameScreen*>(root->current_screen()); }, 15000));
-        auto* game = qobject_cast<GameScreen*>(root->current_screen());
-        QVERIFY(QTest::qWaitFor([game] { return game->started() && GameState::instance().planet_id() > 0; }, 15000));
+        GameScreen* game = register_and_enter(
+            start_root(window), host, "sterngucker" + QString::number(QCoreApplication::applicationPid()));
+        QVERIFY(game);
 
         // What the server says the sensors see.
         const int galaxy = int(GameState::instance().planet["galaxy"].toInt());
@@ -85,11 +62,12 @@ private slots:
         auto* view = qobject_cast<GalaxyView*>(game->place_view("galaxy"));
         QVERIFY(view);
         QVERIFY(QTest::qWaitFor([view] { return view->status_text().contains("aufgeklärt"); }, 10000));
-        QCOMPARE(view->status_text(), QString("%1 von %2 Systemen aufgeklärt · Sensorreichweite %3 (Spionagetechnik %4)")
-                                          .arg(scan["revealed"].toArray().size())
-                                          .arg(scan["total"].toInt())
-                                          .arg(scan["radius"].toInt())
-                                          .arg(scan["espionage"].toInt()));
+        QCOMPARE(view->status_text(),
+                 QString("%1 von %2 Systemen aufgeklärt · Sensorreichweite %3 (Spionagetechnik %4)")
+                     .arg(scan["revealed"].toArray().size())
+                     .arg(scan["total"].toInt())
+                     .arg(scan["radius"].toInt())
+                     .arg(scan["espionage"].toInt()));
         QCOMPARE(view->map()->count(), 400);
         QVERIFY(view->map()->is_revealed(home));
         QTest::qWait(200);
@@ -111,7 +89,8 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(save_shot(window, "e2e_galaxy_system_1280x800.png"), pixel_size(window));
         view->_back_to_map();
-        QVERIFY(QTest::qWaitFor([view] { return !view->in_system_mode() && view->status_text().contains("aufgeklärt"); }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [view] { return !view->in_system_mode() && view->status_text().contains("aufgeklärt"); }, 10000));
         QTest::qWait(300);
         QCOMPARE(save_shot(window, "e2e_galaxy_map_1280x800.png"), pixel_size(window));
         delete window;

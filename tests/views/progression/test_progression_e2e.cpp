@@ -17,13 +17,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QVBoxLayout>
 
 class TestProgressionEndToEnd : public QObject {
     Q_OBJECT
-    QProcess server;
+    std::unique_ptr<ServerProcess> server;
     QString host;
 
     static UnlockReveal* reveal_in(QWidget* window) {
@@ -34,48 +31,29 @@ class TestProgressionEndToEnd : public QObject {
 
 private slots:
     void initTestCase() {
-        server.setProgram(ORBANEL_SERVER);
-        server.setArguments({"--port=0", "--time-scale=600"});
-        server.start();
-        QVERIFY(server.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([this] { return server.canReadLine(); }, 10000));
-        const QString line = QString::fromUtf8(server.readLine()).trimmed();
-        const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)").match(line);
-        QVERIFY2(match.hasMatch(), qPrintable(line));
-        host = match.captured(1);
+        server = std::make_unique<ServerProcess>(ORBANEL_SERVER, QStringList{"--time-scale=600"});
+        host = server->host();
+        QVERIFY(!host.isEmpty());
         FrameLoop::instance().start_real();
         UI::create();
         Api::create();
         GameState::create();
         UserArgs::set({"--einblendung-halten"});
     }
-    void cleanupTestCase() {
-        server.kill();
-        server.waitForFinished(3000);
-    }
+    void cleanupTestCase() { server.reset(); }
 
     void an_unlock_from_play_and_the_skill_tree() {
         Api::instance().host = host;
         QWidget* window = make_window({390, 844});
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* root = new RootScreen(window);
-        layout->addWidget(root);
-        root->start();
-        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000));
-        auto* login = qobject_cast<LoginScreen*>(root->current_screen());
-        login->user_field()->setText("medaille" + QString::number(QCoreApplication::applicationPid()));
-        login->password_field()->setText("geheim123");
-        login->address_field()->setText(host);
-        login->register_button()->click();
-        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<GameScreen*>(root->current_screen()); }, 15000));
-        auto* game = qobject_cast<GameScreen*>(root->current_screen());
-        QVERIFY(QTest::qWaitFor([game] { return game->started() && GameState::instance().planet_id() > 0; }, 15000));
+        GameScreen* game = register_and_enter(
+            start_root(window), host, "medaille" + QString::number(QCoreApplication::applicationPid()));
+        QVERIFY(game);
 
         bool built = false;
         // Captureless: the coroutine outlives the lambda object; its parameter lives in the frame.
         [](bool* done) -> QCoro::Task<> {
-            const RequestResult r = co_await Api::instance().build(GameState::instance().planet_id(), "metal_mine");
+            const RequestResult r =
+                co_await Api::instance().build(GameState::instance().planet_id(), "metal_mine");
             *done = r.ok;
         }(&built);
         QVERIFY(QTest::qWaitFor([window] { return reveal_in(window) != nullptr; }, 20000));
@@ -94,7 +72,8 @@ private slots:
         QTest::qWait(600);
         QCOMPARE(save_shot(window, "e2e_skill_tree_390x844.png"), pixel_size(window));
         QStringList texts;
-        for (QLabel* l : SkillTreeView::root()->findChildren<QLabel*>()) texts.append(l->text());
+        for (QLabel* l : SkillTreeView::root()->findChildren<QLabel*>())
+            texts.append(l->text());
         QVERIFY(texts.contains("Kommandantenbaum"));
         QVERIFY(texts.contains("Noch keine Punkte")); // a new player has earned nothing yet
         QVERIFY(texts.contains("ab 3 Punkten in Ausbau"));
