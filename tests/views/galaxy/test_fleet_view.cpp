@@ -279,6 +279,51 @@ private slots:
         QCOMPARE(view->sheet()->findChild<KitLabel*>("value_Tempo (langsamstes Schiff)")->text(), QString("5000"));
     }
 
+    void the_target_sheet_starts_at_the_current_system() {
+        open_view();
+        view->findChild<KitButton*>("new_fleet")->click();
+        FrameLoop::instance().step(2);
+        QPointer<BottomSheet> sheet = view->sheet();
+        QVERIFY(sheet && sheet->findChild<QWidget*>("target_sheet"));
+        QVERIFY(texts(sheet).contains("Ziel wählen [X : Y : Planet]"));
+        sheet->findChild<KitButton*>("compose")->click();
+        FrameLoop::instance().step(2);
+        QVERIFY(sheet.isNull());
+        auto* dialog = window->findChild<PresetDialog*>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->preset.preset_mission, QString("attack"));
+        QCOMPARE(dialog->preset.target, at(23, 1));
+    }
+
+    void unit_cards_open_for_known_units_and_fly_only_with_speed() {
+        open_view();
+        const auto unit_cards = [this] {
+            QList<QWidget*> out;
+            for (BottomSheet* s : window->findChildren<BottomSheet*>())
+                if (QWidget* card = s->findChild<QWidget*>("unit_card")) out << card;
+            return out;
+        };
+        view->_open_unit_card("unknown_ship", true, 3);
+        FrameLoop::instance().step(2);
+        QCOMPARE(unit_cards().size(), 0);
+        view->_open_unit_card("rocket_launcher", false, 4);
+        FrameLoop::instance().step(2);
+        QCOMPARE(unit_cards().size(), 1);
+        QVERIFY(!window->findChild<KitButton*>("fly"));
+        delete window->findChild<BottomSheet*>();
+        FrameLoop::instance().step(2);
+
+        view->_open_unit_card("light_fighter", true, 12);
+        FrameLoop::instance().step(2);
+        QCOMPARE(unit_cards().size(), 1);
+        QVERIFY(texts(unit_cards().first()).contains("•  Begleitschutz für Frachter"));
+        QCOMPARE(unit_cards().first()->findChild<KitLabel*>("value_Kampfkraft")->text(), QString("50"));
+        window->findChild<KitButton*>("fly")->click();
+        FrameLoop::instance().step(2);
+        QCOMPARE(unit_cards().size(), 0);
+        QVERIFY(view->sheet() && view->sheet()->findChild<QWidget*>("target_sheet"));
+    }
+
     void screenshots() {
         GameState& gs = GameState::instance();
         gs.incoming = {QJsonObject{{"mission", "attack"}, {"origin", at(50, 2)}, {"arrive_at", iso(NOW + 300)},
