@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_openers.h"
 #include "kit_panel.h"
 #include "resource_triple.h"
 #include "resources.h"
@@ -194,8 +195,8 @@ QWidget* FleetView::_fleet_card(const QJsonObject& fleet) {
     return card;
 }
 
+// Touches only the state after the answer, so it may end after the view is gone.
 QCoro::Task<> FleetView::_recall(int fleet_id) {
-    QPointer<FleetView> self(this);
     const RequestResult result = co_await Api::instance().fleet_recall(fleet_id);
     GameState& gs = GameState::instance();
     if (!result.ok) {
@@ -204,7 +205,6 @@ QCoro::Task<> FleetView::_recall(int fleet_id) {
     }
     emit gs.notice("Flotte kehrt um", UiColors::ACCENT);
     co_await gs.refresh();
-    (void)self;
 }
 
 void FleetView::_show_sheet(QWidget* content) {
@@ -522,9 +522,12 @@ void FleetView::_open_unit_card(const QString& key, bool ship, int count) {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(column, 8);
-    auto* picture = new PictureBox(unit_picture(key, ship));
-    ui.set_fixed_height(picture, std::clamp(0.38 * ui.canvas_size().width(), 240.0, 440.0));
-    column->addWidget(picture);
+    const double stage_height = std::clamp(0.38 * ui.canvas_size().width(), 240.0, 440.0);
+    QWidget* stage = nullptr;
+    if (kit_openers().model_stage) stage = kit_openers().model_stage(key, ship ? "ship" : "defense", true, false);
+    if (!stage) stage = new PictureBox(unit_picture(key, ship));
+    ui.set_fixed_height(stage, stage_height);
+    column->addWidget(stage);
     QHBoxLayout* head = row_of(nullptr);
     column->addLayout(head);
     KitLabel* title = ui.make_title(def["name"].toString(GameState::instance().display_name(key)), 20);
