@@ -3,6 +3,25 @@
 #include "routes.h"
 #include "world.h"
 
+#include <QJsonDocument>
+
+namespace {
+// The type the client sorts by: the world writes "espionage" and "transport" reports, the client
+// reads them as "spy" and "trade".
+QString client_type(const QString& kind) {
+    if (kind == "espionage") return "spy";
+    if (kind == "transport") return "trade";
+    return kind;
+}
+
+// The body as a dictionary: a stored JSON object as it stands, any other text under "text".
+QJsonObject client_body(const QString& body) {
+    const QJsonDocument doc = QJsonDocument::fromJson(body.toUtf8());
+    if (doc.isObject()) return doc.object();
+    return body.isEmpty() ? QJsonObject{} : QJsonObject{{"text", body}};
+}
+} // namespace
+
 void World::add_message(int account, const QString& kind, const QString& subject, const QString& body) {
     _state.messages.append({_state.next_id++, account, kind, subject, body, now(), false});
     if (push) push(account, "message", QJsonObject{{"kind", kind}, {"subject", subject}});
@@ -15,8 +34,9 @@ Reply World::messages(int account, int limit) {
         if (m->account == account)
             list.append(QJsonObject{{"id", m->id},
                                     {"kind", m->kind},
+                                    {"type", client_type(m->kind)},
                                     {"subject", m->subject},
-                                    {"body", m->body},
+                                    {"body", client_body(m->body)},
                                     {"created_at", iso(m->at_ms)},
                                     {"read", m->read}});
     return Reply::ok(list);

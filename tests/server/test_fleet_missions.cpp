@@ -31,6 +31,45 @@ class TestFleetMissions : public QObject {
     }
 
 private slots:
+    void recall_turns_a_fleet_once_and_reports_reach_the_mailbox_as_records() {
+        TestServer s;
+        const int a = s.world.account_of(s.sign_up("rufer"));
+        const int home = s.grow_fleet_base(a, 1);
+        QVERIFY(home);
+        World& w = s.world;
+        QVERIFY(s.order_and_wait(w.shipyard(a, home, "ship", "light_fighter", 2)));
+        const QJsonObject mine = w.overview(a, home).body["planet"].toObject();
+        const QJsonObject empty{{"galaxy", mine["galaxy"]}, {"system", mine["system"]}, {"position", 15}};
+        const QJsonObject one{{"light_fighter", 1}};
+
+        const Reply first = w.fleet_order(a, order(home, empty, "explore", one), true);
+        QCOMPARE(first.status, 200);
+        const int id = first.body["fleet"]["id"].toInt();
+        s.now += 2000;
+        const Reply recalled = w.fleet_recall(a, id);
+        QCOMPARE(recalled.status, 200);
+        QCOMPARE(recalled.body["fleet"]["state"].toString(), QString("returning"));
+        // Home again after the two seconds it flew out, never later than the way out.
+        QVERIFY(ms_of(recalled.body["fleet"]["return_at"]) <= s.now + 2000);
+        QCOMPARE(w.fleet_recall(a, id).status, 400);
+        QCOMPARE(w.fleet_recall(a, id + 1000).status, 404);
+        QCOMPARE(w.fleet_recall(a + 1, id).status, 404);
+
+        const Reply second = w.fleet_order(a, order(home, empty, "explore", one), true);
+        QCOMPARE(second.status, 200);
+        s.now = ms_of(second.body["fleet"]["arrive_at"]) + 1000;
+        w.advance();
+        const QJsonArray mail = w.messages(a, 50).body.toArray();
+        QCOMPARE(mail.size(), 1); // the recalled flight reports nothing
+        QCOMPARE(mail[0]["type"].toString(), QString("fleet"));
+        QVERIFY(mail[0]["body"].isObject());
+        QVERIFY(!mail[0]["body"]["text"].toString().isEmpty());
+        const int message = mail[0]["id"].toInt();
+        QCOMPARE(w.message_delete(a, message).status, 200);
+        QCOMPARE(w.message_delete(a, message).status, 404);
+        QCOMPARE(w.messages(a, 50).body.toArray().size(), 0);
+    }
+
     void missions_are_checked_previewed_and_flown() {
         TestServer s;
         const int a = s.world.account_of(s.sign_up("angreifer"));

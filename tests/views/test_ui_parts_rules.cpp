@@ -225,6 +225,9 @@ private slots:
         QCOMPARE(fleet_dialog_side(400), 8.0);
         QCOMPARE(fleet_dialog_side(1000), 190.0);
         QCOMPARE(fleet_dialog_side(1400), 290.0);
+        // A fixed width of 600: half the rest, never under 8.
+        QCOMPARE(fleet_dialog_side(1400, 600), 400.0);
+        QCOMPARE(fleet_dialog_side(610, 600), 8.0);
         QCOMPARE(emblem_radius(46), 12);
         QCOMPARE(emblem_radius(40), 11);
     }

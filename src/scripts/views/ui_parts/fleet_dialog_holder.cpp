@@ -17,7 +17,7 @@
 #include <QWidgetItem>
 #include <cmath>
 
-FleetDialogHolder::FleetDialogHolder() {
+FleetDialogHolder::FleetDialogHolder(double fixed_width) : _fixed_width(fixed_width) {
     setObjectName("fleet_dialog_holder");
 }
 
@@ -37,7 +37,7 @@ void FleetDialogHolder::place_dialog() {
     UI& ui = UI::instance();
     const double u = ui.unit_points();
     const double width = this->width() / u;
-    const double side = ui_parts_rules::fleet_dialog_side(width) * u;
+    const double side = ui_parts_rules::fleet_dialog_side(width, _fixed_width) * u;
     const double bottom = (8 + ui.safe_insets().bottom) * u;
     const int w = std::max(0, int(std::lround(this->width() - 2 * side)));
     // Its preferred height for that width, within its own limits.
@@ -74,7 +74,7 @@ bool FleetDialogHolder::event(QEvent* event) {
 }
 
 void UiParts::open_fleet_dialog(QWidget* host, const QJsonObject& target, const QString& owner,
-                                const QString& mission, const QString& attack_block) {
+                                const QString& mission, const QString& attack_block, double width) {
     if (!host || !host->window()->isVisible()) return;
     auto* dialog = ViewRegistry::create<FleetDialogView>(FleetDialogHolder::DIALOG_CLASS);
     if (!dialog) return; // no send-fleet dialog in this build: nothing opens
@@ -82,7 +82,7 @@ void UiParts::open_fleet_dialog(QWidget* host, const QJsonObject& target, const 
     const QJsonObject where{
         {"galaxy", int(at.galaxy)}, {"system", int(at.system)}, {"position", int(at.position)}};
     dialog->set_preset({where, owner, mission, attack_block});
-    auto* holder = new FleetDialogHolder;
+    auto* holder = new FleetDialogHolder(width);
     OverlayLayer::of(host)->add(holder, FleetDialogHolder::Z);
     holder->hold(dialog);
 }

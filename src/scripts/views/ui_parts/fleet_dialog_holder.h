@@ -15,7 +15,8 @@ public:
     static constexpr int Z = 3200;
     static constexpr const char* DIALOG_CLASS = "scripts/views/fleet_dialog";
 
-    FleetDialogHolder();
+    // `fixed_width` > 0 gives the dialog that width instead of the window-dependent one.
+    explicit FleetDialogHolder(double fixed_width = 0);
     // Takes the first dialog and anchors it.
     void hold(QWidget* dialog);
     QList<QWidget*> dialogs() const;
@@ -31,4 +32,5 @@ private:
     void place_dialog();
 
     QPointer<QWidget> _anchored;
+    double _fixed_width = 0;
 };

@@ -166,9 +166,11 @@ public:
     // Makes `control` a place the tutorial coach can point at (group `coach_anchor`, `coach_id`).
     static void coach_anchor(QObject* control, const QString& id);
     // Opens the send-fleet dialog for `target` (`galaxy`, `system`, `position`; 1 when missing) in
-    // its holder over the window; nothing when the host is gone or no dialog is registered.
+    // its holder over the window; nothing when the host is gone or no dialog is registered. A
+    // `width` above 0 fixes the dialog's width (canvas units) instead of the window-dependent one.
     static void open_fleet_dialog(QWidget* host, const QJsonObject& target, const QString& owner = {},
-                                  const QString& mission = "attack", const QString& attack_block = {});
+                                  const QString& mission = "attack", const QString& attack_block = {},
+                                  double width = 0);
     // A flat "[column:row:position]" button that opens the send-fleet dialog for `coords`.
     static KitButton* coord_button(const QJsonObject& coords, QWidget* host,
                                    const QString& mission = "attack",

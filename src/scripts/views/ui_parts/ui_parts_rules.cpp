@@ -227,8 +227,9 @@ int stepper_step(int repeat_count) {
     return 1;
 }
 
-double fleet_dialog_side(double window_width) {
-    return std::max(8.0, (window_width - std::clamp(0.62 * window_width, 600.0, 820.0)) / 2);
+double fleet_dialog_side(double window_width, double fixed_width) {
+    const double width = fixed_width > 0 ? fixed_width : std::clamp(0.62 * window_width, 600.0, 820.0);
+    return std::max(8.0, (window_width - width) / 2);
 }
 
 int emblem_radius(double width) {

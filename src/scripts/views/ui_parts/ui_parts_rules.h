@@ -143,8 +143,9 @@ constexpr double STEPPER_FIRST_REPEAT = 0.35; // seconds from the press to the f
 constexpr double STEPPER_REPEAT = 0.07;       // seconds between the later repeats
 // The step of the n-th repeat of a held stepper button (n counts from 1).
 int stepper_step(int repeat_count);
-// The side offsets of the send-fleet dialog in a window `window_width` wide.
-double fleet_dialog_side(double window_width);
+// The side offsets of the send-fleet dialog in a window `window_width` wide; a `fixed_width` above 0
+// replaces the dialog width of 0.62 of the window kept within 600 to 820.
+double fleet_dialog_side(double window_width, double fixed_width = 0);
 // Corner radius of an Emblem badge `width` wide.
 int emblem_radius(double width);
 

@@ -1,0 +1,13 @@
+# The fleets console: its rules, the console against a canned server and end to end against the
+# local game server.
+orbanel_add_test(NAME test_fleet_console_rules SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fleet_console_rules.cpp
+  LIBS orbanel_galaxy_views)
+orbanel_add_test(NAME test_fleet_view SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fleet_view.cpp
+  LIBS orbanel_shell_test_support)
+orbanel_add_test(NAME test_fleet_view_e2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fleet_view_e2e.cpp
+  LIBS orbanel_shell_test_support)
+target_compile_definitions(test_fleet_view_e2e PRIVATE ORBANEL_SERVER="$<TARGET_FILE:orbanel-server>")
+add_dependencies(test_fleet_view_e2e orbanel-server)
+foreach(t test_fleet_view test_fleet_view_e2e)
+  target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR}/tests/shell)
+endforeach()
