@@ -252,6 +252,9 @@ private slots:
         FrameLoop::instance().step(20); // the glide ends
         synthetic_pointer::tap(window.get(), centre_of(rows[0], window.get()));
         QCOMPARE(sheets.last()[0].toString(), QString("metal_mine"));
+        QVERIFY(view->sheet());
+        view->close_sheet();
+        FrameLoop::instance().step(2);
         synthetic_pointer::tap(window.get(), centre_of(rows[2], window.get()));
         QCOMPARE(tabs.last()[0].toString(), QString("research"));
         synthetic_pointer::tap(window.get(), centre_of(rows[3], window.get()));
