@@ -167,6 +167,7 @@ private slots:
         QCOMPARE(text(content(view), "levels"), QString("Stufe 5 → 6"));
         QCOMPARE(content(view)->findChildren<KitPanel*>("job_box").size(), 0);
 
+        FrameLoop::instance().step(30);
         QCOMPARE(save_shot(window.get(), "building_sheet_multi_390x844.png"), pixel_size(window.get()));
         window->resize(1280, 800);
         view->setGeometry(window->rect());
