@@ -223,6 +223,7 @@ private slots:
         QVERIFY(sheet->findChildren<QObject*>("jump_button").isEmpty()); // level 0
         view->_open_sheet("shipyard");
         QCOMPARE(texts(content(view), "jump_button"), QStringList{"Zur Werft"});
+        FrameLoop::instance().step(30);
         QCOMPARE(save_shot(window.get(), "building_sheet_single_1280x800.png"), pixel_size(window.get()));
 
         // An unknown key opens nothing and frees the open sheet.

@@ -216,6 +216,7 @@ QWidget* BuildingSheet::_strand_tabs(const QList<int>& strands, const QList<QJso
         ui.set_fixed_size(b, 118, 38);
         ui.set_font_size(b, 13);
         b->setEnabled(!shown);
+        if (shown) b->set_text_color(KitButton::Disabled, UI::ACCENT);
         connect(b, &QAbstractButton::clicked, this, [view, key = _key, i = tab.index] {
             if (view) view->_open_sheet(key, i);
         });
