@@ -436,7 +436,7 @@ QCoro::Task<> BuildingSheet::_upgrade() {
     }
     emit gs.notice(QString("%1 wird ausgebaut").arg(gs.display_name(key)), UI::OK);
     const bool keep = UI::instance().keep_sheet("building", multi);
-    if (!keep && self && view) view->close_sheet();
+    if (!keep && self && view && view->sheet() && view->sheet()->isAncestorOf(self)) view->close_sheet();
     co_await gs.refresh();
     if (keep && view) view->_refresh_sheet();
 }
