@@ -85,7 +85,9 @@ private slots:
     void cancelling_a_level_takes_its_later_levels_and_refunds_them() {
         auto world = make_world(1.0);
         const int account = sign_up(*world, "storno");
-        const auto order = [&](const char* key) { return world->build(account, 0, key, 0).body["item"]["id"].toInt(); };
+        const auto order = [&](const char* key) {
+            return world->build(account, 0, key, 0).body["item"]["id"].toInt();
+        };
         const auto state = [&] { return world->overview(account, 0).body.toObject(); };
         const auto stock = [&](const char* r) {
             return state()["planet"].toObject()["resources"].toObject()[r].toDouble();

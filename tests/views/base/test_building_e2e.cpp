@@ -58,21 +58,24 @@ class TestBuildingEndToEnd : public QObject {
         base->_open_sheet(key);
         BuildingSheet* sheet = sheet_of(base);
         if (!sheet || !sheet->upgrade_button() || !sheet->upgrade_button()->isEnabled()) {
-            qWarning() << "no order possible for" << key << (sheet && sheet->upgrade_button()
-                                                                  ? sheet->upgrade_button()->text()
-                                                                  : QString("no button"));
+            qWarning() << "no order possible for" << key
+                       << (sheet && sheet->upgrade_button() ? sheet->upgrade_button()->text()
+                                                            : QString("no button"));
             return {};
         }
         const QString time_text = label(sheet, "build_time");
-        const QString metal = sheet->findChild<QWidget*>("cost_metal")->findChild<KitLabel*>("amount")->text();
+        const QString metal =
+            sheet->findChild<QWidget*>("cost_metal")->findChild<KitLabel*>("amount")->text();
         const int jobs = int(GameState::instance().active_queue("building").size());
         sheet->upgrade_button()->click();
-        if (!QTest::qWaitFor([&] { return GameState::instance().active_queue("building").size() > jobs; }, 10000))
+        if (!QTest::qWaitFor([&] { return GameState::instance().active_queue("building").size() > jobs; },
+                             10000))
             return {};
         const QJsonObject job = GameState::instance().active_queue("building").last();
         const QJsonObject cost = jobj(job, "cost");
         const double server_seconds = jnum(job, "unit_seconds") * TIME_SCALE;
-        const double sheet_seconds = building_effect_rules::build_seconds(cost, BuildingSheet::effect_inputs());
+        const double sheet_seconds =
+            building_effect_rules::build_seconds(cost, BuildingSheet::effect_inputs());
         [&] {
             QCOMPARE(metal, UI::fmt_number(jnum(cost, "metal")));
             QVERIFY2(std::abs(server_seconds - sheet_seconds) <= TIME_GRAIN,
@@ -141,7 +144,8 @@ private slots:
         base->_open_sheet("metal_storage");
         const QString storage_gain = label(sheet_of(base), "gain");
         const double cap = jnum(jobj(gs.planet, "storage"), "metal");
-        QVERIFY2(storage_gain.startsWith(QString("Lager: %1 → ").arg(UI::fmt_number(cap))), qPrintable(storage_gain));
+        QVERIFY2(storage_gain.startsWith(QString("Lager: %1 → ").arg(UI::fmt_number(cap))),
+                 qPrintable(storage_gain));
 
         // Solar plant: the energy after the level.
         const int solar = gs.building_level("solar_plant");

@@ -64,7 +64,8 @@ private slots:
         ber::Inputs built = at_speed(2);
         built.robotics = 2;
         built.nanite = 1;
-        QCOMPARE(ber::build_seconds({{"metal", 15000}, {"crystal", 0}}, built), 15000 * 3600.0 / (2500 * 3 * 2 * 2));
+        QCOMPARE(ber::build_seconds({{"metal", 15000}, {"crystal", 0}}, built),
+                 15000 * 3600.0 / (2500 * 3 * 2 * 2));
     }
 
     void texts_by_key() {
@@ -78,7 +79,8 @@ private slots:
             {"robotics_factory", 0, "Bauzeit sinkt auf 50% der Grunddauer", "Bauzeit 100 % der Grunddauer"},
             {"robotics_factory", 2, "Bauzeit sinkt auf 25% der Grunddauer", "Bauzeit 33 % der Grunddauer"},
             {"nanite_factory", 3, "Halbiert die Bauzeit zusätzlich", "Bauzeit zusätzlich auf 12 %"},
-            {"research_lab", 1, "Forschungszeit sinkt auf 33% der Grunddauer", "Forschungszeit 50 % der Grunddauer"},
+            {"research_lab", 1, "Forschungszeit sinkt auf 33% der Grunddauer",
+             "Forschungszeit 50 % der Grunddauer"},
             {"university", 7, "", "Forschungszeit zusätzlich auf 10 %"},
             {"shipyard", 4, "Schiffsbau wird schneller und schaltet neue Baupläne frei",
              "Schiffsbauzeit 20 % der Grunddauer"},
@@ -100,7 +102,8 @@ private slots:
             if (c.gain) QCOMPARE(ber::effect_text(c.key, c.level, in), QString(c.gain));
             QCOMPARE(ber::level_effect(c.key, c.level, in), QString(c.yield));
         }
-        QVERIFY(ber::effect_text("trade_office", 0, in).endsWith("je Rohstoff  ·  Lieferungen 30 % schneller"));
+        QVERIFY(
+            ber::effect_text("trade_office", 0, in).endsWith("je Rohstoff  ·  Lieferungen 30 % schneller"));
     }
 
     void level_range_and_factor() {
@@ -125,10 +128,13 @@ private slots:
         QCOMPARE(tabs[0].text, QString("1 · Stufe 20"));
         QCOMPARE(tabs[1].text, QString("2 · Stufe 4 ⏳"));
         QCOMPARE(tabs[2].text, QString("+ Strang 3"));
-        QCOMPARE(bsr::strands_summary(strands, 3),
-                 QString("2 von 3 Strängen · Gesamtstufe 24 · der Ertrag ist die Summe, jede Stufe belegt ein Feld"));
+        QCOMPARE(
+            bsr::strands_summary(strands, 3),
+            QString(
+                "2 von 3 Strängen · Gesamtstufe 24 · der Ertrag ist die Summe, jede Stufe belegt ein Feld"));
         QCOMPARE(bsr::strand_tabs(strands, 2, {}).size(), 2);
-        QCOMPARE(bsr::strands_summary(strands, 2), QString("2 von 2 Strängen · Gesamtstufe 24 · der Ertrag ist die Summe"));
+        QCOMPARE(bsr::strands_summary(strands, 2),
+                 QString("2 von 2 Strängen · Gesamtstufe 24 · der Ertrag ist die Summe"));
         // Strand choice: clamped to the known strands and one more, within the slots.
         QCOMPARE(bsr::fix_strand(7, true, 2, 3), 2);
         QCOMPARE(bsr::fix_strand(7, true, 2, 2), 1);

@@ -139,8 +139,10 @@ private slots:
         QCOMPARE(text(sheet, "levels"), QString("Stufe 0 → 1"));
         QCOMPARE(sheet->upgrade_button()->text(), QString("Strang 3 eröffnen (Stufe 1)"));
         QCOMPARE(texts(sheet, "strand_tab"), (QStringList{"1 · Stufe 20", "2 · Stufe 4 ⏳", "+ Strang 3"}));
-        QCOMPARE(text(sheet, "strand_summary"),
-                 QString("2 von 3 Strängen · Gesamtstufe 24 · der Ertrag ist die Summe, jede Stufe belegt ein Feld"));
+        QCOMPARE(
+            text(sheet, "strand_summary"),
+            QString(
+                "2 von 3 Strängen · Gesamtstufe 24 · der Ertrag ist die Summe, jede Stufe belegt ein Feld"));
 
         // The tab of strand 2 opens its sheet with the job on it.
         WallClock::set(NOW);
@@ -178,13 +180,14 @@ private slots:
     void two_jobs_and_the_box_that_refreshes_once() {
         BaseView* view = nullptr;
         auto window = make({390, 844}, &view);
-        set_state(planet(), {job("metal_mine", 0, 21, NOW - 2, NOW + 3, 1), job("metal_mine", 0, 22, NOW + 3, NOW + 9, 2)});
+        set_state(planet(), {job("metal_mine", 0, 21, NOW - 2, NOW + 3, 1),
+                             job("metal_mine", 0, 22, NOW + 3, NOW + 9, 2)});
         WallClock::set(NOW);
         view->_open_sheet("metal_mine");
         BuildingSheet* sheet = content(view);
         QCOMPARE(text(sheet, "levels"), QString("Stufe 20 → 23"));
         QCOMPARE(texts(sheet, "job_cancel"), (QStringList{"Abbrechen inkl. Folgestufen · volle Erstattung",
-                                                           "Abbrechen · volle Erstattung"}));
+                                                          "Abbrechen · volle Erstattung"}));
         QCOMPARE(texts(sheet, "job_clock"), (QStringList{"3s", "wartet"}));
         QVERIFY(sheet->findChildren<QObject*>("strand_tabs").isEmpty());
         QSignalSpy finished(sheet, &BuildingSheet::job_finished);
@@ -216,7 +219,8 @@ private slots:
         set_state(planet());
         view->_open_sheet("nanite_factory");
         sheet = content(view);
-        QVERIFY2(text(sheet, "missing").startsWith("Benötigt: ") && text(sheet, "missing").endsWith(" Stufe 10"),
+        QVERIFY2(text(sheet, "missing").startsWith("Benötigt: ") &&
+                     text(sheet, "missing").endsWith(" Stufe 10"),
                  qPrintable(text(sheet, "missing")));
         QVERIFY(!sheet->upgrade_button()->isEnabled());
         QCOMPARE(sheet->upgrade_button()->text(), QString("Ausbauen auf Stufe 1"));
@@ -283,7 +287,8 @@ private slots:
         QCOMPARE(save_shot(window.get(), "levels_table_390x844.png"), pixel_size(window.get()));
 
         // A building with a highest level lists exactly its levels.
-        view->_open_building_levels("terraformer", GameState::instance().definition("buildings", "terraformer"));
+        view->_open_building_levels("terraformer",
+                                    GameState::instance().definition("buildings", "terraformer"));
         table = view->sheet()->findChild<LevelsTable*>();
         QCOMPARE(table->findChildren<KitPanel*>("level_row").size(), 4);
         QCOMPARE(text(table, "limit"), QString("Höchststufe: 4"));

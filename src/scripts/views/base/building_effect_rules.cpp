@@ -31,8 +31,9 @@ QString arrow(const char* format, double from, double to) {
 } // namespace
 
 double build_seconds(const QJsonObject& cost, const Inputs& in) {
-    const double hours = (cost["metal"].toDouble() + cost["crystal"].toDouble()) /
-                         (2500.0 * (1 + in.robotics) * std::pow(2.0, in.nanite) * std::max(in.universe, 0.001));
+    const double hours =
+        (cost["metal"].toDouble() + cost["crystal"].toDouble()) /
+        (2500.0 * (1 + in.robotics) * std::pow(2.0, in.nanite) * std::max(in.universe, 0.001));
     return std::max(hours * 3600.0 * in.fast_build, 1.0);
 }
 
@@ -62,19 +63,25 @@ int strands(int n) {
 
 QString effect_text(const QString& key, int l, const Inputs& in) {
     if (key == "metal_mine")
-        return arrow("Förderung: %1 → %2 Metall/Stunde", mine_output(30, 30, l, in), mine_output(30, 30, l + 1, in));
+        return arrow("Förderung: %1 → %2 Metall/Stunde", mine_output(30, 30, l, in),
+                     mine_output(30, 30, l + 1, in));
     if (key == "crystal_mine")
         return arrow("Förderung: %1 → %2 Kristall/Stunde", mine_output(20, 15, l, in),
                      mine_output(20, 15, l + 1, in));
     if (key == "deuterium_synth")
         return arrow("Förderung: %1 → %2 Deuterium/Stunde", synth_output(l, in), synth_output(l + 1, in));
     if (key == "solar_plant")
-        return QString("Energie: %1 → %2").arg(whole(solar_energy(l, in))).arg(whole(solar_energy(l + 1, in)));
+        return QString("Energie: %1 → %2")
+            .arg(whole(solar_energy(l, in)))
+            .arg(whole(solar_energy(l + 1, in)));
     if (key == "geo_power" || key == "wind_power")
-        return QString("Energie: %1 → %2").arg(whole(plant_energy(l, in))).arg(whole(plant_energy(l + 1, in)));
+        return QString("Energie: %1 → %2")
+            .arg(whole(plant_energy(l, in)))
+            .arg(whole(plant_energy(l + 1, in)));
     if (key == "metal_storage" || key == "crystal_storage" || key == "deuterium_tank")
         return arrow("Lager: %1 → %2", storage_capacity(l, in), storage_capacity(l + 1, in));
-    if (key == "robotics_factory") return QString("Bauzeit sinkt auf %1% der Grunddauer").arg(whole(100.0 / (l + 2)));
+    if (key == "robotics_factory")
+        return QString("Bauzeit sinkt auf %1% der Grunddauer").arg(whole(100.0 / (l + 2)));
     if (key == "nanite_factory") return "Halbiert die Bauzeit zusätzlich";
     if (key == "research_lab")
         return QString("Forschungszeit sinkt auf %1% der Grunddauer").arg(whole(100.0 / (l + 2)));
@@ -96,19 +103,24 @@ QString level_effect(const QString& key, int n, const Inputs& in) {
     if (key == "crystal_mine") return QString("Förderung %1 Kristall/h").arg(num(mine_output(20, 15, n, in)));
     if (key == "deuterium_synth") return QString("Förderung %1 Deuterium/h").arg(num(synth_output(n, in)));
     if (key == "solar_plant") return QString("Energie %1").arg(whole(solar_energy(n, in)));
-    if (key == "geo_power" || key == "wind_power") return QString("Energie %1").arg(whole(plant_energy(n, in)));
+    if (key == "geo_power" || key == "wind_power")
+        return QString("Energie %1").arg(whole(plant_energy(n, in)));
     if (key == "metal_storage" || key == "crystal_storage" || key == "deuterium_tank")
         return QString("Lagerraum %1").arg(num(storage_capacity(n, in)));
     if (key == "robotics_factory") return QString("Bauzeit %1 % der Grunddauer").arg(whole(100.0 / (n + 1)));
-    if (key == "nanite_factory") return QString("Bauzeit zusätzlich auf %1 %").arg(whole(100.0 / std::pow(2.0, n)));
-    if (key == "research_lab") return QString("Forschungszeit %1 % der Grunddauer").arg(whole(100.0 / (n + 1)));
-    if (key == "university") return QString("Forschungszeit zusätzlich auf %1 %").arg(std::max(6 - n, 1) * 10);
+    if (key == "nanite_factory")
+        return QString("Bauzeit zusätzlich auf %1 %").arg(whole(100.0 / std::pow(2.0, n)));
+    if (key == "research_lab")
+        return QString("Forschungszeit %1 % der Grunddauer").arg(whole(100.0 / (n + 1)));
+    if (key == "university")
+        return QString("Forschungszeit zusätzlich auf %1 %").arg(std::max(6 - n, 1) * 10);
     if (key == "shipyard") return QString("Schiffsbauzeit %1 % der Grunddauer").arg(whole(100.0 / (n + 1)));
     if (key == "industrial_complex") return QString("%1 Förderstränge je Mine und Kraftwerk").arg(strands(n));
     if (key == "trade_office") return QString("%1 eigene Handelsangebote").arg(2 * n);
     if (key == "terraformer") return QString("+%1 Baufelder").arg(5 * n);
     if (key == "senate") return QString("Allianz mit bis zu %1 Mitgliedern").arg(5 + 5 * n);
-    if (key == "recycling_plant") return QString("Erstattung %1 % beim Einschmelzen").arg(std::min(70 + 2 * n, 90));
+    if (key == "recycling_plant")
+        return QString("Erstattung %1 % beim Einschmelzen").arg(std::min(70 + 2 * n, 90));
     return {};
 }
 
@@ -118,9 +130,10 @@ LevelRange level_range(int current, qint64 max_level) {
 }
 
 QString factor_text(double factor) {
-    return QString::asprintf("Dieses Gebäude hat keine Höchststufe — die Grenze setzt der Preis: je Stufe das "
-                             "%.2f-Fache.",
-                             factor);
+    return QString::asprintf(
+        "Dieses Gebäude hat keine Höchststufe — die Grenze setzt der Preis: je Stufe das "
+        "%.2f-Fache.",
+        factor);
 }
 
 } // namespace building_effect_rules

@@ -124,7 +124,8 @@ void BuildingSheet::_build(const QJsonObject& definition) {
     ui.set_spacing(col, 8);
 
     auto* head = new QHBoxLayout;
-    KitLabel* title = wrapped(_multi ? QString("%1  ·  Strang %2").arg(name).arg(_strand + 1) : name, 20, UI::TEXT);
+    KitLabel* title =
+        wrapped(_multi ? QString("%1  ·  Strang %2").arg(name).arg(_strand + 1) : name, 20, UI::TEXT);
     title->setObjectName("title");
     head->addWidget(title, 1);
     KitLabel* levels = ui.make_label(QString("Stufe %1 → %2").arg(level).arg(next), 15, UI::ACCENT);
@@ -249,7 +250,9 @@ QWidget* BuildingSheet::_picture_area(int level, bool working) {
     }
     const QString v = base_rules::model_variant(_key, level);
     QStringList paths;
-    if (!v.isEmpty()) paths << QString("buildings/bld_%1%2_lg.png").arg(_key, v) << QString("buildings/bld_%1%2.png").arg(_key, v);
+    if (!v.isEmpty())
+        paths << QString("buildings/bld_%1%2_lg.png").arg(_key, v)
+              << QString("buildings/bld_%1%2.png").arg(_key, v);
     paths << QString("buildings/bld_%1_lg.png").arg(_key) << QString("buildings/bld_%1_256.png").arg(_key)
           << QString("buildings/bld_%1.png").arg(_key);
     QImage picture;
@@ -356,8 +359,8 @@ QWidget* BuildingSheet::_job_box(const QJsonObject& job, int level, bool has_fol
     auto* box = new KitPanel(ui.panel_style(UI::BG_PANEL, JOB_BORDER));
     box->setObjectName("job_box");
     auto* head = new QHBoxLayout;
-    KitLabel* title =
-        ui.make_label(QString("Ausbau auf Stufe %1").arg(jint(job, "target_level", level + 1)), 14, UI::ENERGY);
+    KitLabel* title = ui.make_label(QString("Ausbau auf Stufe %1").arg(jint(job, "target_level", level + 1)),
+                                    14, UI::ENERGY);
     title->setObjectName("job_title");
     head->addWidget(title, 1);
     KitLabel* clock = ui.make_label({}, 14, UI::ENERGY);
@@ -367,9 +370,9 @@ QWidget* BuildingSheet::_job_box(const QJsonObject& job, int level, bool has_fol
     auto* bar = new ThinBar(0, UI::ENERGY, 3);
     bar->setObjectName("job_bar");
     box->column()->addWidget(bar);
-    KitButton* cancel = UiParts::_flat_button(
-        has_followers ? "Abbrechen inkl. Folgestufen · volle Erstattung" : "Abbrechen · volle Erstattung", 12,
-        UI::DANGER);
+    KitButton* cancel = UiParts::_flat_button(has_followers ? "Abbrechen inkl. Folgestufen · volle Erstattung"
+                                                            : "Abbrechen · volle Erstattung",
+                                              12, UI::DANGER);
     cancel->setObjectName("job_cancel");
     const int id = int(jint(job, "id"));
     connect(cancel, &QAbstractButton::clicked, this, [this, id] { _cancel(id); });
@@ -399,17 +402,19 @@ QWidget* BuildingSheet::_full_panel(qint64 max_level) {
     auto* panel = new KitPanel(ui.panel_style());
     panel->setObjectName("full_panel");
     panel->column()->addWidget(ui.make_label("Voll ausgebaut", 16, UI::OK));
-    panel->column()->addWidget(wrapped(QString("Stufe %1 ist die Höchststufe dieses Gebäudes.").arg(max_level), 13,
-                                       UI::TEXT_DIM));
+    panel->column()->addWidget(
+        wrapped(QString("Stufe %1 ist die Höchststufe dieses Gebäudes.").arg(max_level), 13, UI::TEXT_DIM));
     return panel;
 }
 
-KitButton* BuildingSheet::_make_upgrade(const QJsonObject& cost, const QJsonObject& definition, int level, int next) {
+KitButton* BuildingSheet::_make_upgrade(const QJsonObject& cost, const QJsonObject& definition, int level,
+                                        int next) {
     UI& ui = UI::instance();
     GameState& gs = GameState::instance();
     const bool queue_full = gs.active_queue("building").size() >= gs.queue_slots();
     const bool missing = !gs.missing_requirements(CatalogueEntry::read(definition).requirements).isEmpty();
-    KitButton* b = ui.make_button(bsr::upgrade_text(queue_full, level, _strand, next), UI::ACCENT, "ui_confirm");
+    KitButton* b =
+        ui.make_button(bsr::upgrade_text(queue_full, level, _strand, next), UI::ACCENT, "ui_confirm");
     b->setObjectName("upgrade_button");
     ui.set_min_height(b, 44);
     b->setEnabled(!queue_full && !missing && gs.can_afford(cost));

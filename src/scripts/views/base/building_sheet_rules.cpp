@@ -33,7 +33,8 @@ QList<StrandTab> strand_tabs(const QList<int>& strands, int slot_count, const QS
     QList<StrandTab> tabs;
     for (int i = 0; i < tab_count(strands, slot_count); ++i) {
         const int level = i < strands.size() ? strands[i] : 0;
-        QString text = level > 0 ? QString("%1 · Stufe %2").arg(i + 1).arg(level) : QString("+ Strang %1").arg(i + 1);
+        QString text =
+            level > 0 ? QString("%1 · Stufe %2").arg(i + 1).arg(level) : QString("+ Strang %1").arg(i + 1);
         if (working.contains(i)) text += " ⏳";
         tabs.append({i, text});
     }
@@ -45,7 +46,10 @@ QString strands_summary(const QList<int>& strands, int slot_count) {
     for (int i = 0; i < tab_count(strands, slot_count) && i < strands.size(); ++i)
         total += strands[i];
     const int open = opened(strands);
-    QString text = QString("%1 von %2 Strängen · Gesamtstufe %3 · der Ertrag ist die Summe").arg(open).arg(slot_count).arg(total);
+    QString text = QString("%1 von %2 Strängen · Gesamtstufe %3 · der Ertrag ist die Summe")
+                       .arg(open)
+                       .arg(slot_count)
+                       .arg(total);
     if (open < slot_count) text += ", jede Stufe belegt ein Feld";
     return text;
 }
@@ -59,9 +63,11 @@ QString upgrade_text(bool queue_full, int strand_level, int strand, int next_lev
 QString climate_text(const QString& key, double deuterium_factor, double energy_factor) {
     const auto comma = [](double f) { return QString::asprintf("%.2f", f).replace('.', ','); };
     if (key == "deuterium_synth" && deuterium_factor > 0)
-        return QString("Klima dieser Welt ×%1 — kalte Planeten fördern mehr Deuterium.").arg(comma(deuterium_factor));
+        return QString("Klima dieser Welt ×%1 — kalte Planeten fördern mehr Deuterium.")
+            .arg(comma(deuterium_factor));
     if (key == "solar_plant" && energy_factor > 0)
-        return QString("Sonnenlage dieser Welt ×%1 — warme Planeten liefern mehr Energie.").arg(comma(energy_factor));
+        return QString("Sonnenlage dieser Welt ×%1 — warme Planeten liefern mehr Energie.")
+            .arg(comma(energy_factor));
     return {};
 }
 
@@ -79,8 +85,8 @@ FrameRect live_frame(int sheet_width, int frame) {
 
 JobClock job_clock(double now, double start, double finish) {
     if (now < start) return {"wartet", 0, false};
-    return {ui_format::fmt_duration(finish - now), std::clamp((now - start) / std::max(finish - start, 1.0), 0.02, 1.0),
-            now >= finish};
+    return {ui_format::fmt_duration(finish - now),
+            std::clamp((now - start) / std::max(finish - start, 1.0), 0.02, 1.0), now >= finish};
 }
 
 } // namespace building_sheet_rules

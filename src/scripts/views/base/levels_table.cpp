@@ -42,7 +42,8 @@ LevelsTable::LevelsTable(BaseView* view, const QString& key, const QJsonObject& 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(col, 6);
-    KitLabel* title = wrapped(QString("%1 — alle Stufen").arg(def.name.isEmpty() ? key : def.name), 19, UI::ACCENT);
+    KitLabel* title =
+        wrapped(QString("%1 — alle Stufen").arg(def.name.isEmpty() ? key : def.name), 19, UI::ACCENT);
     title->setObjectName("title");
     col->addWidget(title);
     col->addWidget(wrapped(QString("Bauzeiten mit deiner aktuellen Infrastruktur (Robotik %1, Naniten %2).")
@@ -84,15 +85,18 @@ QWidget* LevelsTable::_row(int n, int current, const QJsonObject& definition) {
         panel->setGraphicsEffect(fade);
     }
     auto* row = new QHBoxLayout;
-    KitLabel* name = ui.make_label(QString("Stufe %1").arg(n), 14, n <= current ? UI::OK : next ? UI::ACCENT : UI::TEXT);
+    KitLabel* name = ui.make_label(QString("Stufe %1").arg(n), 14,
+                                   n <= current ? UI::OK
+                                   : next       ? UI::ACCENT
+                                                : UI::TEXT);
     name->setObjectName("level_name");
     ui.set_min_width(name, 66);
     row->addWidget(name, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     ui.set_spacing(texts, 2);
     texts->addWidget(UiParts::cost_row(cost, false));
-    KitLabel* time = ui.make_label(QString("Bauzeit: %1").arg(UI::fmt_duration(ber::build_seconds(cost, in))), 12,
-                                   UI::ENERGY);
+    KitLabel* time = ui.make_label(QString("Bauzeit: %1").arg(UI::fmt_duration(ber::build_seconds(cost, in))),
+                                   12, UI::ENERGY);
     time->setObjectName("level_time");
     texts->addWidget(time);
     if (const QString yield = ber::level_effect(_key, n, in); !yield.isEmpty()) {
