@@ -261,10 +261,7 @@ void World::finish_job(Job& job, int units) {
                          {"item_key", job.key},
                          {"finished", finished},
                          {"planet_id", job.planet}});
-    progress(job.account,
-             job.kind == "ship"      ? "fleet_total"
-             : job.kind == "defense" ? "defense_total"
-                                     : QString(),
+    progress(job.account, job.kind == "ship" ? "fleet_total" : job.kind == "defense" ? "defense_total" : QString(),
              job.kind == "ship" || job.kind == "defense" ? units : 0);
 }
 
