@@ -153,12 +153,22 @@ Reply World::cancel_queue(int account, int item_id) {
     for (qsizetype i = 0; i < _state.jobs.size(); ++i) {
         Job& j = _state.jobs[i];
         if (j.id != item_id || j.account != account) continue;
-        if (Planet* p = own_planet(account, j.planet)) {
-            const double share = j.amount > 0 ? double(j.amount - j.done) / j.amount : 1.0;
-            refund(*p, j.cost, share);
+        const Job cancelled = j;
+        // A building level takes the later levels of its strand with it: they build on it.
+        const auto goes = [&cancelled](const Job& o) {
+            if (o.id == cancelled.id) return true;
+            return cancelled.kind == "building" && o.kind == "building" && o.planet == cancelled.planet &&
+                   o.key == cancelled.key && o.strand == cancelled.strand &&
+                   o.target_level > cancelled.target_level;
+        };
+        Planet* p = own_planet(account, cancelled.planet);
+        for (const Job& o : _state.jobs) {
+            if (!p || !goes(o)) continue;
+            const double share = o.amount > 0 ? double(o.amount - o.done) / o.amount : 1.0;
+            refund(*p, o.cost, share);
         }
-        const Job removed = _state.jobs.takeAt(i);
-        schedule(queue_of(removed));
+        _state.jobs.removeIf(goes);
+        schedule(queue_of(cancelled));
         return Reply::ok(QJsonObject{{"ok", true}});
     }
     return Reply::error(404, "Auftrag nicht gefunden");

@@ -82,6 +82,32 @@ private slots:
         }
     }
 
+    void cancelling_a_level_takes_its_later_levels_and_refunds_them() {
+        auto world = make_world(1.0);
+        const int account = sign_up(*world, "storno");
+        const auto order = [&](const char* key) {
+            return world->build(account, 0, key, 0).body["item"]["id"].toInt();
+        };
+        const auto state = [&] { return world->overview(account, 0).body.toObject(); };
+        const auto stock = [&](const char* r) {
+            return state()["planet"].toObject()["resources"].toObject()[r].toDouble();
+        };
+        const int first = order("solar_plant");
+        QVERIFY(order("solar_plant") > first);
+        QCOMPARE(world->cancel_queue(account, first).status, 200);
+        QCOMPARE(state()["queue"].toArray().size(), 0);
+        QCOMPARE(stock("metal"), 500.0);
+        QCOMPARE(stock("crystal"), 500.0);
+        QCOMPARE(world->cancel_queue(account, first).status, 404);
+        // Another building's level stays, and so does its cost.
+        QVERIFY(order("metal_mine") > 0);
+        QCOMPARE(world->cancel_queue(account, order("solar_plant")).status, 200);
+        const QJsonArray queue = state()["queue"].toArray();
+        QCOMPARE(queue.size(), 1);
+        QCOMPARE(queue[0]["item_key"].toString(), QString("metal_mine"));
+        QCOMPARE(stock("metal"), 440.0);
+    }
+
     void stocks_grow_with_production_up_to_storage() {
         auto world = make_world(1.0);
         const int account = sign_up(*world, "lager");

@@ -36,6 +36,9 @@ PlanetRecord PlanetRecord::read(const QJsonObject& o) {
     p.storage = StorageCaps::read(jobj(o, "storage"));
     p.production = PlanetProduction::read(jobj(o, "production"));
     p.strand_slots = std::max(1, int(jint(o, "strand_slots", 1)));
+    p.temp_max = jnum(o, "temp_max", p.temp_max);
+    p.deuterium_factor = jnum(o, "deuterium_factor");
+    p.energy_factor = jnum(o, "energy_factor");
     p._buildings = jobj(o, "buildings");
     p._ships = jobj(o, "ships");
     p._defenses = jobj(o, "defenses");

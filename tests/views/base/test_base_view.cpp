@@ -218,6 +218,9 @@ private slots:
         synthetic_pointer::tap(window.get(), at);
         QCOMPARE(sheets.size(), 1);
         QCOMPARE(sheets[0][0].toString(), QString("metal_mine"));
+        QVERIFY(view->sheet());
+        view->close_sheet();
+        FrameLoop::instance().step(2);
         const QPointF before = view->camera().offset;
         synthetic_pointer::drag(window.get(), at, at + QPointF(-60, 40));
         QCOMPARE(sheets.size(), 1);
@@ -249,6 +252,9 @@ private slots:
         FrameLoop::instance().step(20); // the glide ends
         synthetic_pointer::tap(window.get(), centre_of(rows[0], window.get()));
         QCOMPARE(sheets.last()[0].toString(), QString("metal_mine"));
+        QVERIFY(view->sheet());
+        view->close_sheet();
+        FrameLoop::instance().step(2);
         synthetic_pointer::tap(window.get(), centre_of(rows[2], window.get()));
         QCOMPARE(tabs.last()[0].toString(), QString("research"));
         synthetic_pointer::tap(window.get(), centre_of(rows[3], window.get()));

@@ -1,6 +1,7 @@
 #include "base_view.h"
 
 #include "api.h"
+#include "building_sheet.h"
 #include "frame_loop.h"
 #include "frame_timer.h"
 #include "game_state.h"
@@ -8,6 +9,7 @@
 #include "kit_label.h"
 #include "kit_openers.h"
 #include "kit_panel.h"
+#include "levels_table.h"
 #include "resources.h"
 #include "ui.h"
 #include "ui_parts.h"
@@ -209,6 +211,7 @@ void BaseView::_refresh() {
     _rebuild_queue_bar();
     _rebuild_arrival_bar();
     _layout_slots();
+    _sheet_follow_state();
 }
 
 void BaseView::_set_surface(const QString& surface) {
@@ -419,9 +422,37 @@ void BaseView::_frame_above_sheet() {
 
 // ---- Sheets and the tasks chip -----------------------------------------------------------------
 
+void BaseView::close_sheet() {
+    if (!_sheet) return;
+    _sheet->hide();
+    _sheet->deleteLater();
+    _sheet = nullptr;
+}
+
 void BaseView::_open_sheet(const QString& key, int strand) {
-    // The building sheet builds on this: until then a tap announces the key only.
     emit sheet_requested(key, strand);
+    close_sheet();
+    BuildingSheet* content = BuildingSheet::make(this, key, strand);
+    if (!content) return;
+    _sheet_key = key;
+    _sheet_strand = content->strand();
+    _sheet_stamp = content->stamp();
+    set_sheet(UiParts::open_sheet(this, content));
+    _bind_sheet_focus(key);
+}
+
+void BaseView::_open_building_levels(const QString& key, const QJsonObject& definition) {
+    close_sheet();
+    set_sheet(UiParts::open_sheet(this, new LevelsTable(this, key, definition)));
+}
+
+void BaseView::_refresh_sheet() {
+    if (_sheet && !_sheet_key.isEmpty()) _open_sheet(_sheet_key, _sheet_strand);
+}
+
+void BaseView::_sheet_follow_state() {
+    if (!_sheet || _sheet_key.isEmpty()) return;
+    if (BuildingSheet::current_stamp(_sheet_key, _sheet_strand) != _sheet_stamp) _refresh_sheet();
 }
 
 void BaseView::_open_quests() {

@@ -60,6 +60,16 @@ public:
     // frees the previous one. A building sheet carries its key as the property `focus_key`.
     void set_sheet(QWidget* sheet);
     QWidget* sheet() const { return _sheet; }
+    // Hides and frees the open sheet once the press that got here is over.
+    void close_sheet();
+    // Opens the levels table of a building in the sheet slot.
+    void _open_building_levels(const QString& key, const QJsonObject& definition);
+    // Re-opens the building sheet of `_sheet_key` when a sheet is open and a key is set.
+    void _refresh_sheet();
+    // After a state update: re-opens that sheet when its building stamp changed.
+    void _sheet_follow_state();
+    QString sheet_key() const { return _sheet_key; }
+    int sheet_strand() const { return _sheet_strand; }
 
     // What the tests and the check scenes read.
     struct SlotElement {
@@ -97,7 +107,7 @@ public:
     QRectF free_rect() const;
 
 signals:
-    // A slot or a bar row was tapped with a building key (the building sheet's opener).
+    // A building sheet was asked for (a slot, a bar row, a tab, the option or a hook).
     void sheet_requested(const QString& key, int strand);
 
 protected:
