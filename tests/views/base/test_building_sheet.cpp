@@ -284,6 +284,7 @@ private slots:
         QCOMPARE(dimmed, 3);
         QCOMPARE(texts(rows[3], "level_name"), QStringList{"Stufe 21"});
         QCOMPARE(texts(rows[0], "level_yield"), QStringList{"Förderung 3032 Metall/h"});
+        FrameLoop::instance().step(30); // the sheet has risen
         QCOMPARE(save_shot(window.get(), "levels_table_390x844.png"), pixel_size(window.get()));
 
         // A building with a highest level lists exactly its levels.

@@ -3,6 +3,7 @@
 #include "api.h"
 #include "bottom_sheet.h"
 #include "catalogue_entry.h"
+#include "console_orders.h"
 #include "frame_timer.h"
 #include "game_state.h"
 #include "json_read.h"
@@ -327,16 +328,8 @@ QCoro::Task<> ResearchView::_start(QString key, QPointer<KitButton> button) {
 
 QCoro::Task<> ResearchView::_cancel(qint64 item_id) {
     QPointer<ResearchView> self(this);
-    GameState& gs = GameState::instance();
-    const RequestResult r = co_await Api::instance().cancel_queue(int(item_id));
-    if (!self) co_return;
-    if (!r.ok) {
-        emit gs.notice(r.error, UI::DANGER);
-        co_return;
-    }
-    co_await gs.refresh();
-    if (!self) co_return;
-    _follow_state();
+    const bool cancelled = co_await cancel_order(this, int(item_id));
+    if (cancelled && self) _follow_state();
 }
 
 void ResearchView::_follow_state() {
