@@ -153,82 +153,69 @@ QWidget* FleetDialog::_coordinate_row() {
     return row;
 }
 
-QWidget* FleetDialog::_cargo_row(const QString& key, const QString& name, const QColor& colour,
-                                 double stock) {
+FleetDialog::StepperRow FleetDialog::_stepper_row(const QString& name, const QColor& colour, const QString& note,
+                                                  bool wrap, double amount_width, const QString& end_text) {
     UI& ui = UI::instance();
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
+    StepperRow r;
+    r.row = new QWidget;
+    auto* line = new QHBoxLayout(r.row);
     line->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(line, 4);
     auto* names = new QVBoxLayout;
-    names->addWidget(ui.make_label(name, 15, colour));
-    names->addWidget(ui.make_label(QString("Lager %1").arg(UI::fmt_number(stock)), 12, UI::TEXT_DIM));
+    KitLabel* title = ui.make_label(name, 15, colour);
+    title->setWordWrap(wrap);
+    names->addWidget(title);
+    names->addWidget(ui.make_label(note, 12, UI::TEXT_DIM));
     line->addLayout(names, 1);
-    KitButton* minus = _step_button("−");
-    KitLabel* amount = ui.make_label("0", 15, UI::TEXT);
-    amount->setAlignment(Qt::AlignCenter);
-    ui.set_min_width(amount, 64);
-    KitButton* plus = _step_button("+");
-    KitButton* max = _step_button("Max", 56);
-    line->addWidget(minus);
-    line->addWidget(amount);
-    line->addWidget(plus);
-    line->addWidget(max);
-    row->setObjectName("cargo_" + key);
-    minus->setObjectName("minus");
-    amount->setObjectName("amount");
-    plus->setObjectName("plus");
-    max->setObjectName("max");
-    _cargo_rows.append({key, amount});
+    r.minus = _step_button("−");
+    r.amount = ui.make_label("0", 15, UI::TEXT);
+    r.amount->setAlignment(Qt::AlignCenter);
+    ui.set_min_width(r.amount, amount_width);
+    r.plus = _step_button("+");
+    r.end = _step_button(end_text, 56);
+    line->addWidget(r.minus);
+    line->addWidget(r.amount);
+    line->addWidget(r.plus);
+    line->addWidget(r.end);
+    r.minus->setObjectName("minus");
+    r.amount->setObjectName("amount");
+    r.plus->setObjectName("plus");
+    return r;
+}
+
+QWidget* FleetDialog::_cargo_row(const QString& key, const QString& name, const QColor& colour,
+                                 double stock) {
+    const StepperRow r =
+        _stepper_row(name, colour, QString("Lager %1").arg(UI::fmt_number(stock)), false, 64, "Max");
+    r.row->setObjectName("cargo_" + key);
+    r.end->setObjectName("max");
+    _cargo_rows.append({key, r.amount});
     const auto current = [this, key] {
         return key == "metal" ? _form.metal : key == "crystal" ? _form.crystal : _form.deuterium;
     };
-    connect(minus, &QAbstractButton::clicked, this,
+    connect(r.minus, &QAbstractButton::clicked, this,
             [this, key, current] { _set_cargo(key, current() - rules::CARGO_STEP); });
-    connect(plus, &QAbstractButton::clicked, this,
+    connect(r.plus, &QAbstractButton::clicked, this,
             [this, key, current] { _set_cargo(key, current() + rules::CARGO_STEP); });
-    connect(max, &QAbstractButton::clicked, this, [this, key] {
+    connect(r.end, &QAbstractButton::clicked, this, [this, key] {
         const GameState& s = GameState::instance();
         _set_cargo(key, key == "metal" ? s.live_metal : key == "crystal" ? s.live_crystal : s.live_deuterium);
     });
-    return row;
+    return r.row;
 }
 
 QWidget* FleetDialog::_ship_row(const QString& key, const QString& name, int available) {
-    UI& ui = UI::instance();
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(line, 4);
-    auto* names = new QVBoxLayout;
-    KitLabel* title = ui.make_label(name, 15, UI::TEXT);
-    title->setWordWrap(true);
-    names->addWidget(title);
-    names->addWidget(ui.make_label(QString("verfügbar %1").arg(available), 12, UI::TEXT_DIM));
-    line->addLayout(names, 1);
-    KitButton* minus = _step_button("−");
-    KitLabel* count = ui.make_label("0", 15, UI::TEXT);
-    count->setAlignment(Qt::AlignCenter);
-    ui.set_min_width(count, 48);
-    KitButton* plus = _step_button("+");
-    KitButton* all = _step_button("Alle", 56);
-    line->addWidget(minus);
-    line->addWidget(count);
-    line->addWidget(plus);
-    line->addWidget(all);
-    row->setObjectName("ship_" + key);
-    minus->setObjectName("minus");
-    count->setObjectName("amount");
-    plus->setObjectName("plus");
-    all->setObjectName("all");
-    _ship_rows.insert(key, {available, count});
+    const StepperRow r = _stepper_row(name, UI::TEXT, QString("verfügbar %1").arg(available), true, 48, "Alle");
+    r.row->setObjectName("ship_" + key);
+    r.end->setObjectName("all");
+    _ship_rows.insert(key, {available, r.amount});
     const int step = rules::ship_step(available);
-    connect(minus, &QAbstractButton::clicked, this,
+    connect(r.minus, &QAbstractButton::clicked, this,
             [this, key, step] { _set_ships(key, _form.ships.value(key) - step); });
-    connect(plus, &QAbstractButton::clicked, this,
+    connect(r.plus, &QAbstractButton::clicked, this,
             [this, key, step] { _set_ships(key, _form.ships.value(key) + step); });
-    connect(all, &QAbstractButton::clicked, this, [this, key, available] { _set_ships(key, available); });
-    return row;
+    connect(r.end, &QAbstractButton::clicked, this, [this, key, available] { _set_ships(key, available); });
+    return r.row;
 }
 
 QWidget* FleetDialog::_save_section() {

@@ -64,6 +64,16 @@ private:
     void _style_chip(KitButton* chip, const QColor& colour, bool marked);
     KitButton* _step_button(const QString& text, double width = 44);
     PreviewRow _preview_row(QVBoxLayout* box, const QString& caption, const QColor& colour);
+    // A row of a name over a note, then −, the amount, + and an end button ("Max", "Alle").
+    struct StepperRow {
+        QWidget* row = nullptr;
+        KitButton* minus = nullptr;
+        KitLabel* amount = nullptr;
+        KitButton* plus = nullptr;
+        KitButton* end = nullptr;
+    };
+    StepperRow _stepper_row(const QString& name, const QColor& colour, const QString& note, bool wrap,
+                            double amount_width, const QString& end_text);
     QWidget* _cargo_row(const QString& key, const QString& name, const QColor& colour, double stock);
     QWidget* _ship_row(const QString& key, const QString& name, int available);
     QWidget* _save_section();
