@@ -529,11 +529,21 @@ void BaseView::_on_frame(double delta) {
         }
     }
     if (_three_d) return;
-    if (_gestures.glide(delta, _camera)) _update_tags();
-    for (SlotElement& el : _slots)
+    const bool moved = _gestures.glide(delta, _camera);
+    if (moved) _update_tags();
+    for (SlotElement& el : _slots) {
         el.glow_opacity =
             el.level > 0 && !el.glow.isNull() ? 0.75 + 0.35 * std::sin(1.7 * _time + el.phase) : 0.0;
-    update();
+        // Only the pulsing glows change while the picture stands still.
+        if (!moved && el.glow_opacity > 0) update(_widget_rect(el));
+    }
+    if (moved) update();
+}
+
+QRect BaseView::_widget_rect(const SlotElement& el) const {
+    const QRectF square(el.box.left, el.box.top, el.box.size, el.box.size);
+    const QRectF r(square.topLeft() * _camera.zoom + _camera.offset, square.size() * _camera.zoom);
+    return r.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 void BaseView::resizeEvent(QResizeEvent* event) {
@@ -545,7 +555,7 @@ void BaseView::resizeEvent(QResizeEvent* event) {
     _layout_slots();
 }
 
-void BaseView::paintEvent(QPaintEvent*) {
+void BaseView::paintEvent(QPaintEvent* event) {
     if (_three_d || !_centered) return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -568,6 +578,7 @@ void BaseView::paintEvent(QPaintEvent*) {
     p.fillRect(world, shade);
     for (const QString& key : _order) {
         const SlotElement& el = _slots[key];
+        if (!event->rect().intersects(_widget_rect(el))) continue;
         const double s = el.box.size;
         if (el.level > 0) {
             const QRectF square(el.box.left, el.box.top, s, s);

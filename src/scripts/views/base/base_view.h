@@ -144,6 +144,8 @@ private:
     void _layout_slots();
     void _update_tags();
     void _place_overlays();
+    // A slot's square in the widget's pixels, a pixel wider all round.
+    QRect _widget_rect(const SlotElement& el) const;
     void _apply_compact();
     void _apply_focus();
     void _frame_above_sheet();
