@@ -373,7 +373,7 @@ void UnlockReveal::add_reward_box(QVBoxLayout* lines) {
             crate->set_with_sound(false);
             _reward_item = crate;
         } else {
-            _reward_item = new PictureBox(UiParts::game_texture("items/item_" + kind + ".png"));
+            _reward_item = new PictureBox(UiParts::item_picture(kind));
         }
         ui.set_fixed_size(_reward_item, 52, 52);
         QSizePolicy keep = _reward_item->sizePolicy();

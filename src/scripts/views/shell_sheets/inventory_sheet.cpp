@@ -115,7 +115,7 @@ QWidget* InventorySheet::row(const ItemGroup& group, bool storage_full, QPointer
     layout->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(layout, 10);
     layout->addWidget(
-        UiParts::icon_box(UiParts::game_texture(QString("items/item_%1.png").arg(kind)), 56, 52), 0,
+        UiParts::icon_box(UiParts::item_picture(kind), 56, 52), 0,
         Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;

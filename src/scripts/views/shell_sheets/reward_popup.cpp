@@ -193,7 +193,7 @@ void RewardPopup::build_art(const QString& kind) {
         _art_widget = _flip_book;
         if (Resources::exists(sound_of(kind))) ui.play_file(sound_of(kind));
     } else {
-        QImage picture = UiParts::game_texture(QString("items/item_%1.png").arg(kind));
+        QImage picture = UiParts::item_picture(kind);
         if (picture.isNull()) picture = UiParts::game_texture("items/item_resource_pack.png");
         _art = Art::picture;
         _art_widget = new GrowingPicture(picture);

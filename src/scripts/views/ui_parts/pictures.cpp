@@ -96,6 +96,11 @@ QImage UiParts::game_texture(const QString& rel) {
     return load(GAME + clean);
 }
 
+QImage UiParts::item_picture(const QString& kind) {
+    const auto path = Resources::key_path("items/item_", kind, ".png");
+    return path ? game_texture(*path) : QImage();
+}
+
 QImage UiParts::avatar_texture(int id) {
     if (id < 1 || id > AVATARS.size()) return {};
     return game_texture(AVATARS[id - 1]);

@@ -53,10 +53,6 @@ QGraphicsOpacityEffect* place_text(KitLabel* label, QWidget* flight, const QRect
     return fade;
 }
 
-QImage item_picture(const QString& kind) {
-    const auto path = Resources::key_path("items/item_", kind, ".png");
-    return path ? UiParts::game_texture(*path) : QImage();
-}
 } // namespace
 
 RewardFlight::RewardFlight(QWidget* stage, const QImage& picture, double size, bool blocking)
@@ -228,7 +224,7 @@ void UiParts::reward_fly(QWidget* host, const QString& kind, const QString& titl
         _reward_fly_3d(host, stage, title, with_sound);
         return;
     }
-    QImage picture = item_picture(kind);
+    QImage picture = UiParts::item_picture(kind);
     if (picture.isNull()) picture = game_texture("items/item_resource_pack.png");
     if (picture.isNull()) return;
     if (with_sound) UI::instance().play_sfx("reward");
@@ -298,7 +294,8 @@ void UiParts::reward_to_inventory(QWidget* host, const QString& kind, const QRec
         stage->set_opens(false);
         stage->set_drop_in(false);
     }
-    auto* flyer = new RewardFlight(stage, stage ? QImage() : item_picture(kind), square.width(), false);
+    auto* flyer =
+        new RewardFlight(stage, stage ? QImage() : UiParts::item_picture(kind), square.width(), false);
     flyer->set_crate_centre(square.center());
     OverlayLayer::of(host)->add(flyer, RewardFlight::Z);
 

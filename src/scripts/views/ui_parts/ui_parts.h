@@ -72,6 +72,8 @@ public:
     // The picture at "assets/game/" + `rel`, preferring the still rendered from the 3D model for
     // ship, defence and item pictures; null when no file exists or `rel` leaves the folder.
     static QImage game_texture(const QString& rel);
+    // The picture of an inventory item kind ("items/item_<kind>.png"); none for a kind that is no key.
+    static QImage item_picture(const QString& kind);
     // A `size` square icon of "resources/res_<key>.png" (or .svg), centred vertically in its row.
     static PictureBox* res_icon(const QString& key, double size);
     // The picture of avatar `id` (1 to 24); null for other ids or a missing file.
