@@ -2,6 +2,7 @@
 
 #include "account_sheets_registration.h"
 #include "galaxy_views.h"
+#include "register_community_views.h"
 #include "game_screen.h"
 #include "login_screen.h"
 #include "inventory_sheets_registration.h"
@@ -20,4 +21,5 @@ void register_views() {
     register_console_views();
     register_galaxy_views();
     register_progression_views();
+    register_community_views();
 }

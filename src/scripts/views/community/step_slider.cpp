@@ -1,0 +1,36 @@
+#include "step_slider.h"
+
+#include "social_kit_rules.h"
+
+#include <algorithm>
+
+StepSlider::StepSlider(int minimum, int maximum, int step, QWidget* parent)
+    : QSlider(Qt::Horizontal, parent), _minimum(minimum), _maximum(std::max(minimum, maximum)),
+      _step(std::max(1, step)) {
+    // One position per grid point, and one more for a maximum off the grid.
+    const int span = _maximum - _minimum;
+    setRange(0, span / _step + (span % _step ? 1 : 0));
+    setSingleStep(1);
+    setPageStep(1);
+    setValue(0);
+    connect(this, &QSlider::valueChanged, this,
+            [this](int position) { emit amount_changed(amount_at(position)); });
+}
+
+int StepSlider::amount_at(int position) const {
+    return std::min(_maximum, _minimum + position * _step);
+}
+
+int StepSlider::position_of(int amount) const {
+    const int snapped = social_kit_rules::snap_to_step(amount, _minimum, _maximum, _step);
+    if (snapped >= _maximum) return maximum();
+    return (snapped - _minimum) / _step;
+}
+
+int StepSlider::amount() const {
+    return amount_at(value());
+}
+
+void StepSlider::set_amount(int value) {
+    setValue(position_of(value));
+}
