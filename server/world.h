@@ -202,8 +202,9 @@ private:
     // Commander points: earned in all, placed, free and by source (progression/progression.cpp).
     QJsonObject commander_points(const Account& a) const;
     QString iso(qint64 ms) const;
-    // Tasks (tasks/tasks.cpp): what a goal counts now (on one planet, or over all at 0), what a
-    // daily kind counts so far, drawing today's dailies (true when drawn anew), the story.
+    // Tasks (tasks/tasks.cpp): what a goal counts now (buildings on one planet, the home planet at
+    // 0; ships anywhere), what a daily kind counts so far, drawing today's dailies (true when
+    // drawn anew), the story.
     double goal_value(int account, int planet_id, const QString& kind, const QString& key) const;
     double daily_count(int account, const QString& kind) const;
     bool roll_dailies(int account);

@@ -49,9 +49,9 @@ struct ColonyStep {
 };
 const QList<ColonyStep>& colony_steps();
 
-// A kind of daily task. `kind` names what is counted since the day began: "buildings" (building
-// levels finished), "research" (research levels), "ships" and "defense" (units built), "raids"
-// (attacks). The reward is `hours` of the home planet's production (at least `floor` of each),
+// A kind of daily task. `kind` names what is counted since the day's tasks were drawn (at the
+// first look of the day): "buildings" (building levels finished), "research" (research levels),
+// "ships" and "defense" (units built), "raids" (attacks). The reward is `hours` of the home planet's production (at least `floor` of each),
 // or, with `reward` set, that bundle.
 struct DailyKind {
     QString kind, title, descr;

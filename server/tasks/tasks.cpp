@@ -41,9 +41,9 @@ double World::goal_value(int account, int planet_id, const QString& kind, const 
     if (kind == "research") return research_level(account, key);
     double value = 0;
     for (const Planet& p : _state.planets) {
-        if (p.owner != account || (planet_id > 0 && p.id != planet_id)) continue;
-        if (kind == "building") value = std::max(value, double(level(p, key)));
+        if (p.owner != account) continue;
         if (kind == "ships") value += p.ships.value(key);
+        if (kind == "building" && (planet_id > 0 ? p.id == planet_id : p.home)) value = level(p, key);
     }
     if (kind == "ships")
         for (const Fleet& f : _state.fleets)
