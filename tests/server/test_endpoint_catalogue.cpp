@@ -189,11 +189,11 @@ private slots:
              "targets:array"},
             {"tasks", [&] { return api.tasks(); },
              "story:object guide:object guide_done:bool colonies:array dailies:array reset_at:string"},
-            // The metal mine has grown by now; no daily is done yet and the home planet is no colony.
-            {"guide_claim", [&] { return api.guide_claim(); }, "ok:bool reward:object reward_kind:string"},
+            // Nothing is done yet on a new account (claims that pay are in the tasks domain's test);
+            // the home planet is no colony.
+            {"guide_claim", [&] { return api.guide_claim(); }, "!400"},
             {"daily_claim", [&] { return api.daily_claim(1); }, "!404"},
-            {"story_claim", [&] { return api.story_claim(); },
-             "ok:bool step:object story:object chapter_done:bool skill_point:bool"},
+            {"story_claim", [&] { return api.story_claim(); }, "!400"},
             {"colony_claim", [&] { return api.colony_claim(home); }, "!404"},
             {"quests", [&] { return api.quests(); }, "quests:array"},
             {"quest_claim", [&] { return api.quest_claim(1); }, CLAIM},
