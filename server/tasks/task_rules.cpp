@@ -17,7 +17,7 @@ const QList<GuideStep>& guide() {
         {"Die erste Metallmine", "Metall ist das Rückgrat jeder Kolonie.", "Tippe auf die Metallmine und baue sie aus.",
          {"building", "metal_mine", 1}, "resource_pack", "Rohstoffpaket", pack(300, 150)},
         {"Strom für die Minen", "Minen brauchen Energie. Ein Solarkraftwerk liefert sie.",
-         "Das Solarkraftwerk steht rechts neben den Minen.", {"building", "solar_plant", 1}, "resource_pack",
+         "Tippe auf das Solarkraftwerk und baue es aus.", {"building", "solar_plant", 1}, "resource_pack",
          "Rohstoffpaket", pack(300, 200)},
         {"Kristall fördern", "Ohne Kristall keine Technik: baue die Kristallmine.", "",
          {"building", "crystal_mine", 1}, "resource_pack", "Rohstoffpaket", pack(400, 250)},

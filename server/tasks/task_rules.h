@@ -51,8 +51,9 @@ const QList<ColonyStep>& colony_steps();
 
 // A kind of daily task. `kind` names what is counted since the day's tasks were drawn (at the
 // first look of the day): "buildings" (building levels finished), "research" (research levels),
-// "ships" and "defense" (units built), "raids" (attacks). The reward is `hours` of the home planet's production (at least `floor` of each),
-// or, with `reward` set, that bundle.
+// "ships" and "defense" (units built), "raids" (attacks). The reward is `hours` of the home
+// planet's production when drawn (at least DAILY_REWARD_FLOOR metal, half of it crystal and a
+// quarter deuterium), or, with `hours` 0, the bundle `reward`.
 struct DailyKind {
     QString kind, title, descr;
     int target = 1;

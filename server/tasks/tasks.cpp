@@ -86,12 +86,19 @@ bool World::roll_dailies(int account) {
     for (const int pick : tr::dailies_for(account, today)) {
         const tr::DailyKind& d = tr::daily_pool()[pick];
         QJsonObject reward = d.reward;
-        if (d.hours > 0)
+        // Worth its hours of production only when that production beats the floor.
+        double hours = 0;
+        if (d.hours > 0) {
             reward = {{"metal", std::max(tr::DAILY_REWARD_FLOOR, std::floor(rate.metal * d.hours))},
                       {"crystal", std::max(tr::DAILY_REWARD_FLOOR / 2, std::floor(rate.crystal * d.hours))},
                       {"deuterium", std::max(tr::DAILY_REWARD_FLOOR / 4, std::floor(rate.deuterium * d.hours))}};
-        dailies.append(QJsonObject{
-            {"pool", pick}, {"base", daily_count(account, d.kind)}, {"reward", reward}, {"claimed", false}});
+            if (rate.metal * d.hours > tr::DAILY_REWARD_FLOOR) hours = d.hours;
+        }
+        dailies.append(QJsonObject{{"pool", pick},
+                                   {"base", daily_count(account, d.kind)},
+                                   {"reward", reward},
+                                   {"hours", hours},
+                                   {"claimed", false}});
     }
     record["day"] = double(today);
     record["dailies"] = dailies;
@@ -209,7 +216,7 @@ Reply World::tasks(int account) {
         task["reward_name"] = kind.reward_name;
         task["reward_kind"] = kind.reward_kind;
         task["reward"] = d["reward"];
-        task["reward_hours"] = kind.hours;
+        task["reward_hours"] = d["hours"].toDouble();
         task["points"] = kind.points;
         dailies.append(task);
     }
