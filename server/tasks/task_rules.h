@@ -28,10 +28,10 @@ const QList<GuideStep>& guide();
 struct StoryStep {
     QString title, text, goal_text, outro;
     Goal goal;
-    QJsonObject reward;    // granted as a resource pack
-    QString bonus_name {}; // granted as an item of `bonus_kind`, when named
-    QString bonus_kind {};
-    QJsonObject bonus {};
+    QJsonObject reward;   // granted as a resource pack
+    QString bonus_name{}; // granted as an item of `bonus_kind`, when named
+    QString bonus_kind{};
+    QJsonObject bonus{};
 };
 struct Chapter {
     QString title;

@@ -89,9 +89,10 @@ bool World::roll_dailies(int account) {
         // Worth its hours of production only when that production beats the floor.
         double hours = 0;
         if (d.hours > 0) {
-            reward = {{"metal", std::max(tr::DAILY_REWARD_FLOOR, std::floor(rate.metal * d.hours))},
-                      {"crystal", std::max(tr::DAILY_REWARD_FLOOR / 2, std::floor(rate.crystal * d.hours))},
-                      {"deuterium", std::max(tr::DAILY_REWARD_FLOOR / 4, std::floor(rate.deuterium * d.hours))}};
+            reward = {
+                {"metal", std::max(tr::DAILY_REWARD_FLOOR, std::floor(rate.metal * d.hours))},
+                {"crystal", std::max(tr::DAILY_REWARD_FLOOR / 2, std::floor(rate.crystal * d.hours))},
+                {"deuterium", std::max(tr::DAILY_REWARD_FLOOR / 4, std::floor(rate.deuterium * d.hours))}};
             if (rate.metal * d.hours > tr::DAILY_REWARD_FLOOR) hours = d.hours;
         }
         dailies.append(QJsonObject{{"pool", pick},
@@ -121,12 +122,9 @@ QJsonObject World::story_view(int account) const {
                                      {"text", s.text},
                                      {"outro", s.outro}});
     }
-    QJsonObject record{{"speaker", tr::STORY_SPEAKER},
-                       {"chapters", int(chapters.size())},
-                       {"done", std::min(told, total)},
-                       {"total", total},
-                       {"finished", told >= total},
-                       {"chronicle", chronicle}};
+    QJsonObject record{{"speaker", tr::STORY_SPEAKER},  {"chapters", int(chapters.size())},
+                       {"done", std::min(told, total)}, {"total", total},
+                       {"finished", told >= total},     {"chronicle", chronicle}};
     if (told < total) record["step"] = story_step(account, told);
     return record;
 }
@@ -207,7 +205,8 @@ Reply World::tasks(int account) {
     for (int n = 0; n < drawn.size(); ++n) {
         const QJsonObject d = drawn[n].toObject();
         const tr::DailyKind& kind = tr::daily_pool().value(d["pool"].toInt());
-        QJsonObject task = goal_fields(daily_count(account, kind.kind) - d["base"].toDouble(), {kind.kind, {}, kind.target});
+        QJsonObject task =
+            goal_fields(daily_count(account, kind.kind) - d["base"].toDouble(), {kind.kind, {}, kind.target});
         task["id"] = tr::daily_id(today, n);
         task["kind"] = kind.kind;
         task["title"] = kind.title;
@@ -235,8 +234,8 @@ Reply World::guide_claim(int account) {
     record["guide"] = n + 1;
     _state.tasks[account] = record;
     grant_item(account, g.reward_kind, g.reward_name, g.reward, "Leitfaden: " + g.title);
-    return Reply::ok(QJsonObject{
-        {"ok", true}, {"title", g.title}, {"reward", g.reward}, {"reward_kind", g.reward_kind}});
+    return Reply::ok(
+        QJsonObject{{"ok", true}, {"title", g.title}, {"reward", g.reward}, {"reward_kind", g.reward_kind}});
 }
 
 Reply World::colony_claim(int account, int planet_id) {
@@ -304,7 +303,9 @@ Reply World::story_claim(int account) {
     const QJsonObject next = story["step"].toObject();
     if (push)
         push(account, "story",
-             QJsonObject{{"title", next["title"]}, {"claimable", next["claimable"].toBool()}, {"chapter_done", chapter_done}});
+             QJsonObject{{"title", next["title"]},
+                         {"claimable", next["claimable"].toBool()},
+                         {"chapter_done", chapter_done}});
     QJsonObject reply{{"ok", true},
                       {"step", step},
                       {"story", story},
@@ -323,17 +324,22 @@ Reply World::story_claim(int account) {
 // Routes
 
 void bind_task_routes(RouteBinder& b) {
-    b.bind({"GET", "/api/tasks", Session::required, {}, [](World& w, const Call& c) { return w.tasks(c.account); }});
+    b.bind({"GET", "/api/tasks", Session::required, {}, [](World& w, const Call& c) {
+                return w.tasks(c.account);
+            }});
     b.bind({"POST", "/api/tasks/guide", Session::required, {}, [](World& w, const Call& c) {
                 return w.guide_claim(c.account);
             }});
     b.bind({"POST", "/api/tasks/story", Session::required, {}, [](World& w, const Call& c) {
                 return w.story_claim(c.account);
             }});
-    b.bind({"POST", "/api/tasks/daily", Session::required, {body_int("daily_id")}, [](World& w, const Call& c) {
-                return w.daily_claim(c.account, c.integer("daily_id"));
-            }});
-    b.bind({"POST", "/api/tasks/colony", Session::required, {body_int("planet_id")}, [](World& w, const Call& c) {
-                return w.colony_claim(c.account, c.integer("planet_id"));
-            }});
+    b.bind(
+        {"POST", "/api/tasks/daily", Session::required, {body_int("daily_id")}, [](World& w, const Call& c) {
+             return w.daily_claim(c.account, c.integer("daily_id"));
+         }});
+    b.bind({"POST",
+            "/api/tasks/colony",
+            Session::required,
+            {body_int("planet_id")},
+            [](World& w, const Call& c) { return w.colony_claim(c.account, c.integer("planet_id")); }});
 }

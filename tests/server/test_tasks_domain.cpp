@@ -179,7 +179,8 @@ private slots:
         const int home = s.world.overview(account, 0).body["planet"]["id"].toInt();
         // A day whose draw starts with the task of two building levels.
         qint64 day = TaskRules::day_of(s.now) + 1;
-        while (TaskRules::dailies_for(account, day)[0] != 0) ++day;
+        while (TaskRules::dailies_for(account, day)[0] != 0)
+            ++day;
         QCOMPARE(TaskRules::daily_pool()[0].kind, QString("buildings"));
         // A level finished the day before does not count.
         s.now = TaskRules::day_start_ms(day) - TestServer::HOUR;
@@ -189,8 +190,9 @@ private slots:
 
         Reply view = s.request("GET", "/api/tasks", {}, token);
         QCOMPARE(view.body["dailies"].toArray().size(), TaskRules::DAILIES_PER_DAY);
-        QCOMPARE(view.body["reset_at"].toString(),
-                 QDateTime::fromMSecsSinceEpoch(TaskRules::day_start_ms(day + 1), Qt::UTC).toString(Qt::ISODate));
+        QCOMPARE(
+            view.body["reset_at"].toString(),
+            QDateTime::fromMSecsSinceEpoch(TaskRules::day_start_ms(day + 1), Qt::UTC).toString(Qt::ISODate));
         QJsonObject daily = daily_of(view, "buildings");
         const int id = daily["id"].toInt();
         QCOMPARE(daily["progress"].toDouble(), 0.0);
@@ -199,7 +201,8 @@ private slots:
 
         QCOMPARE(s.world.build(account, home, "solar_plant", 0).status, 200);
         s.wait(0.5);
-        QCOMPARE(daily_of(s.request("GET", "/api/tasks", {}, token), "buildings")["progress"].toDouble(), 1.0);
+        QCOMPARE(daily_of(s.request("GET", "/api/tasks", {}, token), "buildings")["progress"].toDouble(),
+                 1.0);
         QCOMPARE(s.request("POST", "/api/tasks/daily", {{"daily_id", id}}, token).body["error"].toString(),
                  QString("Noch nicht erfüllt"));
         QCOMPARE(s.world.build(account, home, "metal_mine", 0).status, 200);

@@ -64,9 +64,7 @@ class TestTasksEndToEnd : public QObject {
             qWarning() << r.error;
             return false;
         }
-        return QTest::qWaitFor(
-            [&] { return refresh() && done(); },
-            30000);
+        return QTest::qWaitFor([&] { return refresh() && done(); }, 30000);
     }
 
     // Presses the claim button of the open sheet's `card` and waits for the crate and the new
@@ -123,7 +121,8 @@ private slots:
 
         QVERIFY(build_until(home, "metal_mine", [&] { return gs.building_level("metal_mine") >= 1; }));
         QVERIFY(build_until(colony, "metal_mine", [&] {
-            for (const QJsonValue& c : jarr(await_call([] { return Api::instance().tasks(); }).data.toObject(), "colonies"))
+            for (const QJsonValue& c :
+                 jarr(await_call([] { return Api::instance().tasks(); }).data.toObject(), "colonies"))
                 if (jint(c.toObject(), "planet_id") == colony) return jbool(c.toObject(), "done");
             return false;
         }));

@@ -21,6 +21,8 @@
 #include "wall_clock.h"
 
 #include <QJsonDocument>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -144,15 +146,24 @@ private slots:
         const struct {
             const char* kind;
             tsr::Destination destination;
-        } table[] = {{"research", tsr::Destination::research},  {"research_total", tsr::Destination::research},
-                     {"ships", tsr::Destination::shipyard},     {"fleet_total", tsr::Destination::shipyard},
-                     {"defense", tsr::Destination::shipyard},   {"defense_total", tsr::Destination::shipyard},
-                     {"distance", tsr::Destination::galaxy},    {"spy", tsr::Destination::galaxy},
-                     {"raids", tsr::Destination::galaxy},       {"nests", tsr::Destination::galaxy},
-                     {"planets", tsr::Destination::galaxy},     {"trades", tsr::Destination::trade},
-                     {"trade_volume", tsr::Destination::trade}, {"routes", tsr::Destination::trade},
-                     {"alliance", tsr::Destination::alliance},  {"buildings", tsr::Destination::none},
-                     {"", tsr::Destination::none},              {"Research", tsr::Destination::none}};
+        } table[] = {{"research", tsr::Destination::research},
+                     {"research_total", tsr::Destination::research},
+                     {"ships", tsr::Destination::shipyard},
+                     {"fleet_total", tsr::Destination::shipyard},
+                     {"defense", tsr::Destination::shipyard},
+                     {"defense_total", tsr::Destination::shipyard},
+                     {"distance", tsr::Destination::galaxy},
+                     {"spy", tsr::Destination::galaxy},
+                     {"raids", tsr::Destination::galaxy},
+                     {"nests", tsr::Destination::galaxy},
+                     {"planets", tsr::Destination::galaxy},
+                     {"trades", tsr::Destination::trade},
+                     {"trade_volume", tsr::Destination::trade},
+                     {"routes", tsr::Destination::trade},
+                     {"alliance", tsr::Destination::alliance},
+                     {"buildings", tsr::Destination::none},
+                     {"", tsr::Destination::none},
+                     {"Research", tsr::Destination::none}};
         for (const auto& row : table)
             QVERIFY2(tsr::quest_destination(row.kind) == row.destination, row.kind);
         QCOMPARE(tsr::destination_tab(tsr::Destination::galaxy), QString("galaxy"));
@@ -166,7 +177,8 @@ private slots:
         QCOMPARE(tsr::progress_fraction(json(R"({"progress": -2, "target": 4})")), 0.0);
 
         // Only a reset that lies ahead makes a line.
-        QCOMPARE(tsr::reset_line(NOW + 90, NOW), std::optional<QString>("Neue Aufträge in " + UI::fmt_duration(90)));
+        QCOMPARE(tsr::reset_line(NOW + 90, NOW),
+                 std::optional<QString>("Neue Aufträge in " + UI::fmt_duration(90)));
         QCOMPARE(tsr::reset_line(NOW, NOW), std::nullopt);
         QCOMPARE(tsr::reset_line(NOW - 5, NOW), std::nullopt);
         QCOMPARE(tsr::reset_line(0, NOW), std::nullopt);
@@ -176,7 +188,8 @@ private slots:
         QWidget* story_host = nullptr;
         QJsonObject story_given;
         std::function<void()> story_reload;
-        kit_openers().story_card = [&](QWidget* host, const QJsonObject& story, std::function<void()> reload) {
+        kit_openers().story_card = [&](QWidget* host, const QJsonObject& story,
+                                       std::function<void()> reload) {
             story_host = host;
             story_given = story;
             story_reload = std::move(reload);
@@ -238,6 +251,12 @@ private slots:
         QCOMPARE(spy->findChild<ThinBar*>()->value(), 0.0);
 
         QCOMPARE(save_shot(window.get(), "tasks_sheet_390x844.png"), pixel_size(window.get()));
+        // Scrolled down to the dailies and the reset line.
+        QScrollArea* scroll = view->sheet()->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        FrameLoop::instance().step(2);
+        QCOMPARE(save_shot(window.get(), "tasks_sheet_dailies_390x844.png"), pixel_size(window.get()));
         window->resize(1280, 800);
         view->setGeometry(window->rect());
         FrameLoop::instance().step(30);
@@ -270,7 +289,10 @@ private slots:
         FrameLoop::instance().step(2);
         QCOMPARE(view->quest_chip()->text(), QString("Aufgaben"));
 
-        QJsonObject v{{"guide_done", true}, {"reset_at", iso(NOW - 10)}, {"story", 3}, {"guide", "x"},
+        QJsonObject v{{"guide_done", true},
+                      {"reset_at", iso(NOW - 10)},
+                      {"story", 3},
+                      {"guide", "x"},
                       {"dailies", QJsonObject{}}};
         server->on("GET /api/tasks", RequestResult::success(v));
         sheet = open(view);

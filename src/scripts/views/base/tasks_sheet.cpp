@@ -89,7 +89,8 @@ void TasksSheet::_add_guide(const QJsonObject& tasks) {
             QString("Leitfaden — Schritt %1 von %2").arg(jint(guide, "of", 1)).arg(jint(guide, "total", 1))));
         _column->addWidget(_guide_card(guide));
         if (tasks.value("next").isObject()) {
-            KitLabel* next = wrapped(QString("Danach: %1").arg(jtext(jobj(tasks, "next"), "title")), 13, UI::TEXT_DIM);
+            KitLabel* next =
+                wrapped(QString("Danach: %1").arg(jtext(jobj(tasks, "next"), "title")), 13, UI::TEXT_DIM);
             next->setObjectName("guide_next");
             _column->addWidget(next);
         }
@@ -110,7 +111,8 @@ QWidget* TasksSheet::_guide_card(const QJsonObject& guide) {
     ui.set_spacing(col, 6);
     col->addLayout(head_row(jtext(guide, "title"), 16, done ? UI::OK : UI::ACCENT, tsr::progress_text(guide),
                             done ? UI::OK : UI::TEXT_DIM));
-    col->addWidget(wrapped(jtext(guide, "descr"), 13, UI::TEXT));
+    if (const QString descr = jtext(guide, "descr"); !descr.isEmpty())
+        col->addWidget(wrapped(descr, 13, UI::TEXT));
     if (const QString hint = jtext(guide, "hint"); !hint.isEmpty())
         col->addWidget(wrapped("→ " + hint, 13, UI::ACCENT_WARM));
     if (!done) col->addWidget(UiParts::progress_bar(tsr::progress_fraction(guide)));
@@ -123,9 +125,8 @@ QWidget* TasksSheet::_guide_card(const QJsonObject& guide) {
         KitButton* claim = _claim_button("Abschließen");
         const QString kind = jtext(guide, "reward_kind", "resource_pack");
         const QString title = jtext(guide, "title", "Schritt");
-        connect(claim, &QAbstractButton::clicked, claim, [view = _view, claim, kind, title] {
-            _claim_guide(view, claim, kind, title);
-        });
+        connect(claim, &QAbstractButton::clicked, claim,
+                [view = _view, claim, kind, title] { _claim_guide(view, claim, kind, title); });
         col->addWidget(claim);
     }
     return card;
@@ -144,7 +145,8 @@ void TasksSheet::_add_colony(const QJsonObject& step) {
     KitLabel* title = wrapped(jtext(step, "title"), 15, UI::TEXT);
     title->setObjectName("step_title");
     col->addWidget(title);
-    col->addWidget(wrapped(jtext(step, "descr"), 13, UI::TEXT_DIM));
+    if (const QString descr = jtext(step, "descr"); !descr.isEmpty())
+        col->addWidget(wrapped(descr, 13, UI::TEXT_DIM));
     if (jbool(step, "done")) {
         KitButton* claim = _claim_button("Belohnung abholen");
         const int planet_id = int(jint(step, "planet_id"));
@@ -168,7 +170,8 @@ void TasksSheet::_add_dailies(const QJsonObject& tasks) {
     }
     for (const QJsonValue& daily : dailies)
         if (daily.isObject()) _column->addWidget(_daily_card(daily.toObject()));
-    _column->addWidget(wrapped("Erledigte Aufträge zählen zu den Tagespunkten in der Einsatzkarte.", 12, UI::TEXT_DIM));
+    _column->addWidget(
+        wrapped("Erledigte Aufträge zählen zu den Tagespunkten in der Einsatzkarte.", 12, UI::TEXT_DIM));
 }
 
 QWidget* TasksSheet::_daily_card(const QJsonObject& daily) {
@@ -190,7 +193,8 @@ QWidget* TasksSheet::_daily_card(const QJsonObject& daily) {
     if (!done && !claimed)
         if (QWidget* go = _go_button(jtext(daily, "kind"))) head->addWidget(go, 0, Qt::AlignTop);
     col->addLayout(head);
-    col->addWidget(wrapped(jtext(daily, "descr"), 13, UI::TEXT_DIM));
+    if (const QString descr = jtext(daily, "descr"); !descr.isEmpty())
+        col->addWidget(wrapped(descr, 13, UI::TEXT_DIM));
     if (!done) col->addWidget(UiParts::progress_bar(tsr::progress_fraction(daily)));
 
     auto* reward = new QWidget;

@@ -11,23 +11,27 @@ namespace tasks_sheet_rules {
 
 Destination quest_destination(const QString& kind) {
     static const QHash<QString, Destination> table{
-        {"research", Destination::research},     {"research_total", Destination::research},
-        {"ships", Destination::shipyard},        {"fleet_total", Destination::shipyard},
-        {"defense", Destination::shipyard},      {"defense_total", Destination::shipyard},
-        {"distance", Destination::galaxy},       {"spy", Destination::galaxy},
-        {"raids", Destination::galaxy},          {"nests", Destination::galaxy},
-        {"planets", Destination::galaxy},        {"trades", Destination::trade},
-        {"trade_volume", Destination::trade},    {"routes", Destination::trade},
+        {"research", Destination::research},  {"research_total", Destination::research},
+        {"ships", Destination::shipyard},     {"fleet_total", Destination::shipyard},
+        {"defense", Destination::shipyard},   {"defense_total", Destination::shipyard},
+        {"distance", Destination::galaxy},    {"spy", Destination::galaxy},
+        {"raids", Destination::galaxy},       {"nests", Destination::galaxy},
+        {"planets", Destination::galaxy},     {"trades", Destination::trade},
+        {"trade_volume", Destination::trade}, {"routes", Destination::trade},
         {"alliance", Destination::alliance}};
     return table.value(kind, Destination::none);
 }
 
 QString destination_tab(Destination d) {
     switch (d) {
-    case Destination::research: return "research";
-    case Destination::shipyard: return "shipyard";
-    case Destination::galaxy: return "galaxy";
-    default: return {};
+    case Destination::research:
+        return "research";
+    case Destination::shipyard:
+        return "shipyard";
+    case Destination::galaxy:
+        return "galaxy";
+    default:
+        return {};
     }
 }
 
@@ -36,7 +40,9 @@ double target_of(const QJsonObject& step) {
 }
 
 QString progress_text(const QJsonObject& step) {
-    return QString("%1/%2").arg(qint64(std::floor(jnum(step, "progress")))).arg(qint64(std::floor(target_of(step))));
+    return QString("%1/%2")
+        .arg(qint64(std::floor(jnum(step, "progress"))))
+        .arg(qint64(std::floor(target_of(step))));
 }
 
 double progress_fraction(const QJsonObject& step) {
