@@ -135,6 +135,13 @@ public:
     // kinds read from the state) and pushes the achievements this unlocks.
     void progress(int account, const QString& counter = {}, int amount = 0);
 
+    // Tasks: the story, the guide, colony steps and daily tasks, and their claims (tasks/tasks.cpp)
+    Reply tasks(int account);
+    Reply guide_claim(int account);
+    Reply colony_claim(int account, int planet_id);
+    Reply daily_claim(int account, int daily_id);
+    Reply story_claim(int account);
+
     // Finishes the jobs and flights that are due and commits when something finished.
     void advance();
 
@@ -195,6 +202,14 @@ private:
     // Commander points: earned in all, placed, free and by source (progression/progression.cpp).
     QJsonObject commander_points(const Account& a) const;
     QString iso(qint64 ms) const;
+    // Tasks (tasks/tasks.cpp): what a goal counts now (buildings on one planet, the home planet at
+    // 0; ships anywhere), what a daily kind counts so far, drawing today's dailies (true when
+    // drawn anew), the story.
+    double goal_value(int account, int planet_id, const QString& kind, const QString& key) const;
+    double daily_count(int account, const QString& kind) const;
+    bool roll_dailies(int account);
+    QJsonObject story_view(int account) const;
+    QJsonObject story_step(int account, int n) const;
 
     Catalogue _catalogue;
     double _time_scale;

@@ -135,4 +135,6 @@ struct WorldState {
     QList<int> rivals;
     // Achievements, deed counters and skills of an account, as one record (progression/).
     QMap<int, QJsonObject> progression;
+    // Story, guide, colony and daily task progress of an account, as one record (tasks/).
+    QMap<int, QJsonObject> tasks;
 };

@@ -33,9 +33,10 @@ const char* const SCHEMA[] = {
     "CREATE TABLE IF NOT EXISTS rivals (account INTEGER PRIMARY KEY)",
     "CREATE TABLE IF NOT EXISTS perks (account INTEGER PRIMARY KEY, record TEXT)",
     "CREATE TABLE IF NOT EXISTS progression (account INTEGER PRIMARY KEY, record TEXT)",
+    "CREATE TABLE IF NOT EXISTS tasks (account INTEGER PRIMARY KEY, record TEXT)",
 };
 const char* const TABLES[] = {"meta",     "accounts", "sessions",  "planets", "jobs",   "fleets",     "messages",
-                              "items",    "alliances", "tallies",  "rivals",  "perks",  "progression"};
+                              "items",    "alliances", "tallies",  "rivals",  "perks",  "progression", "tasks"};
 
 // Maps and records go into one text column as compact JSON.
 QString text_of(const QJsonObject& o) {
@@ -211,6 +212,9 @@ bool WorldStore::save(const WorldState& s) {
     Insert progression(db, "progression", 2);
     for (auto i = s.progression.begin(); i != s.progression.end(); ++i)
         if (!progression.run({i.key(), text_of(i.value())})) return fail(progression.error());
+    Insert tasks(db, "tasks", 2);
+    for (auto i = s.tasks.begin(); i != s.tasks.end(); ++i)
+        if (!tasks.run({i.key(), text_of(i.value())})) return fail(tasks.error());
     if (!db.commit()) return fail(db.lastError().text());
     _error.clear();
     return true;
@@ -308,5 +312,8 @@ bool WorldStore::load(WorldState& s) {
     q.exec("SELECT account, record FROM progression");
     while (q.next())
         s.progression.insert(q.value(0).toInt(), object_of(q.value(1)));
+    q.exec("SELECT account, record FROM tasks");
+    while (q.next())
+        s.tasks.insert(q.value(0).toInt(), object_of(q.value(1)));
     return true;
 }

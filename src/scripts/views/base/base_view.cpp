@@ -11,6 +11,7 @@
 #include "kit_panel.h"
 #include "levels_table.h"
 #include "resources.h"
+#include "tasks_sheet.h"
 #include "ui.h"
 #include "ui_parts.h"
 #include "user_args.h"
@@ -456,8 +457,22 @@ void BaseView::_sheet_follow_state() {
 }
 
 void BaseView::_open_quests() {
-    // The tasks sheet builds on this: until then the chip's fetch keeps the cache current.
-    _refresh_quest_chip();
+    _fetch_and_open_quests();
+}
+
+QCoro::Task<> BaseView::_fetch_and_open_quests() {
+    close_sheet();
+    QPointer<BaseView> self(this);
+    const RequestResult r = co_await Api::instance().tasks();
+    if (!self || !GameState::exists()) co_return;
+    if (!r.ok) {
+        emit GameState::instance().notice(r.error, UI::DANGER);
+        co_return;
+    }
+    _tasks = r.data.toObject();
+    _apply_quest_chip();
+    _sheet_key.clear();
+    set_sheet(UiParts::open_sheet(this, new TasksSheet(this, _tasks)));
 }
 
 void BaseView::_on_story_claimed() {

@@ -69,6 +69,8 @@ public:
     // After a state update: re-opens that sheet when its building stamp changed.
     void _sheet_follow_state();
     QString sheet_key() const { return _sheet_key; }
+    // Fetches the tasks view into `_tasks_cache` and writes the chip; silent on failure.
+    QCoro::Task<> _refresh_quest_chip();
     int sheet_strand() const { return _sheet_strand; }
 
     // What the tests and the check scenes read.
@@ -152,8 +154,8 @@ private:
     void _on_sheet_gone();
     void _on_frame(double delta);
     void _read_options();
-    QCoro::Task<> _refresh_quest_chip();
     void _apply_quest_chip();
+    QCoro::Task<> _fetch_and_open_quests();
     // A chip wide enough for its icon and text.
     void _fit_chip(KitButton* chip);
     void _show_timetable();
