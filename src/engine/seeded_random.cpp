@@ -1,7 +1,9 @@
 #include "seeded_random.h"
 
 namespace {
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 std::uint64_t splitmix64(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9e3779b97f4a7c15ull);
@@ -13,7 +15,8 @@ std::uint64_t splitmix64(std::uint64_t& state) {
 
 void SeededRandom::reseed(std::uint64_t seed) {
     std::uint64_t state = seed;
-    for (std::uint64_t& s : _s) s = splitmix64(state);
+    for (std::uint64_t& s : _s)
+        s = splitmix64(state);
 }
 
 std::uint64_t SeededRandom::next() {

@@ -57,7 +57,8 @@ private slots:
             hi = std::max(hi, x);
             ++bins[int(x * 10)];
         }
-        for (int n : bins) QVERIFY2(std::abs(n - 10000) < 500, qPrintable(QString::number(n)));
+        for (int n : bins)
+            QVERIFY2(std::abs(n - 10000) < 500, qPrintable(QString::number(n)));
         QVERIFY(lo < 0.001 && hi > 0.999);
     }
 

@@ -14,7 +14,9 @@ namespace {
 constexpr double CANDIDATE_STEP = 2.5;
 constexpr int HEX_REACH = 5; // q and r from −5 to 5: the 121 spots of the grid
 
-bool is_line(const QString& role) { return role == u"capital" || role == u"line" || role == u"rear"; }
+bool is_line(const QString& role) {
+    return role == u"capital" || role == u"line" || role == u"rear";
+}
 
 struct Rect {
     QVector2D centre;
@@ -50,7 +52,8 @@ std::vector<QVector2D> hex_sorted(int m_lo, int m_hi, double step) {
         return a.norm != b.norm ? a.norm < b.norm : a.angle < b.angle;
     });
     std::vector<QVector2D> out;
-    for (const Spot& s : grid) out.push_back(s.at);
+    for (const Spot& s : grid)
+        out.push_back(s.at);
     return out;
 }
 
@@ -63,7 +66,8 @@ KeelMesh rings_mesh(const std::vector<Ring>& rings) {
     KeelMesh mesh;
     auto corner = [](const Ring& ring, int k) {
         const double a = (k % 6) * std::numbers::pi / 3.0;
-        return QVector3D(float(ring.radius * std::cos(a)), float(ring.height), float(ring.radius * std::sin(a)));
+        return QVector3D(float(ring.radius * std::cos(a)), float(ring.height),
+                         float(ring.radius * std::sin(a)));
     };
     auto color = [](const Ring& ring, int k) {
         return QVector4D(float(ring.shade), 0.25f, 0.5f + 0.08f * float((k % 6) % 3), 1.0f);
@@ -75,7 +79,8 @@ KeelMesh rings_mesh(const std::vector<Ring>& rings) {
                                                             {{&A, k}, {&B, k}, {&B, k + 1}}};
             for (const auto& tri : tris) {
                 QVector3D p[3];
-                for (int v = 0; v < 3; ++v) p[v] = corner(*tri[v].first, tri[v].second);
+                for (int v = 0; v < 3; ++v)
+                    p[v] = corner(*tri[v].first, tri[v].second);
                 const QVector3D n = QVector3D::crossProduct(p[2] - p[0], p[1] - p[0]);
                 if (n.length() < 1e-6f) continue; // zero area
                 for (int v = 0; v < 3; ++v) {
@@ -108,14 +113,17 @@ const std::vector<QVector2D>& BattleFormation::_candidates(double lateral_reach,
             const double x = a * CANDIDATE_STEP, y = b * CANDIDATE_STEP;
             list.push_back({(x / lat) * (x / lat) + (y / vert) * (y / vert), QVector2D(float(x), float(y))});
         }
-    std::stable_sort(list.begin(), list.end(), [](const Candidate& p, const Candidate& q) { return p.score < q.score; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Candidate& p, const Candidate& q) { return p.score < q.score; });
     std::vector<QVector2D> spots;
     spots.reserve(list.size());
-    for (const Candidate& c : list) spots.push_back(c.at);
+    for (const Candidate& c : list)
+        spots.push_back(c.at);
     return _pack_cache.emplace(key, std::move(spots)).first->second;
 }
 
-Packing BattleFormation::pack(const std::vector<QVector2D>& sizes, double lateral_reach, double vertical_reach) {
+Packing BattleFormation::pack(const std::vector<QVector2D>& sizes, double lateral_reach,
+                              double vertical_reach) {
     const std::vector<QVector2D>& candidates = _candidates(lateral_reach, vertical_reach);
     Packing out;
     std::vector<Rect> placed;
@@ -124,7 +132,8 @@ Packing BattleFormation::pack(const std::vector<QVector2D>& sizes, double latera
         bool found = false;
         for (const QVector2D& c : candidates) {
             const Rect here{c, size};
-            if (std::none_of(placed.begin(), placed.end(), [&](const Rect& r) { return overlaps(here, r); })) {
+            if (std::none_of(placed.begin(), placed.end(),
+                             [&](const Rect& r) { return overlaps(here, r); })) {
                 spot = c;
                 found = true;
                 placed.push_back(here);
@@ -133,7 +142,8 @@ Packing BattleFormation::pack(const std::vector<QVector2D>& sizes, double latera
         }
         out.spots.push_back(spot);
         out.recorded.push_back(found);
-        out.extent = max2(out.extent, QVector2D(std::abs(spot.x()) + size.x() / 2, std::abs(spot.y()) + size.y() / 2));
+        out.extent =
+            max2(out.extent, QVector2D(std::abs(spot.x()) + size.x() / 2, std::abs(spot.y()) + size.y() / 2));
     }
     return out;
 }
@@ -147,13 +157,17 @@ void BattleFormation::layout_side(BattleScene& scene, int side) {
             continue;
         }
         if (is_platform_role(u.role)) continue;
-        if (is_line(u.role)) line.push_back(&u);
-        else if (u.is_fighter()) fighters.push_back(&u);
-        else support.push_back(&u);
+        if (is_line(u.role))
+            line.push_back(&u);
+        else if (u.is_fighter())
+            fighters.push_back(&u);
+        else
+            support.push_back(&u);
     }
     auto sizes_of = [](const std::vector<BattleUnit*>& units, float extra_w, float extra_h) {
         std::vector<QVector2D> sizes;
-        for (const BattleUnit* u : units) sizes.emplace_back(2 * u->half.x() + extra_w, 2 * u->half.y() + extra_h);
+        for (const BattleUnit* u : units)
+            sizes.emplace_back(2 * u->half.x() + extra_w, 2 * u->half.y() + extra_h);
         return sizes;
     };
     SeededRandom& rng = scene.rng;
@@ -230,14 +244,16 @@ void BattleFormation::layout_platform(BattleScene& scene) {
     scene.platform_side = side;
     const std::vector<QVector2D> spots = hex_spots(int(turrets.size()), PAD_STEP);
     double far = 0;
-    for (const QVector2D& s : spots) far = std::max(far, double(s.length()));
+    for (const QVector2D& s : spots)
+        far = std::max(far, double(s.length()));
     const double radius = far + 9 * 0.62;
     scene.platform_radius = radius;
 
     const double L = scene.side_extent[side].y();
     const bool fleet = L > 0.5;
     const double deg = std::numbers::pi / 180.0;
-    const Basis tilt = Basis::rotation({0, 0, 1}, -13 * deg) * Basis::rotation({1, 0, 0}, (side == ATT ? 7 : -7) * deg);
+    const Basis tilt =
+        Basis::rotation({0, 0, 1}, -13 * deg) * Basis::rotation({1, 0, 0}, (side == ATT ? 7 : -7) * deg);
     const Basis& sb = scene.side_basis[side];
     const double below = fleet ? -(0.85 * L + 0.22 * radius + 8) : -4.0;
     QVector3D origin = scene.side_origin[side] + sb * QVector3D(float(-(0.9 * radius + 2)), float(below), 0);
@@ -246,7 +262,8 @@ void BattleFormation::layout_platform(BattleScene& scene) {
 
     for (std::size_t i = 0; i < turrets.size(); ++i) {
         BattleUnit& u = *turrets[i];
-        const Xform local{TURRET_BASIS, QVector3D(spots[i].x(), float(0.44 * PAD_SCALE) + u.half.y(), spots[i].y())};
+        const Xform local{TURRET_BASIS,
+                          QVector3D(spots[i].x(), float(0.44 * PAD_SCALE) + u.half.y(), spots[i].y())};
         u.fixed = true;
         u.pad = int(i);
         u.xf = scene.platform_xf * local;
@@ -272,7 +289,8 @@ KeelMesh BattleFormation::keel_mesh(bool flat) {
         mesh = rings_mesh({{0, 0.35, 1.0}, {5.0, 0.35, 0.9}, {5.0, 0, 0.7}});
         mesh.surface = QStringLiteral("deck");
     } else {
-        mesh = rings_mesh({{5.0, 0, 0.75}, {4.16, -0.9, 0.6}, {1.92, -2.6, 0.45}, {1.2, -4.6, 0.35}, {0, -5.4, 0.3}});
+        mesh = rings_mesh(
+            {{5.0, 0, 0.75}, {4.16, -0.9, 0.6}, {1.92, -2.6, 0.45}, {1.2, -4.6, 0.35}, {0, -5.4, 0.3}});
         mesh.surface = QStringLiteral("steel_dark");
     }
     return mesh;

@@ -10,7 +10,7 @@ namespace Battle {
 inline constexpr int HEROES_PER_SIDE = 6;
 inline constexpr double APPROACH = 190.0;
 inline constexpr double PLANET_RADIUS = 900.0;
-inline constexpr QVector3D SUN_DIR{-0.62f, 0.34f, -0.62f};   // normalised before use
+inline constexpr QVector3D SUN_DIR{-0.62f, 0.34f, -0.62f}; // normalised before use
 inline constexpr QVector3D PLANET_CENTER{160, -1040, -1080};
 inline constexpr QVector3D PLANET_SUN{-0.7f, 0.36f, -0.3f}; // normalised before use
 inline constexpr double PAD_SCALE = 0.8;

@@ -38,8 +38,12 @@ struct Xform {
     Xform inverse() const;
 };
 
-inline double lerp(double a, double b, double k) { return a + (b - a) * k; }
-inline QVector3D lerp(const QVector3D& a, const QVector3D& b, double k) { return a + (b - a) * float(k); }
+inline double lerp(double a, double b, double k) {
+    return a + (b - a) * k;
+}
+inline QVector3D lerp(const QVector3D& a, const QVector3D& b, double k) {
+    return a + (b - a) * float(k);
+}
 double smoothstep(double e0, double e1, double x);
 // The unit vector of v, or `fallback` when v is too short to have a direction.
 QVector3D unit_or(const QVector3D& v, const QVector3D& fallback);

@@ -11,7 +11,9 @@ namespace Battle {
 namespace {
 constexpr double PI = std::numbers::pi;
 
-double finite_or_zero(double t) { return std::isfinite(t) ? t : 0.0; }
+double finite_or_zero(double t) {
+    return std::isfinite(t) ? t : 0.0;
+}
 } // namespace
 
 FleetState fleet_state(const BattlePlan& plan, int side, double t) {
@@ -51,7 +53,8 @@ FleetState fleet_state(const BattlePlan& plan, int side, double t) {
 
 QVector3D loop_offset(const BattleUnit& u, double intro, double s) {
     const double phi = 2 * PI * (s - intro) / u.loop_t + u.loop_ph;
-    return QVector3D(float(u.loop_reach * (0.5 - 0.5 * std::cos(phi))), 0, 0) + u.loop_dir * float(u.loop_r * std::sin(phi)) +
+    return QVector3D(float(u.loop_reach * (0.5 - 0.5 * std::cos(phi))), 0, 0) +
+           u.loop_dir * float(u.loop_r * std::sin(phi)) +
            u.loop_perp * float(1.3 * std::sin(2 * phi + 5 * u.ph));
 }
 
@@ -67,7 +70,8 @@ Xform unit_xform(const BattleScene& scene, const BattleUnit& u, double t) {
         p += now * float(f.engage);
         const QVector3D v = loop_offset(u, plan.intro, t + 0.06) - now;
         if (v.lengthSquared() > 0.000001f) {
-            const QVector3D d = lerp(QVector3D(1, 0, 0), v.normalized(), std::clamp(1.6 * f.engage, 0.0, 1.0));
+            const QVector3D d =
+                lerp(QVector3D(1, 0, 0), v.normalized(), std::clamp(1.6 * f.engage, 0.0, 1.0));
             if (d.lengthSquared() > 0.0001f) {
                 const QVector3D dn = d.normalized();
                 const double phi = 2 * PI * (t - plan.intro) / u.loop_t + u.loop_ph;
@@ -92,7 +96,8 @@ Xform unit_xform(const BattleScene& scene, const BattleUnit& u, double t) {
 
 void update_fleet(BattleScene& scene) {
     if (!scene.plan) return;
-    for (int side = 0; side < 2; ++side) scene.fleet[side] = fleet_state(*scene.plan, side, scene.time);
+    for (int side = 0; side < 2; ++side)
+        scene.fleet[side] = fleet_state(*scene.plan, side, scene.time);
 }
 
 void update_units(BattleScene& scene, double dt) {
@@ -102,7 +107,8 @@ void update_units(BattleScene& scene, double dt) {
         if (u.dying) {
             const double since = std::max(finite_or_zero(scene.time) - (u.death - u.seq), 0.0);
             const double sign = u.ph > 0.5 ? 1 : -1;
-            x.basis = x.basis * Basis::rotation(QVector3D(0.3f, 0.1f, 1.0f).normalized(), sign * 0.28 * since);
+            x.basis =
+                x.basis * Basis::rotation(QVector3D(0.3f, 0.1f, 1.0f).normalized(), sign * 0.28 * since);
             x.origin -= QVector3D(0, float(1.6 * since * since), 0);
         }
         if (dt > 0 && std::isfinite(dt)) u.vel = (x.origin - u.xf.origin) / float(dt);

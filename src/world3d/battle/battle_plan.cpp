@@ -34,11 +34,16 @@ qint64 count_of(const QJsonValue& v, qint64 fallback = 0) {
     return std::max<qint64>(whole(v, COUNT_MAX, fallback), 0);
 }
 
-double real_of(const QJsonObject& o, const char* key) { return jnum(o, QLatin1String(key), 0.0); }
+double real_of(const QJsonObject& o, const char* key) {
+    return jnum(o, QLatin1String(key), 0.0);
+}
 
-QJsonObject record_or_empty(const QJsonValue& v) { return v.isObject() ? v.toObject() : QJsonObject(); }
+QJsonObject record_or_empty(const QJsonValue& v) {
+    return v.isObject() ? v.toObject() : QJsonObject();
+}
 
-std::vector<Group> make_groups(const QJsonObject& start, const QJsonObject& remain, const QJsonObject& losses) {
+std::vector<Group> make_groups(const QJsonObject& start, const QJsonObject& remain,
+                               const QJsonObject& losses) {
     std::vector<Group> groups;
     for (const QString& category : {QStringLiteral("ships"), QStringLiteral("defenses")}) {
         const QJsonObject counts = record_or_empty(start.value(category));
@@ -72,7 +77,8 @@ std::vector<Group> make_groups(const QJsonObject& start, const QJsonObject& rema
 
 // Trims the shown models to the side's budgets: defences first, then the model count, then weight.
 void choose_visible(std::vector<Group>& groups) {
-    for (Group& g : groups) g.visible = int(std::min<qint64>(g.start, std::max(g.def.cap, 1)));
+    for (Group& g : groups)
+        g.visible = int(std::min<qint64>(g.start, std::max(g.def.cap, 1)));
     enum class Mode { Defense, Count, Weight };
     for (int pass = 0; pass < CHOOSE_PASSES; ++pass) {
         int count = 0, defense = 0;
@@ -83,19 +89,26 @@ void choose_visible(std::vector<Group>& groups) {
             if (g.category == u"defenses") defense += g.visible;
         }
         Mode mode;
-        if (defense > MAX_DEFENSE) mode = Mode::Defense;
-        else if (count > MAX_PER_SIDE) mode = Mode::Count;
-        else if (weight > WEIGHT_PER_SIDE) mode = Mode::Weight;
-        else return;
+        if (defense > MAX_DEFENSE)
+            mode = Mode::Defense;
+        else if (count > MAX_PER_SIDE)
+            mode = Mode::Count;
+        else if (weight > WEIGHT_PER_SIDE)
+            mode = Mode::Weight;
+        else
+            return;
         Group* best = nullptr;
         double best_score = -1;
         for (Group& g : groups) {
             if (g.visible <= 1) continue;
             if (mode == Mode::Defense && g.category != u"defenses") continue;
             double score = g.visible;
-            if (mode == Mode::Weight) score *= g.def.weight;
-            else if (g.role == u"support") score *= 3.0;
-            else if (g.role == u"fighter") score *= 0.8;
+            if (mode == Mode::Weight)
+                score *= g.def.weight;
+            else if (g.role == u"support")
+                score *= 3.0;
+            else if (g.role == u"fighter")
+                score *= 0.8;
             if (score >= best_score) { // equal scores: the later group gives the model up
                 best_score = score;
                 best = &g;
@@ -152,7 +165,8 @@ void distribute(Side& side, int rounds) {
             g.left.push_back(now);
             int shown = 0;
             if (now > 0)
-                shown = std::clamp(int(std::round(double(g.visible) * double(now) / double(g.start))), 1, g.visible);
+                shown = std::clamp(int(std::round(double(g.visible) * double(now) / double(g.start))), 1,
+                                   g.visible);
             g.vis_left.push_back(std::min(shown, g.vis_left.back()));
         }
     }
@@ -167,7 +181,8 @@ void append_side(BattlePlan& plan, int side_index, const QJsonObject& report, co
                               record_or_empty(report.value(prefix + QStringLiteral("_losses"))));
     choose_visible(side.groups);
     side.start = 0;
-    for (const Group& g : side.groups) side.start += g.start;
+    for (const Group& g : side.groups)
+        side.start += g.start;
     side.left = {side.start};
     const QString left_key = prefix + QStringLiteral("_units_left");
     for (int r = 0; r < plan.rounds; ++r)
@@ -190,7 +205,8 @@ void append_side(BattlePlan& plan, int side_index, const QJsonObject& report, co
 }
 
 void fill_absorb(BattlePlan& plan, const QJsonArray& rounds) {
-    for (auto& list : plan.absorb) list.clear();
+    for (auto& list : plan.absorb)
+        list.clear();
     for (int r = 0; r < plan.rounds; ++r) {
         const QJsonObject row = record_or_empty(rounds.at(r));
         const double a = std::max(real_of(row, "attacker_firepower"), 1.0);
@@ -247,7 +263,9 @@ BattlePlan Plan::build(const QJsonObject& body) {
     return plan;
 }
 
-double Plan::round_start(const BattlePlan& plan, int r) { return plan.intro + (r - 1) * plan.round_dur; }
+double Plan::round_start(const BattlePlan& plan, int r) {
+    return plan.intro + (r - 1) * plan.round_dur;
+}
 
 int Plan::round_at(const BattlePlan& plan, double t) {
     if (!(t >= plan.intro)) return 0; // NaN too

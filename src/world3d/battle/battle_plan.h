@@ -23,12 +23,12 @@ struct Group {
     QString category; // "ships" or "defenses"
     UnitType def;
     QString role;
-    qint64 start = 0;            // at least 1
-    qint64 lost = 0;             // 0..start
-    int visible = 0;             // models shown, 1..cap
-    int first = 0;               // index of the first unit record in `units`
-    std::vector<qint64> left;    // real count at the start and after each round
-    std::vector<int> vis_left;   // shown models alive at the start and after each round; never rises
+    qint64 start = 0;          // at least 1
+    qint64 lost = 0;           // 0..start
+    int visible = 0;           // models shown, 1..cap
+    int first = 0;             // index of the first unit record in `units`
+    std::vector<qint64> left;  // real count at the start and after each round
+    std::vector<int> vis_left; // shown models alive at the start and after each round; never rises
 };
 
 struct Side {
@@ -87,7 +87,7 @@ struct BattlePlan {
     double battle_end = 5.5;
     double total = 14.0;
     std::array<Side, 2> sides;
-    std::vector<PlanUnit> units; // side 0 first
+    std::vector<PlanUnit> units;               // side 0 first
     std::array<std::vector<double>, 2> absorb; // per side and round: share of enemy fire its shields took
     std::vector<Blast> blasts;
     std::vector<Shot> shots; // by `t`

@@ -7,7 +7,9 @@ namespace Battle {
 
 namespace {
 
-double lerp(double a, double b, double k) { return a + (b - a) * k; }
+double lerp(double a, double b, double k) {
+    return a + (b - a) * k;
+}
 
 const UnitType& type_of(const BattlePlan& plan, const PlanUnit& u) {
     return plan.sides[u.side].groups[u.group].def;
@@ -117,7 +119,8 @@ void schedule_shots(BattlePlan& plan, SeededRandom& rng) {
                     shot.t = t0 + plan.round_dur * rng.u(0.06, 0.93);
                     shot.hit = shot.t + weapon->travel;
                     if (!shooter.alive_at(shot.t + weapon->dur + 0.05)) continue;
-                    const int to = pick_target(plan, arms, enemy, likes_defense, shot.hit + weapon->dur + 0.05, rng);
+                    const int to =
+                        pick_target(plan, arms, enemy, likes_defense, shot.hit + weapon->dur + 0.05, rng);
                     if (to < 0) continue;
                     shot.from = from;
                     shot.to = to;
@@ -157,7 +160,8 @@ void schedule_shots(BattlePlan& plan, SeededRandom& rng) {
             }
         }
     }
-    std::stable_sort(plan.shots.begin(), plan.shots.end(), [](const Shot& a, const Shot& b) { return a.t < b.t; });
+    std::stable_sort(plan.shots.begin(), plan.shots.end(),
+                     [](const Shot& a, const Shot& b) { return a.t < b.t; });
 }
 
 } // namespace Battle

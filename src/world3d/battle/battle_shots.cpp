@@ -30,13 +30,16 @@ double muzzle_flash(const QString& weapon) {
     return 1.6;
 }
 
-QVector3D mix(const QVector3D& a, const QVector3D& b, double k) { return lerp(a, b, k); }
+QVector3D mix(const QVector3D& a, const QVector3D& b, double k) {
+    return lerp(a, b, k);
+}
 
 const QVector3D WHITE{1, 1, 1};
 
 } // namespace
 
-BattleShots::BattleShots(BattleScene& scene, BattleEffects& effects, BattleSounds& sounds, BattleWorldLink& world)
+BattleShots::BattleShots(BattleScene& scene, BattleEffects& effects, BattleSounds& sounds,
+                         BattleWorldLink& world)
     : _scene(scene), _effects(effects), _sounds(sounds), _world(world) {}
 
 QVector3D BattleShots::muzzle(const BattleUnit& from, const QVector3D& toward, double seed) const {
@@ -48,7 +51,9 @@ QVector3D BattleShots::muzzle(const BattleUnit& from, const QVector3D& toward, d
            d * (std::min(from.half.x(), from.half.y()) * 0.9f);
 }
 
-bool BattleShots::dome_covers(const BattleUnit& u) const { return _scene.has_dome && _world.dome_up() && u.fixed; }
+bool BattleShots::dome_covers(const BattleUnit& u) const {
+    return _scene.has_dome && _world.dome_up() && u.fixed;
+}
 
 QVector3D BattleShots::shield_point(const BattleUnit& u, const QVector3D& dir) const {
     const QVector3D dl = u.xf.basis.local(dir);
@@ -184,14 +189,16 @@ void BattleShots::_draw_projectile(const LiveShot& live, double k, double span, 
         for (int n = 0; n < 3; ++n) {
             const double kn = (_scene.time - live.t0 - 0.085 * n) / span;
             if (kn <= 0 || kn >= 1) continue;
-            _effects.beam(lerp(a, b, std::max(kn - 6 / dist, 0.0)), lerp(a, b, kn), 0.6, c, BEAM_TRAIL, 2.4, seed, 0);
+            _effects.beam(lerp(a, b, std::max(kn - 6 / dist, 0.0)), lerp(a, b, kn), 0.6, c, BEAM_TRAIL, 2.4,
+                          seed, 0);
         }
     } else if (w == u"slug") {
         const QVector3D head = lerp(a, b, k);
         _effects.beam(lerp(a, b, std::max(k - 0.55, 0.0)), head, 0.7, c, BEAM_TRAIL, 3.0, seed, 0);
         _effects.glow(head, 1.6, c, 2.4, SHAPE_GLOW, 0);
     } else if (w == u"missile") {
-        const QVector3D h = on_curve(k), p1 = on_curve(k - 0.1), p2 = on_curve(k - 0.24), p3 = on_curve(k - 0.42);
+        const QVector3D h = on_curve(k), p1 = on_curve(k - 0.1), p2 = on_curve(k - 0.24),
+                        p3 = on_curve(k - 0.42);
         _effects.beam(p1, h, 0.85, c, BEAM_TRAIL, 2.0, seed, 0);
         _effects.beam(p2, p1, 0.95, mix(c, QVector3D(0.8f, 0.8f, 0.85f), 0.5), BEAM_LASER, 0.42, seed, 0);
         _effects.beam(p3, p2, 1.05, QVector3D(0.7f, 0.72f, 0.8f), BEAM_LASER, 0.16, seed, 0);
@@ -244,8 +251,8 @@ void BattleShots::draw_engines() {
         _effects.glow(stern, size, SIDE_ENGINE[u.side], 1.5 + 0.5 * thrust, SHAPE_GLOW, 0);
         const double speed = u.vel.length();
         if (u.is_fighter() && speed > 3) {
-            _effects.beam(stern + z * float(std::min(0.32 * speed, 9.0)), stern, 0.5, SIDE_ENGINE[u.side], BEAM_TRAIL,
-                          1.1, u.ph, 0);
+            _effects.beam(stern + z * float(std::min(0.32 * speed, 9.0)), stern, 0.5, SIDE_ENGINE[u.side],
+                          BEAM_TRAIL, 1.1, u.ph, 0);
         } else if (thrust > 1) {
             _effects.beam(stern + z * float(u.half.z() * (thrust - 0.6) * 1.6), stern, 0.42 * size,
                           SIDE_ENGINE[u.side], BEAM_TRAIL, 0.9, u.ph, 0);

@@ -2,6 +2,7 @@
 
 namespace Battle {
 
+// clang-format off
 const std::array<UnitRow, 30> UNITS{{
     {"light_fighter", "Leichter Jäger", 8.0, "fighter", "bolt", 3, 12, 0.3, {"heavy_fighter", "storm_drone"}, "", ""},
     {"heavy_fighter", "Schwerer Jäger", 10.0, "fighter", "bolt", 3, 9, 0.35, {"light_fighter"}, "missile", ""},
@@ -34,19 +35,21 @@ const std::array<UnitRow, 30> UNITS{{
     {"small_shield_dome", "Kleine Schildkuppel", 5.7, "dome", "", 0, 1, 0.4, {"large_shield_dome"}, "", ""},
     {"large_shield_dome", "Große Schildkuppel", 7.7, "dome", "", 0, 1, 0.4, {"small_shield_dome"}, "", ""},
 }};
+// clang-format on
 
 namespace {
 struct RoleRank {
     const char* role;
     int order;
 };
-constexpr std::array<RoleRank, 7> ROLE_ORDER{{
-    {"capital", 0}, {"line", 1}, {"rear", 2}, {"fighter", 3}, {"dome", 4}, {"defense", 5}, {"support", 6}}};
+constexpr std::array<RoleRank, 7> ROLE_ORDER{
+    {{"capital", 0}, {"line", 1}, {"rear", 2}, {"fighter", 3}, {"dome", 4}, {"defense", 5}, {"support", 6}}};
 
 // "light_laser" -> "Light Laser"
 QString words_of(const QString& key) {
     QStringList words = key.split(u'_', Qt::SkipEmptyParts);
-    for (QString& w : words) w[0] = w[0].toUpper();
+    for (QString& w : words)
+        w[0] = w[0].toUpper();
     return words.join(u' ');
 }
 
@@ -97,7 +100,8 @@ UnitType unit_def(const QString& key, bool is_defense) {
         t.rate = 2;
         t.cap = 4;
         t.weight = 0.7;
-        t.fallback = {QStringLiteral("cruiser"), QStringLiteral("large_cargo"), QStringLiteral("small_cargo")};
+        t.fallback = {QStringLiteral("cruiser"), QStringLiteral("large_cargo"),
+                      QStringLiteral("small_cargo")};
     }
     return t;
 }

@@ -81,6 +81,8 @@ UnitType unit_def(const QString& key, bool is_defense = false);
 // Sort order of groups by role; a role not listed sorts as 9.
 int role_order(const QString& role);
 
-inline bool is_platform_role(const QString& role) { return role == u"defense" || role == u"dome"; }
+inline bool is_platform_role(const QString& role) {
+    return role == u"defense" || role == u"dome";
+}
 
 } // namespace Battle

@@ -16,7 +16,9 @@
 
 namespace Battle {
 
-inline bool finite(const QVector3D& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+inline bool finite(const QVector3D& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
 
 struct EffectCall {
     QString what; // "glow", "beam", "flash", "sparks", "burst", "shield_hit"
@@ -37,7 +39,8 @@ public:
             if (c.what == what) out << c;
         return out;
     }
-    void glow(const QVector3D& pos, double size, const QVector3D& color, double bright, Shape shape, double) override {
+    void glow(const QVector3D& pos, double size, const QVector3D& color, double bright, Shape shape,
+              double) override {
         add({"glow", pos, {}, size, shape}, color, bright);
     }
     void beam(const QVector3D& a, const QVector3D& b, double width, const QVector3D& color, BeamKind kind,
@@ -47,17 +50,20 @@ public:
     void flash(const QVector3D& pos, double size, const QVector3D& color, double, double bright) override {
         add({"flash", pos, {}, size}, color, bright);
     }
-    void sparks(const QVector3D& pos, const QVector3D& normal, const QVector3D& color, int count, double) override {
+    void sparks(const QVector3D& pos, const QVector3D& normal, const QVector3D& color, int count,
+                double) override {
         add({"sparks", pos, normal, double(count)}, color, 1);
     }
     void burst(const QVector3D& pos, double size) override { add({"burst", pos, {}, size}, {1, 1, 1}, 1); }
-    void shield_hit(int unit, const QVector3D& radii, const QVector3D& dir_local, const QVector3D& color) override {
+    void shield_hit(int unit, const QVector3D& radii, const QVector3D& dir_local,
+                    const QVector3D& color) override {
         add({"shield_hit", radii, dir_local, 0, 0, unit}, color, 1);
     }
 
 private:
     void add(const EffectCall& c, const QVector3D& color, double bright) {
-        if (!finite(c.a) || !finite(c.b) || !finite(color) || !std::isfinite(c.size) || !std::isfinite(bright))
+        if (!finite(c.a) || !finite(c.b) || !finite(color) || !std::isfinite(c.size) ||
+            !std::isfinite(bright))
             ++non_finite;
         calls << c;
     }
@@ -100,7 +106,8 @@ struct LaidOut {
 
     LaidOut(const QJsonObject& body, double aspect = 1.0) : plan(Plan::build(body)) {
         scene = BattleScene::for_plan(plan, aspect);
-        for (BattleUnit& u : scene.units) u.set_half(half_for(u));
+        for (BattleUnit& u : scene.units)
+            u.set_half(half_for(u));
         formation.layout_side(scene, ATT);
         formation.layout_side(scene, DEF);
         formation.layout_platform(scene);

@@ -18,19 +18,33 @@ private slots:
         QTest::addColumn<QString>("attacker");
         QTest::addColumn<QString>("defender");
         QTest::addColumn<QString>("subject");
-        QTest::newRow("klein") << "klein" << "klein" << 4 << "attacker" << 48151623.0 << "Velmar" << "Quinto42"
+        QTest::newRow("klein") << "klein"
+                               << "klein" << 4 << "attacker" << 48151623.0 << "Velmar"
+                               << "Quinto42"
                                << QString::fromUtf8("Kampfbericht [1:5638:6] — Velmar gegen Quinto42");
-        QTest::newRow("gross") << "gross" << QString::fromUtf8("groß") << 6 << "attacker" << 918273645.0 << "Velmar"
-                               << "Solvena" << QString::fromUtf8("Kampfbericht [1:3857:4] — Velmar gegen Solvena");
-        QTest::newRow("big") << "gross" << "big" << 6 << "attacker" << 918273645.0 << "Velmar" << "Solvena"
+        QTest::newRow("gross") << "gross" << QString::fromUtf8("groß") << 6 << "attacker" << 918273645.0
+                               << "Velmar"
+                               << "Solvena"
+                               << QString::fromUtf8("Kampfbericht [1:3857:4] — Velmar gegen Solvena");
+        QTest::newRow("big") << "gross"
+                             << "big" << 6 << "attacker" << 918273645.0 << "Velmar"
+                             << "Solvena"
                              << QString::fromUtf8("Kampfbericht [1:3857:4] — Velmar gegen Solvena");
-        QTest::newRow("bollwerk") << "bollwerk" << "bollwerk" << 3 << "defender" << 20261118.0 << "Brandolin"
-                                  << "Solvena" << QString::fromUtf8("Kampfbericht [1:4412:9] — Brandolin gegen Solvena");
-        QTest::newRow("patt") << "patt" << "draw" << 6 << "draw" << 777001.0 << "Solvena" << "Ysolt"
+        QTest::newRow("bollwerk") << "bollwerk"
+                                  << "bollwerk" << 3 << "defender" << 20261118.0 << "Brandolin"
+                                  << "Solvena"
+                                  << QString::fromUtf8("Kampfbericht [1:4412:9] — Brandolin gegen Solvena");
+        QTest::newRow("patt") << "patt"
+                              << "draw" << 6 << "draw" << 777001.0 << "Solvena"
+                              << "Ysolt"
                               << QString::fromUtf8("Kampfbericht [1:5712:3] — Solvena gegen Ysolt");
-        QTest::newRow("kapitulation") << "kapitulation" << "surrender" << 0 << "attacker" << 424242.0 << "Solvena"
-                                      << "Marek" << QString::fromUtf8("Kampfbericht [1:5639:5] — Solvena gegen Marek");
-        QTest::newRow("unknown") << "klein" << "nebel" << 4 << "attacker" << 48151623.0 << "Velmar" << "Quinto42"
+        QTest::newRow("kapitulation")
+            << "kapitulation"
+            << "surrender" << 0 << "attacker" << 424242.0 << "Solvena"
+            << "Marek" << QString::fromUtf8("Kampfbericht [1:5639:5] — Solvena gegen Marek");
+        QTest::newRow("unknown") << "klein"
+                                 << "nebel" << 4 << "attacker" << 48151623.0 << "Velmar"
+                                 << "Quinto42"
                                  << QString::fromUtf8("Kampfbericht [1:5638:6] — Velmar gegen Quinto42");
     }
     void samples() {
@@ -65,12 +79,14 @@ private slots:
                     continue;
                 }
                 QVERIFY(s.isObject());
-                const QJsonObject st = s.toObject(), re = remain[category].toObject(), lo = losses[category].toObject();
+                const QJsonObject st = s.toObject(), re = remain[category].toObject(),
+                                  lo = losses[category].toObject();
                 for (const QString& key : st.keys()) {
                     QCOMPARE(re[key].toDouble() + lo[key].toDouble(), st[key].toDouble());
                     QVERIFY(!re.contains(key) || re[key].toDouble() > 0);
                 }
-                for (const QString& key : re.keys() + lo.keys()) QVERIFY(st.contains(key));
+                for (const QString& key : re.keys() + lo.keys())
+                    QVERIFY(st.contains(key));
             }
         }
         const QJsonObject message = Demo::message(alias, 3);
@@ -85,7 +101,8 @@ private slots:
     void samples_play_as_described() {
         const BattlePlan bulwark = Plan::build(Demo::body("bollwerk"));
         QVERIFY(bulwark.sides[DEF].start > 0);
-        for (const Group& g : bulwark.sides[DEF].groups) QCOMPARE(g.category, QString("defenses"));
+        for (const Group& g : bulwark.sides[DEF].groups)
+            QCOMPARE(g.category, QString("defenses"));
         for (const PlanUnit& u : bulwark.units)
             if (u.side == ATT) QVERIFY(u.death_round >= 1 && u.death_round <= 3);
         QCOMPARE(bulwark.sides[ATT].left.back(), qint64(0));

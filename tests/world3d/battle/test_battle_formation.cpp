@@ -15,7 +15,9 @@ QJsonObject body_of(const QJsonObject& attacker_ships, const QJsonObject& defend
                                               {"seed", 99}}}};
 }
 
-bool near(double a, double b, double eps = 1e-3) { return std::abs(a - b) < eps; }
+bool near(double a, double b, double eps = 1e-3) {
+    return std::abs(a - b) < eps;
+}
 
 struct ClassRect {
     QVector2D centre, size;
@@ -43,16 +45,20 @@ private slots:
         const std::vector<QVector2D> grown = BattleFormation::hex_spots(300, PAD_STEP);
         QCOMPARE(int(grid.size()), 121);
         QCOMPARE(int(grown.size()), 300);
-        for (int i = 0; i < 121; ++i) QCOMPARE(grown[i], grid[i]);
-        for (int i = 1; i < 121; ++i) QVERIFY(grid[i].length() >= grid[i - 1].length() - 1e-3);
+        for (int i = 0; i < 121; ++i)
+            QCOMPARE(grown[i], grid[i]);
+        for (int i = 1; i < 121; ++i)
+            QVERIFY(grid[i].length() >= grid[i - 1].length() - 1e-3);
         for (std::size_t i = 0; i < grown.size(); ++i)
             for (std::size_t j = i + 1; j < grown.size(); ++j)
-                QVERIFY2((grown[i] - grown[j]).length() > PAD_STEP - 1e-3, qPrintable(QString("%1 %2").arg(i).arg(j)));
+                QVERIFY2((grown[i] - grown[j]).length() > PAD_STEP - 1e-3,
+                         qPrintable(QString("%1 %2").arg(i).arg(j)));
         QVERIFY(BattleFormation::hex_spots(0, PAD_STEP).empty());
     }
 
     void seven_turrets_make_a_platform_of_radius_14_58() {
-        LaidOut b(body_of({}, QJsonObject{{"defenses", QJsonObject{{"rocket_launcher", 4}, {"heavy_laser", 3}}}}));
+        LaidOut b(
+            body_of({}, QJsonObject{{"defenses", QJsonObject{{"rocket_launcher", 4}, {"heavy_laser", 3}}}}));
         QVERIFY(b.scene.has_platform);
         QVERIFY(!b.scene.has_dome);
         QVERIFY(near(b.scene.platform_radius, 9 + 5.58));
@@ -61,7 +67,8 @@ private slots:
             QVERIFY(u.fixed);
             QCOMPARE(u.home, QVector3D());
             // Its model's bottom rests on the deck: pad spot, raised by the deck and half its height.
-            const QVector3D on_pad = b.scene.pad_xf[u.pad].origin + QVector3D(0, float(0.44 * PAD_SCALE) + u.half.y(), 0);
+            const QVector3D on_pad =
+                b.scene.pad_xf[u.pad].origin + QVector3D(0, float(0.44 * PAD_SCALE) + u.half.y(), 0);
             QVERIFY((b.scene.platform_xf * on_pad - u.xf.origin).length() < 1e-3);
         }
         QCOMPARE(b.scene.pad_xf[0].origin, QVector3D(0, 0, 0));
@@ -104,7 +111,8 @@ private slots:
         }
         LaidOut alone(body_of(QJsonObject{{"light_fighter", 9}}, {}));
         QCOMPARE(int(alone.scene.units.size()), 9);
-        for (const BattleUnit& u : alone.scene.units) QCOMPARE(u.loop_reach, 0.0);
+        for (const BattleUnit& u : alone.scene.units)
+            QCOMPARE(u.loop_reach, 0.0);
         QVERIFY(!alone.scene.has_platform);
         QCOMPARE(alone.scene.side_extent[DEF], QVector2D(0, 0));
         QCOMPARE(alone.scene.side_depth[DEF], 0.0);
@@ -168,17 +176,21 @@ private slots:
                 if (u.side != side || u.fixed) continue;
                 const QVector2D at(u.home.z(), u.home.y());
                 const QVector2D model(2 * u.half.x(), 2 * u.half.y());
-                if (u.role == u"fighter") rects.push_back({at, model + QVector2D(2.5f, 3.2f), 1});
-                else if (u.role == u"support") rects.push_back({at, model + QVector2D(3.0f, 2.5f), 2});
+                if (u.role == u"fighter")
+                    rects.push_back({at, model + QVector2D(2.5f, 3.2f), 1});
+                else if (u.role == u"support")
+                    rects.push_back({at, model + QVector2D(3.0f, 2.5f), 2});
                 // Line ships are jittered by up to 0.6 each way after packing.
-                else rects.push_back({at, model + QVector2D(3.5f - 1.2f, 3.0f - 1.2f), 0});
+                else
+                    rects.push_back({at, model + QVector2D(3.5f - 1.2f, 3.0f - 1.2f), 0});
             }
             for (std::size_t i = 0; i < rects.size(); ++i)
                 for (std::size_t j = i + 1; j < rects.size(); ++j) {
                     const ClassRect &a = rects[i], &c = rects[j];
                     if (a.cls != c.cls) continue;
-                    const bool apart = std::abs(a.centre.x() - c.centre.x()) >= (a.size.x() + c.size.x()) / 2 - 1e-4 ||
-                                       std::abs(a.centre.y() - c.centre.y()) >= (a.size.y() + c.size.y()) / 2 - 1e-4;
+                    const bool apart =
+                        std::abs(a.centre.x() - c.centre.x()) >= (a.size.x() + c.size.x()) / 2 - 1e-4 ||
+                        std::abs(a.centre.y() - c.centre.y()) >= (a.size.y() + c.size.y()) / 2 - 1e-4;
                     QVERIFY2(apart, qPrintable(QString("side %1: %2 and %3").arg(side).arg(i).arg(j)));
                 }
             // The extent holds every placed unit, the depth every unit behind the front.
@@ -211,7 +223,8 @@ private slots:
         QCOMPARE(wide.side_basis[DEF].z, QVector3D(0, 0, -1));
         // Unit phases come from the generator seeded with the plan's seed, one draw per unit.
         SeededRandom rng(std::uint64_t(plan.seed));
-        for (const BattleUnit& u : tall.units) QCOMPARE(u.ph, rng.u());
+        for (const BattleUnit& u : tall.units)
+            QCOMPARE(u.ph, rng.u());
     }
 
     void keel_and_deck_have_no_zero_area_triangles_data() {
@@ -232,8 +245,8 @@ private slots:
         QCOMPARE(m.normals.size(), m.positions.size());
         QCOMPARE(m.colors.size(), m.positions.size());
         for (std::size_t i = 0; i < m.positions.size(); i += 3) {
-            const QVector3D n =
-                QVector3D::crossProduct(m.positions[i + 2] - m.positions[i], m.positions[i + 1] - m.positions[i]);
+            const QVector3D n = QVector3D::crossProduct(m.positions[i + 2] - m.positions[i],
+                                                        m.positions[i + 1] - m.positions[i]);
             QVERIFY(n.length() > 1e-4);
             QVERIFY((n.normalized() - m.normals[i]).length() < 1e-5);
             QVERIFY(near(m.normals[i + 1].length(), 1));

@@ -8,13 +8,16 @@ using namespace Battle;
 
 namespace {
 
-bool near(double a, double b, double eps = 1e-3) { return std::abs(a - b) < eps; }
+bool near(double a, double b, double eps = 1e-3) {
+    return std::abs(a - b) < eps;
+}
 
 bool orthonormal(const Basis& b) {
     const float det = QVector3D::dotProduct(b.x, QVector3D::crossProduct(b.y, b.z));
     return finite(b.x) && finite(b.y) && finite(b.z) && near(b.x.length(), 1) && near(b.y.length(), 1) &&
            near(b.z.length(), 1) && near(QVector3D::dotProduct(b.x, b.y), 0) &&
-           near(QVector3D::dotProduct(b.y, b.z), 0) && near(QVector3D::dotProduct(b.x, b.z), 0) && near(det, 1);
+           near(QVector3D::dotProduct(b.y, b.z), 0) && near(QVector3D::dotProduct(b.x, b.z), 0) &&
+           near(det, 1);
 }
 
 int first_of(const BattleScene& s, int side, const QString& role) {
@@ -58,16 +61,21 @@ private slots:
         QTest::newRow("win defender") << "klein" << 1 << 10.0 << 3.0 << 0.0 << 0.0 << 0.75 << 0.0;
         // "patt": a draw; the attacker turns about and withdraws.
         QTest::newRow("draw turn begins") << "patt" << 0 << 0.6 << 4.0 << 0.0 << 0.0 << 0.8 << 0.660475;
-        QTest::newRow("draw turned") << "patt" << 0 << 3.4 << 4.0 << 1.0 << 9.0 << 0.8 + 1.3 * 0.987259 << 0.0;
+        QTest::newRow("draw turned") << "patt" << 0 << 3.4 << 4.0 << 1.0 << 9.0 << 0.8 + 1.3 * 0.987259
+                                     << 0.0;
         QTest::newRow("draw flies off") << "patt" << 0 << 5.4 << 4.0 << 1.0 << 81.0 << 2.1 << 0.0;
         QTest::newRow("draw defender") << "patt" << 1 << 5.4 << 3.0 << 0.0 << 0.0 << 0.75 << 0.0;
         // "kapitulation": no rounds, surrendered (intro and battle_end 5.5).
-        QTest::newRow("surrender attacker waits") << "kapitulation" << 0 << 2.4 << 0.0 << 0.0 << 0.0 << 0.8 << 0.0;
-        QTest::newRow("surrender attacker goes") << "kapitulation" << 0 << 500.0 << 26.0 << 0.0 << 0.0 << 0.8 << 0.0;
-        QTest::newRow("surrender turns") << "kapitulation" << 1 << 4.2 << 0.0 << 0.62 << 16 * (1 - std::exp(-0.64))
-                                         << 0.35 << 0.0;
-        QTest::newRow("surrender drifts") << "kapitulation" << 1 << 500.0 << 0.0 << 0.62 << 16.0 << 0.35 << 0.0;
-        QTest::newRow("surrender approach") << "kapitulation" << 1 << -3.0 << 0.0 << 0.0 << 0.0 << 0.75 << 0.0;
+        QTest::newRow("surrender attacker waits")
+            << "kapitulation" << 0 << 2.4 << 0.0 << 0.0 << 0.0 << 0.8 << 0.0;
+        QTest::newRow("surrender attacker goes")
+            << "kapitulation" << 0 << 500.0 << 26.0 << 0.0 << 0.0 << 0.8 << 0.0;
+        QTest::newRow("surrender turns")
+            << "kapitulation" << 1 << 4.2 << 0.0 << 0.62 << 16 * (1 - std::exp(-0.64)) << 0.35 << 0.0;
+        QTest::newRow("surrender drifts")
+            << "kapitulation" << 1 << 500.0 << 0.0 << 0.62 << 16.0 << 0.35 << 0.0;
+        QTest::newRow("surrender approach")
+            << "kapitulation" << 1 << -3.0 << 0.0 << 0.0 << 0.0 << 0.75 << 0.0;
         // "bollwerk": the defender wins; the attacker only creeps.
         QTest::newRow("loss after") << "bollwerk" << 0 << 50.0 << 4.0 << 0.0 << 0.0 << 0.8 << 0.0;
     }
@@ -83,10 +91,14 @@ private slots:
         const BattlePlan plan = Plan::build(Demo::body(sample));
         const double t = after < -100 ? 0.0 : plan.battle_end + after;
         const FleetState f = fleet_state(plan, side, t);
-        const QString got =
-            QString("off %1 turn %2 away %3 thrust %4 engage %5").arg(f.off).arg(f.turn).arg(f.away).arg(f.thrust).arg(f.engage);
-        QVERIFY2(near(f.off, off, 2e-3) && near(f.turn, turn) && near(f.away, away) && near(f.thrust, thrust, 2e-3) &&
-                     near(f.engage, engage, 2e-3),
+        const QString got = QString("off %1 turn %2 away %3 thrust %4 engage %5")
+                                .arg(f.off)
+                                .arg(f.turn)
+                                .arg(f.away)
+                                .arg(f.thrust)
+                                .arg(f.engage);
+        QVERIFY2(near(f.off, off, 2e-3) && near(f.turn, turn) && near(f.away, away) &&
+                     near(f.thrust, thrust, 2e-3) && near(f.engage, engage, 2e-3),
                  qPrintable(got));
     }
 
@@ -100,7 +112,8 @@ private slots:
         const int fighter = first_of(b.scene, ATT, "fighter");
         const BattleUnit& u = b.scene.units[fighter];
         const Xform x = unit_xform(b.scene, u, 5.0);
-        const QVector3D side_pos = b.scene.side_basis[ATT].transposed() * (x.origin - b.scene.side_origin[ATT]);
+        const QVector3D side_pos =
+            b.scene.side_basis[ATT].transposed() * (x.origin - b.scene.side_origin[ATT]);
         QVERIFY(near(side_pos.z(), u.home.z(), 1e-4) && near(side_pos.y(), u.home.y(), 0.351));
     }
 
@@ -115,7 +128,8 @@ private slots:
             const Xform base = unit_xform(b.scene, u, end + 0.5);
             const QVector3D nose = -x.basis.z;
             const double heading = std::atan2(-nose.z(), nose.x());
-            QVERIFY2(near(std::abs(heading), own * std::numbers::pi, 0.05), qPrintable(QString::number(heading)));
+            QVERIFY2(near(std::abs(heading), own * std::numbers::pi, 0.05),
+                     qPrintable(QString::number(heading)));
             QVERIFY(orthonormal(x.basis));
             QVERIFY((x.origin - base.origin).length() > 36 * (0.8 + 0.4 * u.ph) - 6);
         }
@@ -274,7 +288,8 @@ private slots:
 
     void every_frame_of_every_sample_stays_finite_and_orthonormal_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : Demo::NAMES) QTest::newRow(name) << QString(name);
+        for (const char* name : Demo::NAMES)
+            QTest::newRow(name) << QString(name);
     }
     void every_frame_of_every_sample_stays_finite_and_orthonormal() {
         QFETCH(QString, name);
@@ -284,7 +299,8 @@ private slots:
         int frames = 0, beams = 0;
         for (double t = 0; t <= b.plan.total + 1; t += dt, ++frames) {
             b.step_to(t, dt);
-            while (next < b.plan.shots.size() && b.plan.shots[next].t <= t) b.shots->spawn_shot(b.plan.shots[next++]);
+            while (next < b.plan.shots.size() && b.plan.shots[next].t <= t)
+                b.shots->spawn_shot(b.plan.shots[next++]);
             b.shots->update_shots();
             b.shots->draw_engines();
             for (const BattleUnit& u : b.scene.units) {

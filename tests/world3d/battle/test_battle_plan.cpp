@@ -12,7 +12,8 @@ namespace {
 
 QJsonObject body_with_rounds(int n) {
     QJsonArray rounds;
-    for (int i = 0; i < n; ++i) rounds.append(QJsonObject{{"round", i + 1}});
+    for (int i = 0; i < n; ++i)
+        rounds.append(QJsonObject{{"round", i + 1}});
     QJsonObject report{{"rounds", rounds},
                        {"attacker_start", QJsonObject{{"ships", QJsonObject{{"cruiser", 10}}}}},
                        {"defender_start", QJsonObject{{"ships", QJsonObject{{"cruiser", 10}}}}},
@@ -26,11 +27,14 @@ const Group* group_of(const BattlePlan& plan, int side, const QString& key) {
     return nullptr;
 }
 
-template <typename T> QList<T> list(const std::vector<T>& v) { return QList<T>(v.begin(), v.end()); }
+template <typename T> QList<T> list(const std::vector<T>& v) {
+    return QList<T>(v.begin(), v.end());
+}
 
 double shown_weight(const Side& side) {
     double w = 0;
-    for (const Group& g : side.groups) w += g.visible * g.def.weight;
+    for (const Group& g : side.groups)
+        w += g.visible * g.def.weight;
     return w;
 }
 
@@ -83,7 +87,8 @@ void check_invariants(const BattlePlan& plan) {
                 QVERIFY2(g.vis_left[r] <= g.vis_left[r - 1], qPrintable(g.key));
                 QVERIFY(g.left[r] <= g.left[r - 1] && g.left[r] >= 0);
                 int died = 0;
-                for (int i = 0; i < g.visible; ++i) died += plan.units[g.first + i].death_round == r;
+                for (int i = 0; i < g.visible; ++i)
+                    died += plan.units[g.first + i].death_round == r;
                 QCOMPARE(died, g.vis_left[r - 1] - g.vis_left[r]);
             }
             if (plan.rounds > 0) QCOMPARE(g.left.back(), g.start - g.lost);
@@ -159,7 +164,8 @@ private slots:
         QCOMPARE(plan.rounds, 0);
         QVERIFY(plan.surrendered);
         QVERIFY(plan.shots.empty() && plan.blasts.empty());
-        for (const PlanUnit& u : plan.units) QCOMPARE(u.death, NEVER);
+        for (const PlanUnit& u : plan.units)
+            QCOMPARE(u.death, NEVER);
         QCOMPARE(Plan::round_at(plan, 5.49), 0);
         QCOMPARE(Plan::round_at(plan, 5.5), 1);
         QCOMPARE(Plan::side_count(plan, ATT, 100.0), plan.sides[ATT].start);
@@ -206,11 +212,13 @@ private slots:
         // Nine unknown ship kinds of 4 models weigh 25.2: two reductions bring it to 23.8, and on
         // equal scores the later group in display order (key order here) gives the model up.
         QJsonObject ships;
-        for (int i = 1; i <= 9; ++i) ships.insert(QString("kind_%1").arg(i), 10);
+        for (int i = 1; i <= 9; ++i)
+            ships.insert(QString("kind_%1").arg(i), 10);
         const QJsonObject report{{"attacker_start", QJsonObject{{"ships", ships}}}};
         const BattlePlan plan = Plan::build(QJsonObject{{"report", report}});
         QList<int> visible;
-        for (const Group& g : plan.sides[ATT].groups) visible << g.visible;
+        for (const Group& g : plan.sides[ATT].groups)
+            visible << g.visible;
         QCOMPARE(visible, (QList<int>{4, 4, 4, 4, 4, 4, 4, 3, 3}));
         QCOMPARE(plan.sides[ATT].groups.back().key, QString("kind_9"));
         QCOMPARE(plan.sides[ATT].groups.back().def.name, QString("Kind 9"));
@@ -251,12 +259,11 @@ private slots:
 
     void a_big_unknown_ship_breaks_up_before_it_explodes() {
         QJsonArray rounds{QJsonObject{{"defender_units_left", 0}}};
-        const QJsonObject report{
-            {"rounds", rounds},
-            {"seed", 5},
-            {"attacker_start", QJsonObject{{"ships", QJsonObject{{"cruiser", 2}}}}},
-            {"defender_start", QJsonObject{{"ships", QJsonObject{{"star_hammer", 1}}}}},
-            {"defender_remain", QJsonObject{{"ships", QJsonObject()}}}};
+        const QJsonObject report{{"rounds", rounds},
+                                 {"seed", 5},
+                                 {"attacker_start", QJsonObject{{"ships", QJsonObject{{"cruiser", 2}}}}},
+                                 {"defender_start", QJsonObject{{"ships", QJsonObject{{"star_hammer", 1}}}}},
+                                 {"defender_remain", QJsonObject{{"ships", QJsonObject()}}}};
         const BattlePlan plan = Plan::build(QJsonObject{{"report", report}});
         const PlanUnit& victim = plan.units.back();
         QCOMPARE(victim.key, QString("star_hammer"));
@@ -280,7 +287,8 @@ private slots:
         // 100 light fighters show 12; the side's counts after each round give the real losses.
         auto plan_with = [](const QList<int>& left) {
             QJsonArray rounds;
-            for (int l : left) rounds.append(QJsonObject{{"attacker_units_left", l}});
+            for (int l : left)
+                rounds.append(QJsonObject{{"attacker_units_left", l}});
             const QJsonObject report{
                 {"rounds", rounds},
                 {"attacker_start", QJsonObject{{"ships", QJsonObject{{"light_fighter", 100}}}}},
@@ -308,7 +316,8 @@ private slots:
 
     void invariants_hold_for_every_sample_data() {
         QTest::addColumn<QString>("name");
-        for (const char* name : Demo::NAMES) QTest::newRow(name) << QString(name);
+        for (const char* name : Demo::NAMES)
+            QTest::newRow(name) << QString(name);
     }
     void invariants_hold_for_every_sample() {
         QFETCH(QString, name);
@@ -322,10 +331,13 @@ private slots:
             const PlanUnit& u = plan.units[i];
             if (u.death_round == 0) continue;
             int kills = 0;
-            for (const Shot& s : plan.shots) kills += s.to == i && s.out == OUT_KILL;
+            for (const Shot& s : plan.shots)
+                kills += s.to == i && s.out == OUT_KILL;
             QVERIFY(kills <= 1);
-            if (has_shooter(plan, 1 - u.side, u.death_round)) missing += kills == 0;
-            else QCOMPARE(kills, 0);
+            if (has_shooter(plan, 1 - u.side, u.death_round))
+                missing += kills == 0;
+            else
+                QCOMPARE(kills, 0);
         }
         QCOMPARE(missing, 0);
         // Built again, and with the seed zero or absent: the same plan every time.
@@ -353,21 +365,23 @@ private slots:
             return QJsonObject{{"ships", QJsonObject{{"cruiser", count}, {"light_fighter", 5}}}};
         };
         QTest::newRow("report no record") << QJsonObject{{"x", 1}} << qint64(0) << 0;
-        QTest::newRow("rounds a record") << QJsonObject{{"rounds", QJsonObject{{"a", 1}}}, {"attacker_start", ships(3)}}
-                                         << qint64(8) << 0;
+        QTest::newRow("rounds a record")
+            << QJsonObject{{"rounds", QJsonObject{{"a", 1}}}, {"attacker_start", ships(3)}} << qint64(8) << 0;
         QTest::newRow("round entries no records")
-            << QJsonObject{{"rounds", QJsonArray{1, "x", QJsonValue::Null}}, {"attacker_start", ships(3)}} << qint64(8)
-            << 3;
+            << QJsonObject{{"rounds", QJsonArray{1, "x", QJsonValue::Null}}, {"attacker_start", ships(3)}}
+            << qint64(8) << 3;
         QTest::newRow("count NaN") << QJsonObject{{"attacker_start", ships(nan)}} << qint64(5) << 0;
-        QTest::newRow("count inf") << QJsonObject{{"attacker_start", ships(inf)}} << qint64(1000000000005) << 0;
+        QTest::newRow("count inf") << QJsonObject{{"attacker_start", ships(inf)}} << qint64(1000000000005)
+                                   << 0;
         QTest::newRow("count -inf") << QJsonObject{{"attacker_start", ships(-inf)}} << qint64(5) << 0;
-        QTest::newRow("count 1e300") << QJsonObject{{"attacker_start", ships(1e300)}} << qint64(1000000000005) << 0;
+        QTest::newRow("count 1e300") << QJsonObject{{"attacker_start", ships(1e300)}} << qint64(1000000000005)
+                                     << 0;
         QTest::newRow("count negative") << QJsonObject{{"attacker_start", ships(-4)}} << qint64(5) << 0;
         QTest::newRow("count text") << QJsonObject{{"attacker_start", ships("12")}} << qint64(5) << 0;
         QTest::newRow("count real") << QJsonObject{{"attacker_start", ships(2.9)}} << qint64(7) << 0;
         QTest::newRow("start no record") << QJsonObject{{"attacker_start", "ships"}} << qint64(0) << 0;
-        QTest::newRow("ships a list") << QJsonObject{{"attacker_start", QJsonObject{{"ships", QJsonArray{1, 2}}}}}
-                                      << qint64(0) << 0;
+        QTest::newRow("ships a list")
+            << QJsonObject{{"attacker_start", QJsonObject{{"ships", QJsonArray{1, 2}}}}} << qint64(0) << 0;
         QTest::newRow("losses beyond start")
             << QJsonObject{{"rounds", QJsonArray{QJsonObject{{"attacker_units_left", -50}}}},
                            {"attacker_start", ships(3)},
@@ -380,19 +394,29 @@ private slots:
             << qint64(8) << 1;
         QJsonArray many;
         for (int i = 0; i < 9; ++i)
-            many.append(QJsonObject{{"attacker_units_left", 8 - i}, {"attacker_firepower", nan},
+            many.append(QJsonObject{{"attacker_units_left", 8 - i},
+                                    {"attacker_firepower", nan},
                                     {"defender_shields_absorbed", 1e300}});
         QTest::newRow("nine rounds, wild numbers")
-            << QJsonObject{{"rounds", many}, {"attacker_start", ships(3)}, {"seed", nan}, {"wave", -inf},
+            << QJsonObject{{"rounds", many},
+                           {"attacker_start", ships(3)},
+                           {"seed", nan},
+                           {"wave", -inf},
                            {"defender_start", QJsonObject{{"defenses", QJsonObject{{"plasma_turret", 2}}}}}}
             << qint64(8) << 6;
         QTest::newRow("seed and wave huge")
-            << QJsonObject{{"rounds", QJsonArray{QJsonObject()}}, {"attacker_start", ships(3)}, {"seed", 1e300},
-                           {"wave", 1e300}, {"defender_start", QJsonObject{{"ships", QJsonObject{{"cruiser", 2}}}}}}
+            << QJsonObject{{"rounds", QJsonArray{QJsonObject()}},
+                           {"attacker_start", ships(3)},
+                           {"seed", 1e300},
+                           {"wave", 1e300},
+                           {"defender_start", QJsonObject{{"ships", QJsonObject{{"cruiser", 2}}}}}}
             << qint64(8) << 1;
         QTest::newRow("seed negative")
-            << QJsonObject{{"rounds", QJsonArray{QJsonObject()}}, {"attacker_start", ships(3)}, {"seed", -77.9},
-                           {"wave", -3}, {"defender_start", QJsonObject{{"ships", QJsonObject{{"cruiser", 2}}}}}}
+            << QJsonObject{{"rounds", QJsonArray{QJsonObject()}},
+                           {"attacker_start", ships(3)},
+                           {"seed", -77.9},
+                           {"wave", -3},
+                           {"defender_start", QJsonObject{{"ships", QJsonObject{{"cruiser", 2}}}}}}
             << qint64(8) << 1;
     }
     void bad_bodies_give_defaults() {
@@ -407,7 +431,8 @@ private slots:
         QCOMPARE(plan.rounds, rounds);
         QVERIFY(plan.wave >= 0 && plan.wave <= 2147483647);
         for (const auto& side : plan.absorb)
-            for (double p : side) QVERIFY(p >= 0.12 && p <= 0.88);
+            for (double p : side)
+                QVERIFY(p >= 0.12 && p <= 0.88);
         check_invariants(plan);
         QVERIFY(same_plan(plan, Plan::build(body)));
     }
@@ -440,7 +465,8 @@ private slots:
                         s.t < t0 + plan.round_dur)
                         ++ordinary;
                 if (volleys <= 70) continue; // nothing thinned: every volley or its drop is exact
-                const QString where = QString("round %1 side %2: %3 of %4").arg(r).arg(side).arg(ordinary).arg(volleys);
+                const QString where =
+                    QString("round %1 side %2: %3 of %4").arg(r).arg(side).arg(ordinary).arg(volleys);
                 QVERIFY2(ordinary > 45 && ordinary < 90, qPrintable(where));
             }
         }
@@ -480,7 +506,8 @@ private slots:
             for (int side = 0; side < 2; ++side) {
                 const Side& s = plan.sides[side];
                 QStringList lefts;
-                for (qint64 l : s.left) lefts << QString::number(l);
+                for (qint64 l : s.left)
+                    lefts << QString::number(l);
                 out << QString("  side %1 %2: start %3, left %4, shown %5 (weight %6)")
                            .arg(side)
                            .arg(s.name)
@@ -490,9 +517,11 @@ private slots:
                            .arg(shown_weight(s), 0, 'f', 2);
                 for (const Group& g : s.groups) {
                     QStringList vis;
-                    for (int v : g.vis_left) vis << QString::number(v);
+                    for (int v : g.vis_left)
+                        vis << QString::number(v);
                     QStringList real;
-                    for (qint64 v : g.left) real << QString::number(v);
+                    for (qint64 v : g.left)
+                        real << QString::number(v);
                     out << QString("    %1 %2/%3 lost %4: real %5 | shown %6")
                                .arg(g.key, -18)
                                .arg(g.visible)
@@ -505,10 +534,13 @@ private slots:
                     const double t0 = Plan::round_start(plan, r);
                     int shots = 0, kills = 0, deaths = 0;
                     for (const Shot& sh : plan.shots)
-                        if (plan.units[sh.from].side == side && sh.t >= t0 - 1.5 && Plan::round_at(plan, sh.hit) == r)
+                        if (plan.units[sh.from].side == side && sh.t >= t0 - 1.5 &&
+                            Plan::round_at(plan, sh.hit) == r)
                             (sh.out == OUT_KILL ? kills : shots)++;
-                    for (const PlanUnit& u : plan.units) deaths += u.side == side && u.death_round == r;
-                    per_round << QString("r%1 %2+%3k shots, %4 deaths").arg(r).arg(shots).arg(kills).arg(deaths);
+                    for (const PlanUnit& u : plan.units)
+                        deaths += u.side == side && u.death_round == r;
+                    per_round
+                        << QString("r%1 %2+%3k shots, %4 deaths").arg(r).arg(shots).arg(kills).arg(deaths);
                 }
                 if (!per_round.isEmpty()) out << "    " + per_round.join("; ");
             }
