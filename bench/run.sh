@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Benchmarks of the client, the server's event stream, the renderer and the battle plan (not a test). Builds in
-# Release into build/bench (BENCH_BUILD overrides), starts orbanel-server with its development
-# routes and an Xvfb of its own, and prints one table: min / median / max over RUNS runs
-# (default 3), each figure beside its anchor measured in the same run.
+# Benchmarks of the client, the server's event stream, the renderer and the battle plan (not a
+# test). Builds in Release into build/bench (BENCH_BUILD overrides), starts orbanel-server with
+# its development routes and an Xvfb of its own, and prints one table: min / median / max over
+# RUNS runs (default 3), each figure beside its anchor measured in the same run.
 #   bench/run.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."

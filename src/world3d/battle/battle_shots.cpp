@@ -42,6 +42,10 @@ BattleShots::BattleShots(BattleScene& scene, BattleEffects& effects, BattleSound
                          BattleWorldLink& world)
     : _scene(scene), _effects(effects), _sounds(sounds), _world(world) {}
 
+double BattleShots::_now() const {
+    return std::isfinite(_scene.time) ? _scene.time : 0.0;
+}
+
 QVector3D BattleShots::muzzle(const BattleUnit& from, const QVector3D& toward, double seed) const {
     const QVector3D& o = from.xf.origin;
     const QVector3D d = unit_or(toward - o, QVector3D());
@@ -147,7 +151,7 @@ void BattleShots::impact(const LiveShot& live, const QVector3D& point) {
 void BattleShots::_draw_beam(const LiveShot& live, double k) {
     const BattleUnit& shooter = _scene.units[live.from];
     const BattleUnit& target = _scene.units[live.to];
-    const double t = _scene.time, age = t - live.t0, seed = live.seed;
+    const double t = _now(), age = t - live.t0, seed = live.seed;
     const QVector3D a = muzzle(shooter, target.xf.origin, seed);
     const QVector3D b = aim_point(a, target, live.out, seed);
     const double env = smoothstep(0, 0.14, k) * (1 - smoothstep(0.65, 1.0, k));
@@ -187,7 +191,7 @@ void BattleShots::_draw_projectile(const LiveShot& live, double k, double span, 
     const QString& w = live.weapon;
     if (w == u"bolt") {
         for (int n = 0; n < 3; ++n) {
-            const double kn = (_scene.time - live.t0 - 0.085 * n) / span;
+            const double kn = (_now() - live.t0 - 0.085 * n) / span;
             if (kn <= 0 || kn >= 1) continue;
             _effects.beam(lerp(a, b, std::max(kn - 6 / dist, 0.0)), lerp(a, b, kn), 0.6, c, BEAM_TRAIL, 2.4,
                           seed, 0);
@@ -216,16 +220,16 @@ void BattleShots::update_shots() {
         const LiveShot& live = _shots[i];
         bool done = false;
         if (live.dur > 0) {
-            const double k = (_scene.time - live.t0) / live.dur;
+            const double k = (_now() - live.t0) / live.dur;
             done = !(k < 1) || !_scene.units[live.from].alive;
             if (!done) _draw_beam(live, k);
         } else {
             const double span = std::max(live.hit - live.t0, 0.01);
-            const double k = std::clamp((_scene.time - live.t0) / span, 0.0, 1.0);
+            const double k = std::clamp((_now() - live.t0) / span, 0.0, 1.0);
             // The target is tracked; a dead one keeps its last place.
             const QVector3D b = aim_point(live.a, _scene.units[live.to], live.out, live.seed);
             _draw_projectile(live, k, span, b);
-            if (_scene.time >= live.hit) {
+            if (_now() >= live.hit) {
                 impact(live, b);
                 done = true;
             }
@@ -240,7 +244,7 @@ void BattleShots::update_shots() {
 }
 
 void BattleShots::draw_engines() {
-    const double t = _scene.time;
+    const double t = _now();
     for (const BattleUnit& u : _scene.units) {
         if (!u.alive || u.fixed) continue;
         const double thrust = _scene.fleet[u.side].thrust;

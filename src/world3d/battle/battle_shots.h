@@ -55,6 +55,8 @@ public:
     static QVector3D bezier(const QVector3D& a, const QVector3D& c, const QVector3D& b, double k);
 
 private:
+    // The scene's time, 0 when it is not finite.
+    double _now() const;
     void _draw_beam(const LiveShot& live, double k);
     void _draw_projectile(const LiveShot& live, double k, double span, const QVector3D& b);
 

@@ -74,6 +74,24 @@ private slots:
         QCOMPARE(b.scene.pad_xf[0].origin, QVector3D(0, 0, 0));
     }
 
+    void many_turret_kinds_grow_the_platform_ring_by_ring() {
+        // Every kind keeps one model, so 150 unknown defence kinds put 150 turrets on the platform.
+        QJsonObject defenses;
+        for (int i = 0; i < 150; ++i)
+            defenses.insert(QString("wall_%1").arg(i, 3, 10, QChar('0')), 2);
+        LaidOut b(body_of(QJsonObject{{"cruiser", 3}}, QJsonObject{{"defenses", defenses}}));
+        QCOMPARE(int(b.scene.pad_xf.size()), 150);
+        double far = 0;
+        for (std::size_t i = 0; i < b.scene.pad_xf.size(); ++i) {
+            far = std::max(far, double(b.scene.pad_xf[i].origin.length()));
+            for (std::size_t j = i + 1; j < b.scene.pad_xf.size(); ++j)
+                QVERIFY((b.scene.pad_xf[i].origin - b.scene.pad_xf[j].origin).length() > PAD_STEP - 1e-3);
+        }
+        QVERIFY(near(b.scene.platform_radius, far + 5.58));
+        for (const BattleUnit& u : b.scene.units)
+            if (u.side == DEF) QVERIFY(u.fixed && u.pad >= 0 && finite(u.xf.origin));
+    }
+
     void defences_alone_stand_below_and_behind_the_front() {
         LaidOut b(Demo::body("bollwerk"));
         const BattleScene& s = b.scene;

@@ -2,6 +2,7 @@
 #include "battle_look.h"
 #include "test_support.h"
 
+#include <limits>
 #include <numbers>
 
 using namespace Battle;
@@ -284,6 +285,24 @@ private slots:
         QVERIFY(b.shots->shots().empty());
         QVERIFY(b.effects.calls.isEmpty());
         QVERIFY(b.sounds.calls.isEmpty());
+    }
+
+    void wild_clock_values_keep_motion_finite() {
+        LaidOut b(Demo::body("patt"));
+        const double inf = std::numeric_limits<double>::infinity();
+        for (double t : {std::nan(""), inf, -inf, 1e9, -1e9}) {
+            for (double dt : {std::nan(""), inf, 0.0, 1e-9}) {
+                b.scene.time = t;
+                update_fleet(b.scene);
+                update_units(b.scene, dt);
+                b.shots->draw_engines();
+                for (const BattleUnit& u : b.scene.units) {
+                    QVERIFY2(orthonormal(u.xf.basis) && finite(u.xf.origin) && finite(u.vel),
+                             qPrintable(QString("t %1 dt %2").arg(t).arg(dt)));
+                }
+            }
+        }
+        QCOMPARE(b.effects.non_finite, 0);
     }
 
     void every_frame_of_every_sample_stays_finite_and_orthonormal_data() {

@@ -1,6 +1,7 @@
 #include "battle_demo.h"
 #include "battle_plan.h"
 #include "test_support.h"
+#include "text_hash.h"
 
 #include <QJsonArray>
 #include <cmath>
@@ -450,6 +451,25 @@ private slots:
         QCOMPARE(build(std::numeric_limits<double>::quiet_NaN(), 1).seed, Plan::seed_of(QJsonObject()));
     }
 
+    void the_fallback_seed_hashes_names_and_the_sorted_start_record() {
+        QJsonObject ships_ab, ships_ba;
+        ships_ab.insert("cruiser", 3);
+        ships_ab.insert("bomber", 2);
+        ships_ba.insert("bomber", 2);
+        ships_ba.insert("cruiser", 3);
+        auto body = [](const QJsonObject& ships, const QString& attacker) {
+            return QJsonObject{{"attacker", attacker},
+                               {"defender", "Ysolt"},
+                               {"report", QJsonObject{{"attacker_start", QJsonObject{{"ships", ships}}}}}};
+        };
+        const qint64 seed = Plan::seed_of(body(ships_ab, "Velmar"));
+        QCOMPARE(seed,
+                 qint64(text_hash(QStringLiteral("Velmar|Ysolt|{\"ships\":{\"bomber\":2,\"cruiser\":3}}"))));
+        QCOMPARE(Plan::seed_of(body(ships_ba, "Velmar")), seed);
+        QVERIFY(Plan::seed_of(body(ships_ab, "Marek")) != seed);
+        QCOMPARE(Plan::seed_of(QJsonObject()), qint64(text_hash(QStringLiteral("||{}"))));
+    }
+
     void volleys_are_thinned_to_about_seventy() {
         const BattlePlan plan = Plan::build(Demo::body("gross"));
         for (int r = 1; r <= plan.rounds; ++r) {
@@ -533,14 +553,20 @@ private slots:
                 for (int r = 1; r <= plan.rounds; ++r) {
                     const double t0 = Plan::round_start(plan, r);
                     int shots = 0, kills = 0, deaths = 0;
-                    for (const Shot& sh : plan.shots)
-                        if (plan.units[sh.from].side == side && sh.t >= t0 - 1.5 &&
-                            Plan::round_at(plan, sh.hit) == r)
-                            (sh.out == OUT_KILL ? kills : shots)++;
+                    for (const Shot& sh : plan.shots) {
+                        if (plan.units[sh.from].side != side) continue;
+                        if (sh.out == OUT_KILL)
+                            kills += plan.units[sh.to].death_round == r;
+                        else
+                            shots += sh.t >= t0 && sh.t < t0 + plan.round_dur;
+                    }
                     for (const PlanUnit& u : plan.units)
                         deaths += u.side == side && u.death_round == r;
-                    per_round
-                        << QString("r%1 %2+%3k shots, %4 deaths").arg(r).arg(shots).arg(kills).arg(deaths);
+                    per_round << QString("r%1 %2 shots + %3 kills, %4 lost")
+                                     .arg(r)
+                                     .arg(shots)
+                                     .arg(kills)
+                                     .arg(deaths);
                 }
                 if (!per_round.isEmpty()) out << "    " + per_round.join("; ");
             }
