@@ -29,7 +29,7 @@ def _noise(rng, beta, low=1.0):
 
 def _grid_lines(cell, width):
     """1 on the joints of a square grid of `cell` pixels, soft over `width` pixels."""
-    x = np.arange(SIZE)
+    x = np.arange(SIZE) + cell // 2  # joints between the picture's edges, not on them
     d = np.minimum(x % cell, cell - x % cell).astype(float)
     line = np.clip(1 - d / width, 0, 1)
     return np.maximum(line[None, :], line[:, None])
