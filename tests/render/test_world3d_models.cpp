@@ -126,6 +126,28 @@ QStringList catalogue(const QString& list) {
         keys << v.toObject()["key"].toString();
     return keys;
 }
+
+// A lit viewport with a transparent background and a camera at `eye` looking at `focus`.
+std::unique_ptr<Viewport> studio(QSize size, const QVector3D& eye, const QVector3D& focus, float far) {
+    auto vp = make_viewport(size, eye, 30);
+    vp->camera()->look_at(focus);
+    vp->camera()->set_perspective(30, far * 0.01f, far);
+    vp->set_transparent_background(true);
+    vp->environment()->ambient_color = QVector3D(0.5f, 0.55f, 0.7f);
+    vp->environment()->ambient_energy = 0.9f;
+    auto* sun = new DirectionalLight(vp->root());
+    sun->set_rotation_degrees(QVector3D(-40, -37, 0));
+    sun->set_energy(2.2f);
+    return vp;
+}
+
+// The colony's slots: key, ground point (x, z).
+const QList<std::tuple<QString, float, float>> SLOTS = {
+    {"senate", 0, 0}, {"trade_office", 22, 4}, {"research_lab", -22, 2}, {"university", -24, 24},
+    {"metal_storage", -24, -22}, {"crystal_storage", 0, -24}, {"deuterium_tank", 24, -22},
+    {"metal_mine", -46, -34}, {"crystal_mine", -8, -50}, {"deuterium_synth", 30, -46}, {"geo_power", 50, -12},
+    {"solar_plant", 46, 14}, {"robotics_factory", 24, 28}, {"industrial_complex", 44, 36}, {"shipyard", 4, 46},
+    {"nanite_factory", 24, 52}, {"recycling_plant", -18, 50}, {"terraformer", -46, 26}, {"wind_power", -50, -6}};
 } // namespace
 
 class TestWorld3dModels : public QObject {
@@ -475,6 +497,46 @@ private slots:
         qInfo("textures: %s", qPrintable(out));
     }
 
+    void a_colony_of_buildings_guns_and_ships() {
+        REQUIRE_GL();
+        // Buildings on their slots (tiers by slot number), the defences on their ring and a few
+        // ships parked above, seen from the colony camera's side; saved for a look.
+        auto vp = studio(QSize(1280, 800), QVector3D(-80, 120, 165), QVector3D(0, 0, 4), 600);
+        vp->set_transparent_background(false);
+        vp->environment()->background_color = QVector3D(0.02f, 0.03f, 0.06f);
+        auto* ground = new MeshNode(Primitives::plane(QVector2D(170, 170)), vp->root());
+        ground->set_material_override(plain_material(QVector3D(0.16f, 0.15f, 0.13f)));
+        for (int i = 0; i < SLOTS.size(); ++i) {
+            const auto& [key, x, z] = SLOTS[i];
+            auto model = instance(key + QStringList{"", "_t2", "_t3"}[i % 3]);
+            QVERIFY2(model, qPrintable(key));
+            model->set_position(QVector3D(x, 0, z));
+            vp->root()->add_child(model.release());
+        }
+        const QStringList guns = catalogue("defenses");
+        for (int i = 0; i < guns.size(); ++i) {
+            const float a = 2.0f * float(M_PI) * (i + 0.5f) / float(guns.size()) + 0.26f;
+            const QVector3D p(std::cos(a) * 71, 0, std::sin(a) * 71);
+            auto model = instance(guns[i], true);
+            model->set_position(p);
+            model->set_rotation(QQuaternion::fromAxisAndAngle(0, 1, 0, qRadiansToDegrees(std::atan2(p.x(), p.z()))));
+            vp->root()->add_child(model.release());
+        }
+        const QStringList ships = catalogue("ships");
+        for (int i = 0; i < 8; ++i) {
+            auto model = instance(ships[(i * 3) % ships.size()], true);
+            const float a = 2.0f * float(M_PI) * i / 8.0f;
+            model->set_position(QVector3D(std::cos(a) * 60, 27 + 5.5f * (i % 3), std::sin(a) * 60));
+            model->set_rotation(QQuaternion::fromAxisAndAngle(0, 1, 0, -qRadiansToDegrees(a)));
+            model->set_scale(0.6f);
+            vp->root()->add_child(model.release());
+        }
+        QVERIFY(vp->render());
+        const QString out = QStringLiteral(ORBANEL_SHEET_DIR) + "/world3d_colony.png";
+        QVERIFY(vp->image().save(out));
+        qInfo("colony: %s", qPrintable(out));
+    }
+
     void every_model_covers_its_cell() {
         REQUIRE_GL();
         constexpr int CELL = 160, PAIRS = 6;
@@ -490,20 +552,15 @@ private slots:
             for (bool far : {false, true}) {
                 auto model = instance(key, far);
                 if (!model) continue;
+                // Crates are pictured open, the crane at work.
+                if (AnimationPlayer* player = player_of(model.get()))
+                    player->seek(key.startsWith("item_") ? 3.0f : key == "build_crane" ? 7.0f : 0.0f);
                 const Aabb box = box_of(triangles(model.get()));
                 const float radius = box.size().length() / 2;
                 const float yaw = qDegreesToRadians(ship ? 142.0f : -38.0f), pitch = qDegreesToRadians(26.0f);
                 const QVector3D dir(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
-                auto vp = make_viewport(QSize(CELL, CELL), box.center() + dir * radius / std::sin(qDegreesToRadians(15.0f)),
-                                        30);
-                vp->camera()->look_at(box.center());
-                vp->camera()->set_perspective(30, radius * 0.1f, radius * 8);
-                vp->set_transparent_background(true);
-                vp->environment()->ambient_color = QVector3D(0.5f, 0.55f, 0.7f);
-                vp->environment()->ambient_energy = 0.9f;
-                auto* sun = new DirectionalLight(vp->root());
-                sun->set_rotation_degrees(QVector3D(-40, -37, 0));
-                sun->set_energy(2.2f);
+                auto vp = studio(QSize(CELL, CELL), box.center() + dir * radius / std::sin(qDegreesToRadians(15.0f)),
+                                 box.center(), radius * 8);
                 vp->root()->add_child(model.release());
                 QVERIFY(vp->render());
                 const QImage image = vp->image().convertToFormat(QImage::Format_RGBA8888);

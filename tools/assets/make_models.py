@@ -323,15 +323,11 @@ def _replace_dir(target, files):
         shutil.rmtree(old)
 
 
-def main():
-    need_debs("python3-numpy")
-    import model_buildings
-    import model_props
-    import model_units
+def generate(models, world=WORLD, inventory_path=INVENTORY):
+    """Checks and writes the models; returns the refusals ("key: rule"), and writes nothing when
+    there is one."""
     import tex_surfaces
     from glb_writer import mesh_arrays
-
-    models = model_buildings.models() + model_units.models() + model_props.models()
     files, inventory, refused = {}, {}, []
     for model in models:
         far = None
@@ -350,19 +346,35 @@ def main():
             far_tris = sum(len(t) for _, _, _, t in far)
         inventory[model.key] = inventory_entry(model, tris, far_tris)
     if refused:
-        for line in refused:
-            print("refused", line, file=sys.stderr)
-        sys.exit(1)
+        return refused
     pictures = tex_surfaces.textures()
-    _replace_dir(WORLD / "models", files)
-    _replace_dir(WORLD / "textures", pictures)
-    INVENTORY.parent.mkdir(parents=True, exist_ok=True)
-    tmp = INVENTORY.with_suffix(".json.tmp")
+    _replace_dir(world / "models", files)
+    _replace_dir(world / "textures", pictures)
+    inventory_path.parent.mkdir(parents=True, exist_ok=True)
+    tmp = inventory_path.with_suffix(".json.tmp")
     tmp.write_text(json.dumps(inventory, indent=1, sort_keys=True) + "\n")
-    tmp.replace(INVENTORY)
+    tmp.replace(inventory_path)
+    return []
+
+
+def all_models():
+    import model_buildings
+    import model_props
+    import model_units
+    return model_buildings.models() + model_units.models() + model_props.models()
+
+
+def main():
+    need_debs("python3-numpy")
+    refused = generate(all_models())
+    for line in refused:
+        print("refused", line, file=sys.stderr)
+    if refused:
+        sys.exit(1)
     total = sum(f.stat().st_size for f in WORLD.rglob("*") if f.is_file())
-    print(f"{len(inventory)} models, {sum(1 for k in files if k.startswith('lod/'))} far models, "
-          f"res/world3d {total / 1e6:.1f} MB")
+    count = sum(1 for f in (WORLD / "models").glob("*.glb"))
+    far = sum(1 for f in (WORLD / "models" / "lod").glob("*.glb"))
+    print(f"{count} models, {far} far models, res/world3d {total / 1e6:.1f} MB")
 
 
 if __name__ == "__main__":

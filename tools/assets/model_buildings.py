@@ -392,8 +392,12 @@ def shipyard(m, f, h, tier):
     for sx in (-1, 1):
         m.box(None, "steel_mid", (sx * 4.2, PLINTH + wall_h / 2, -1.0), (1.4, wall_h, 10.0))
         m.box(None, "glow_cyan_dim", (sx * 3.48, PLINTH + 0.5, -1.0), (0.06, 0.2, 9.0), far=False)
-        m.box(None, "steel_dark", (sx * 6.0, PLINTH + 1.6, -1.0), (2.0, 3.2, 9.0))
-    m.box(None, "steel_dark", (0, PLINTH + wall_h / 2, 4.7), (9.8, wall_h, 1.4))
+        m.box(None, "steel_dark", (sx * 6.0, PLINTH + 1.6, -0.4), (2.0, 3.2, 7.8))
+    # a low back wall with the control room, so the bay shows from the front
+    m.box(None, "steel_dark", (0, PLINTH + 1.3, 4.7), (9.8, 2.6, 1.4))
+    m.box(None, "glow_warm_dim", (0, PLINTH + 1.6, 5.42), (6.0, 0.3, 0.06), far=False)
+    m.box(None, "paint_steelblue", (5.9, PLINTH + wall_h * 0.6, 5.4), (2.6, wall_h * 1.2, 2.6))
+    m.box(None, "glass_dark", (5.9, PLINTH + wall_h * 1.05, 6.72), (2.0, 0.6, 0.04), far=False)
     gantry_y = PLINTH + wall_h + 0.4
     m.box(None, "hazard", (0, gantry_y, -1.6), (9.6, 0.6, 0.8))
     m.box(None, "hazard", (0, gantry_y, 2.4), (9.6, 0.6, 0.8))
@@ -411,8 +415,8 @@ def shipyard(m, f, h, tier):
     if tier >= 1:
         _annex(m, -5.9, 5.6, 1)
     if tier >= 2:
-        _annex(m, 5.9, 5.6, 2)
-        _mast(m, 4.2, 3.4, PLINTH + wall_h, 3.4)
+        _annex(m, -5.9, -6.0, 2)
+        _mast(m, 5.9, 5.4, PLINTH + wall_h * 1.2, 3.4)
 
 
 BUILDERS = {name: globals()[name] for name in FOOTPRINT}

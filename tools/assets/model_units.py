@@ -63,6 +63,59 @@ def _turret(m, x, y, z, r):
           far=False)
 
 
+# Line ships: hull width, turrets, engines, side sponsons, bow prongs, fins, a ring.
+LINE = {
+    "cruiser": dict(wide=1.0, guns=2, engines=2, sponson=0.7, prongs=False, fins=True, ring=False),
+    "battleship": dict(wide=1.3, guns=4, engines=3, sponson=1.3, prongs=False, fins=False, ring=False),
+    "battlecruiser": dict(wide=0.85, guns=3, engines=2, sponson=0.6, prongs=False, fins=True, ring=False),
+    "destroyer": dict(wide=1.05, guns=3, engines=4, sponson=1.0, prongs=True, fins=False, ring=False),
+    "mothership": dict(wide=1.2, guns=6, engines=5, sponson=1.2, prongs=False, fins=True, ring=True),
+    "bomber": dict(wide=1.5, guns=2, engines=3, sponson=0.8, prongs=False, fins=True, ring=False),
+}
+
+
+def _line_ship(m, key, L):
+    p = LINE[key]
+    wide = p["wide"]
+    nose = 0.25 if p["prongs"] else 0.15
+    _hull(m, L, [(0, .02, .015), (nose, .08 * wide, .05), (.5, .15 * wide, .08), (.85, .18 * wide, .09),
+                 (1, .17 * wide, .085)])
+    _hull(m, L * 0.7, [(0, .02, .02), (.3, .08 * wide, .05), (1, .1 * wide, .06)], "paint_blue", y=0.035 * L)
+    # bridge tower near the stern
+    m.box(None, "steel_mid", (0, 0.09 * L, 0.24 * L), (0.06 * L * wide, 0.08 * L, 0.14 * L))
+    m.box(None, "paint_steelblue", (0, 0.14 * L, 0.27 * L), (0.09 * L * wide, 0.02 * L, 0.08 * L))
+    _window(m, (0, 0.115 * L, 0.168 * L), (0.05 * L * wide, 0.015 * L, 0.006 * L))
+    s = p["sponson"]
+    for sx in (-1, 1):
+        m.box(None, "paint_steelblue", (sx * 0.09 * wide * L, -0.01 * L, 0.22 * L),
+              (0.05 * L * s, 0.05 * L * s, 0.42 * L))
+        m.box(None, "glow_cyan", (sx * (0.09 * wide * L + 0.026 * L * s), 0, 0.1 * L),
+              (0.05, 0.01 * L, 0.1 * L), far=False)
+        if p["fins"]:
+            m.prism(None, "paint_blue", [(sx * 0.06 * wide * L, 0.3 * L), (sx * 0.2 * wide * L, 0.44 * L),
+                                         (sx * 0.2 * wide * L, 0.49 * L), (sx * 0.06 * wide * L, 0.46 * L)],
+                    -0.006 * L, 0.006 * L)
+        if p["prongs"]:
+            m.box(None, "paint_steelblue", (sx * 0.05 * L, -0.005 * L, -0.3 * L), (0.03 * L, 0.04 * L, 0.4 * L))
+            m.box(None, "glow_cyan_dim", (sx * 0.05 * L, 0.016 * L, -0.45 * L), (0.02 * L, 0.004 * L, 0.08 * L),
+                  far=False)
+    for i in range(p["guns"]):
+        row = i // 2 if p["guns"] > 3 else i
+        x = (0.045 * L * wide * (1 if i % 2 else -1)) if p["guns"] > 3 else 0.0
+        _turret(m, x, 0.05 * L, (-0.14 + 0.1 * row) * L, 0.022 * L)
+    if key == "bomber":
+        for sx in (-1, 1):
+            m.cyl(None, "paint_dark", (sx * 0.13 * L, -0.05 * L, -0.1 * L), 0.03 * L, 0.03 * L, 0.35 * L,
+                  axis=(0, 0, 1), segs=8)
+    if p["ring"]:
+        m.torus(None, "paint_blue", (0, 0, 0.05 * L), 0.14 * L, 0.014 * L, axis=(0, 0, 1), segs=24, sides=5, far=True)
+        m.box(None, "glow_cyan_dim", (0, -0.046 * L, 0.1 * L), (0.2 * L, 0.01 * L, 0.4 * L), far=False)
+        m.box(None, "steel_dark", (0, -0.05 * L, -0.05 * L), (0.12 * L, 0.04 * L, 0.2 * L))
+    n = p["engines"]
+    xs = [(i - (n - 1) / 2) * 0.05 * wide * L for i in range(n)]
+    _engines(m, L, xs, 0.0, 0.028 * L * (1.3 if n == 2 else 1.0), 0.08 * L)
+
+
 def ship(key):
     length, family = SHIPS[key]
     L = length
@@ -96,33 +149,7 @@ def ship(key):
         _window(m, (0, 0.1 * L, -0.22 * L), (0.12 * L, 0.06 * L, 0.16 * L))
         _engines(m, L, (0.0,), 0.0, 0.09 * L, 0.15 * L)
     elif family in ("line", "bomber"):
-        wide = 1.5 if family == "bomber" else 1.0
-        big = key == "mothership"
-        _hull(m, L, [(0, .02, .015), (.15, .08 * wide, .05), (.5, .15 * wide, .08), (.85, .18 * wide, .09),
-                     (1, .17 * wide, .085)])
-        _hull(m, L * 0.7, [(0, .02, .02), (.3, .08 * wide, .05), (1, .1 * wide, .06)], "paint_blue",
-              y=0.035 * L)
-        m.box(None, "steel_mid", (0, 0.09 * L, 0.22 * L), (0.07 * L, 0.08 * L, 0.16 * L))
-        _window(m, (0, 0.12 * L, 0.14 * L), (0.06 * L, 0.02 * L, 0.01 * L))
-        for sx in (-1, 1):
-            m.box(None, "paint_steelblue", (sx * 0.09 * wide * L, -0.01 * L, 0.25 * L),
-                  (0.05 * L, 0.05 * L, 0.4 * L))
-            m.box(None, "glow_cyan", (sx * (0.09 * wide + 0.026) * L, 0, 0.1 * L),
-                  (0.004 * L + 0.05, 0.01 * L, 0.1 * L), far=False)
-        guns = 4 if big else 2 + int(v * 2)
-        for i in range(guns):
-            _turret(m, 0, 0.045 * L, (-0.1 + 0.12 * i) * L, 0.025 * L)
-        if family == "bomber":
-            for sx in (-1, 1):
-                m.cyl(None, "paint_dark", (sx * 0.13 * L, -0.05 * L, -0.1 * L), 0.03 * L, 0.03 * L, 0.35 * L,
-                      axis=(0, 0, 1), segs=8)
-        if big:
-            m.torus(None, "paint_blue", (0, 0, 0.1 * L), 0.13 * L, 0.012 * L, axis=(0, 0, 1), segs=20,
-                    sides=4, far=True)
-            m.box(None, "glow_cyan_dim", (0, -0.045 * L, 0.1 * L), (0.2 * L, 0.01 * L, 0.4 * L), far=False)
-        n = 3 if L >= 20 else 2
-        xs = [(i - (n - 1) / 2) * 0.06 * wide * L for i in range(n)]
-        _engines(m, L, xs, 0.0, 0.03 * L, 0.08 * L)
+        _line_ship(m, key, L)
     elif family == "carrier":
         _hull(m, L, [(0, .05, .02), (.15, .2, .06), (1, .24, .08)])
         m.box(None, "deck", (0, 0.045 * L, 0.02 * L), (0.3 * L, 0.012 * L, 0.8 * L))
