@@ -123,6 +123,8 @@ def encode(nodes, roots, animations):
             entry["translation"] = _r(nd["translation"])
         if any(abs(a - b) > 1e-9 for a, b in zip(nd["rotation"], (0, 0, 0, 1))):
             entry["rotation"] = _r(nd["rotation"])
+        if abs(nd.get("scale", 1.0) - 1.0) > 1e-9:
+            entry["scale"] = [round(nd["scale"], 6)] * 3
         if nd["children"]:
             entry["children"] = list(nd["children"])
         if nd["meshes"]:

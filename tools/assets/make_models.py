@@ -275,7 +275,7 @@ def _weld_share(model):
 def encode_near(model):
     from glb_writer import encode, mesh_arrays
     index = {n.name: i for i, n in enumerate(model.nodes)}
-    nodes = [{"name": n.name, "translation": n.translation, "rotation": n.rotation,
+    nodes = [{"name": n.name, "translation": n.translation, "rotation": n.rotation, "scale": n.scale,
               "meshes": mesh_arrays(n.faces), "children": [index[c.name] for c in n.children]}
              for n in model.nodes]
     animations = [(name, [(index[node], path, times, values) for node, path, times, values in channels])

@@ -254,9 +254,10 @@ def rock_faces(centre, radius, seed, squash=(1.0, 0.7, 1.0), detail=2):
 
 
 class Node:
-    def __init__(self, name, parent, translation=(0, 0, 0), rotation=IDENTITY):
+    def __init__(self, name, parent, translation=(0, 0, 0), rotation=IDENTITY, scale=1.0):
         self.name = name
         self.parent = parent
+        self.scale = float(scale)
         self.translation = tuple(float(v) for v in translation)
         self.rotation = tuple(float(v) for v in rotation)
         self.faces = {}  # material -> list of faces (near)
@@ -276,8 +277,8 @@ class Model:
         self.info = {}
         self.static = self.node("static")
 
-    def node(self, name, parent=None, translation=(0, 0, 0), rotation=IDENTITY):
-        n = Node(name, parent, translation, rotation)
+    def node(self, name, parent=None, translation=(0, 0, 0), rotation=IDENTITY, scale=1.0):
+        n = Node(name, parent, translation, rotation, scale)
         self.nodes.append(n)
         (parent.children if parent else self.roots).append(n)
         return n
@@ -337,7 +338,7 @@ class Model:
 
 def node_matrix(node):
     m = np.eye(4)
-    m[:3, :3] = quat_matrix(node.rotation)
+    m[:3, :3] = quat_matrix(node.rotation) * node.scale
     m[:3, 3] = node.translation
     return m
 
@@ -386,6 +387,8 @@ def transform_faces(faces, m):
         p = pts @ m[:3, :3].T + m[:3, 3]
         i = inside @ m[:3, :3].T + m[:3, 3]
         n = None if normals is None else normals @ m[:3, :3].T
+        if n is not None:
+            n = n / np.linalg.norm(n, axis=1, keepdims=True)
         out.append((p, i, n))
     return out
 
@@ -418,7 +421,7 @@ def posed_matrix(model, node, t, animation=0):
                 elif path == "rotation":
                     rot = sample(times, values, t)
         m = np.eye(4)
-        m[:3, :3] = quat_matrix(rot)
+        m[:3, :3] = quat_matrix(rot) * n.scale
         m[:3, 3] = tr
         return m
 

@@ -66,7 +66,7 @@ def crate(kind):
     m.box(lid, "steel_light", (0, 0.21, d / 2), (w * 0.5, 0.04, d * 0.5))
     m.box(lid, glow, (0, 0.22, d - 0.1), (w * 0.4, 0.04, 0.06))
     m.node("mount_glow", None, (0, h + 0.35, 0))
-    holder = m.node("content", None, (0, 0.3, 0))
+    holder = m.node("content", None, (0, 0.3, 0), scale=1.4)
     m.node("mount_content", holder, (0, 0.5, 0))
     if content == "gems":
         for i, (x, z) in enumerate(((-0.3, 0), (0.3, 0.1), (0, -0.25))):
@@ -105,8 +105,8 @@ def crate(kind):
     m.animate("open", [
         ("lid", "rotation", [t for t, _ in lid_keys], [quat((1, 0, 0), a) for _, a in lid_keys]),
         ("content", "translation", [t for t, _ in rise], [(0, y, 0) for _, y in rise]),
-        ("content", "rotation", [0.0, 1.5, CRATE_SECONDS],
-         [IDENTITY, quat((0, 1, 0), 120), quat((0, 1, 0), 240)])])
+        ("content", "rotation", [0.0, 1.0, 2.0, CRATE_SECONDS],
+         [IDENTITY, quat((0, 1, 0), 120), quat((0, 1, 0), 240), quat((0, 1, 0), 360)])])
     m.info.update(item=kind)
     return m
 

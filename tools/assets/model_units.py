@@ -133,7 +133,7 @@ def ship(key):
         _window(m, (0, 0.05 * L, -0.18 * L), (0.07 * L, 0.04 * L, 0.14 * L))
         for sx in (-1, 1):
             m.box(None, "glow_cyan", (sx * span, 0, 0.36 * L), (0.04 * L, 0.04 * L, 0.1 * L), far=False)
-            m.cyl(None, "steel_dark", (sx * 0.2 * L, 0, -0.05 * L), 0.015 * L, 0.015 * L, 0.3 * L,
+            m.cyl(None, "steel_dark", (sx * 0.09 * L, -0.01 * L, 0.05 * L), 0.015 * L, 0.015 * L, 0.32 * L,
                   axis=(0, 0, -1), segs=4, far=False)
         if heavy:
             for sx in (-1, 1):
@@ -153,6 +153,12 @@ def ship(key):
     elif family == "carrier":
         _hull(m, L, [(0, .05, .02), (.15, .2, .06), (1, .24, .08)])
         m.box(None, "deck", (0, 0.045 * L, 0.02 * L), (0.3 * L, 0.012 * L, 0.8 * L))
+        m.box(None, "glow_cyan_dim", (0, 0.02 * L, -0.4 * L), (0.16 * L, 0.03 * L, 0.01 * L), far=False)
+        for sx in (-1, 1):
+            m.box(None, "paint_blue", (sx * 0.13 * L, 0.0, 0.1 * L), (0.04 * L, 0.06 * L, 0.5 * L))
+            for k in range(3):
+                m.box(None, "steel_dark", (sx * 0.1 * L, 0.054 * L, (-0.2 + 0.2 * k) * L),
+                      (0.04 * L, 0.006 * L, 0.06 * L), far=False)
         m.box(None, "glow_cyan_dim", (0, 0.052 * L, -0.1 * L), (0.01 * L, 0.004 * L, 0.5 * L), far=False)
         m.box(None, "paint_blue", (0.11 * L, 0.1 * L, 0.2 * L), (0.05 * L, 0.1 * L, 0.14 * L))
         _window(m, (0.11 * L, 0.13 * L, 0.13 * L), (0.045 * L, 0.02 * L, 0.01 * L))

@@ -15,7 +15,7 @@ TEXTURES = {"steel_panels": 0.185, "paint_worn": 0.41, "rock_cliff": 0.048, "con
             "deck_plate": 0.075}
 
 
-def _noise(rng, beta, low=1.0):
+def _noise(rng, beta, low=6.0):
     """Periodic fractal noise, zero mean and unit deviation; `beta` sets how rough it is."""
     white = rng.normal(size=(SIZE, SIZE))
     fx = np.fft.fftfreq(SIZE)[None, :]
@@ -36,10 +36,11 @@ def _grid_lines(cell, width):
 
 
 def _steel(rng):
-    h = 0.55 + 0.08 * _noise(rng, 1.6)
+    h = 0.55 + 0.05 * _noise(rng, 1.6)
     h += 0.05 * _noise(rng, 0.4)  # fine grain
-    streak = np.real(np.fft.ifft(np.fft.fft(rng.normal(size=SIZE)) / np.maximum(np.abs(np.fft.fftfreq(SIZE)) * SIZE, 1)))
-    h += 0.06 * (streak[None, :] / streak.std())  # brushed along y
+    freq = np.maximum(np.abs(np.fft.fftfreq(SIZE)) * SIZE, 8)
+    streak = np.real(np.fft.ifft(np.fft.fft(rng.normal(size=SIZE)) / freq))
+    h += 0.025 * (streak[None, :] / streak.std())  # brushed along y
     h -= 0.35 * _grid_lines(128, 2.0)
     x = np.arange(SIZE)
     rivet = ((x % 128 - 10) ** 2)[None, :] + ((x % 32 - 16) ** 2)[:, None]
