@@ -30,12 +30,20 @@ def _plinth(m, f):
     for sx in (-1, 1):
         m.box(None, "hazard_stripe", (sx * (f / 2 - 0.35), PLINTH + 0.05, 0), (0.3, 0.1, f - 1.6),
               far=False)
+        for sz in (-1, 1):
+            m.cyl(None, "glow_white_dim", (sx * (f / 2 - 0.3), PLINTH, sz * (f / 2 - 0.3)), 0.1, 0.1, 0.5,
+                  segs=6, far=False)
 
 
 def _hall(m, x, z, w, d, h, wall="steel_mid", roof="steel_dark", windows="glow_warm_dim", node=None,
           y=PLINTH):
     m.box(node, wall, (x, y + h / 2, z), (w, h, d))
     m.box(node, roof, (x, y + h + 0.12, z), (w + 0.3, 0.24, d + 0.3))
+    # roof plant: a cooling unit and a vent
+    if w > 2.8 and d > 2.8:
+        m.box(node, "steel_light", (x - w * 0.22, y + h + 0.45, z - d * 0.18), (w * 0.25, 0.42, d * 0.22), far=False)
+        m.cyl(node, "steel_dark", (x + w * 0.25, y + h + 0.24, z + d * 0.2), 0.22, 0.18, 0.5, segs=8, far=False)
+    m.box(node, "paint_dark", (x, y + 0.9, z + d / 2 + 0.03), (min(1.4, w * 0.4), 1.8, 0.06), far=False)
     if windows:
         m.box(node, windows, (x, y + h * 0.62, z + d / 2 + 0.02), (w * 0.8, 0.3, 0.06), far=False)
         m.box(node, windows, (x + w / 2 + 0.02, y + h * 0.62, z), (0.06, 0.3, d * 0.7), far=False)
