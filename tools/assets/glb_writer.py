@@ -94,9 +94,9 @@ class _Buffer:
         self.data += raw
         acc = {"bufferView": len(self.views) - 1, "componentType": component,
                "count": int(array.shape[0]), "type": kind}
-        if minmax:
-            acc["min"] = _r(array.min(axis=0))
-            acc["max"] = _r(array.max(axis=0))
+        if minmax:  # exactly the stored floats
+            acc["min"] = [float(v) for v in np.atleast_1d(array.min(axis=0))]
+            acc["max"] = [float(v) for v in np.atleast_1d(array.max(axis=0))]
         self.accessors.append(acc)
         return len(self.accessors) - 1
 

@@ -168,23 +168,31 @@ def ship(key):
         _engines(m, L, (-0.08 * L, 0, 0.08 * L), 0.0, 0.028 * L, 0.06 * L)
     elif family in ("cargo", "recycler"):
         rec = family == "recycler"
+        # containers per row, rows stacked, engines
+        count, stack, engines = {"small_cargo": (2, 1, 1), "large_cargo": (3, 1, 2), "heavy_cargo": (4, 2, 3),
+                                 "recycler": (3, 1, 2), "mega_recycler": (4, 2, 4)}[key]
         _hull(m, L, [(0, .04, .03), (.12, .14, .11), (.25, .16, .12), (1, .1, .08)], "paint_steelblue")
         _window(m, (0, 0.06 * L, -0.36 * L), (0.1 * L, 0.03 * L, 0.05 * L))
-        count = 3 if L < 20 else 4
-        for i in range(count):
-            z = (-0.16 + 0.48 * (i + 0.5) / count) * L
-            for sx in (-1, 1):
-                m.box(None, "paint_blue" if (i + (sx > 0)) % 2 else "steel_mid",
-                      (sx * 0.085 * L, 0, z), (0.12 * L, 0.12 * L, 0.45 * L / count))
+        side = 0.12 * L if stack == 1 else 0.085 * L
+        for row in range(stack):
+            y = 0.0 if stack == 1 else (row - 0.5) * side
+            for i in range(count):
+                z = (-0.16 + 0.48 * (i + 0.5) / count) * L
+                for sx in (-1, 1):
+                    m.box(None, "paint_blue" if (i + row + (sx > 0)) % 2 else "steel_mid",
+                          (sx * (0.025 * L + side / 2), y, z), (side * 0.96, side * 0.96, 0.45 * L / count))
         if rec:
+            scoops = (-1, 1) if key == "mega_recycler" else (0,)
             for sx in (-1, 1):
                 m.box(None, "hazard", (sx * 0.12 * L, -0.02 * L, -0.36 * L), (0.04 * L, 0.06 * L, 0.26 * L))
-            m.cyl(None, "steel_light", (0, -0.06 * L, -0.3 * L), 0.03 * L, 0.1 * L, 0.12 * L,
-                  axis=(0, 0, -1), segs=10)
+            for sx in scoops:
+                m.cyl(None, "steel_light", (sx * 0.06 * L, -0.06 * L, -0.3 * L), 0.03 * L, 0.08 * L, 0.12 * L,
+                      axis=(0, 0, -1), segs=10)
         for sx in (-1, 1):
-            m.box(None, "glow_cyan", (sx * 0.085 * L, 0.065 * L, -0.2 * L), (0.02 * L, 0.01 * L, 0.02 * L),
+            m.box(None, "glow_cyan", (sx * 0.085 * L, 0.075 * L, -0.2 * L), (0.02 * L, 0.01 * L, 0.02 * L),
                   far=False)
-        _engines(m, L, (-0.05 * L, 0.05 * L), 0.0, 0.035 * L, 0.1 * L)
+        xs = [(i - (engines - 1) / 2) * 0.07 * L for i in range(engines)]
+        _engines(m, L, xs, 0.0, 0.035 * L, 0.1 * L)
     elif family == "colony":
         voyager = key == "voyager"
         _hull(m, L, [(0, .04, .04), (.1, .1, .1), (.3, .08, .08), (.8, .08, .08), (1, .1, .1)])
