@@ -279,6 +279,12 @@ private slots:
             QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
             for (const Tri& t : triangles(model.get()))
                 QVERIFY2(LIBRARY.contains(t.material), qPrintable(key + ": " + t.material));
+            // Lights within the model's budget (sparks and arcs bring a flash light each), so a
+            // full colony of 19 buildings keeps within the renderer's 64 point lights.
+            const int lights = int(std::count_if(names.begin(), names.end(), [](const QString& n) {
+                return n.startsWith("light_") || n == "fx_sparks" || n == "fx_arc";
+            }));
+            QVERIFY2(lights <= (kind == "buildings" ? 2 : 1), qPrintable(key));
             for (const QString& name : names)
                 if (name.startsWith("light_")) {
                     const auto m = light.match(name);

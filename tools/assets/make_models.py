@@ -41,7 +41,6 @@ class Refused(Exception):
 
 def _arrays(model):
     """Per node: (node, model matrix, [(material, positions in the model frame, normals, triangles)])."""
-    import numpy as np
     from glb_writer import mesh_arrays
     from mesh_kit import model_matrix
     out = []
@@ -68,7 +67,6 @@ def far_faces(model):
 
 
 def _extent(points):
-    import numpy as np
     return points.min(axis=0), points.max(axis=0)
 
 

@@ -4,7 +4,7 @@ import math
 
 import numpy as np
 
-from mesh_kit import AXLE_X, IDENTITY, Model, hashed, quat, quat_mul, rock_faces
+from mesh_kit import AXLE_X, IDENTITY, Model, hashed, quat, rock_faces
 
 # Item kind: crate paint, glow, what the crate holds.
 CRATES = {

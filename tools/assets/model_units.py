@@ -9,7 +9,7 @@ import math
 
 import numpy as np
 
-from mesh_kit import Model, hashed, ring_points
+from mesh_kit import Model, ring_points
 
 # Nominal lengths of the battle's unit table, and the hull family of each ship.
 SHIPS = {
@@ -121,7 +121,6 @@ def ship(key):
     L = length
     m = Model(key, "ships")
     m.info.update(len=L)
-    v = hashed(key)
     if family == "fighter":
         heavy = key == "heavy_fighter"
         _hull(m, L, [(0, .02, .02), (.18, .1, .08), (.55, .16, .11), (.9, .15, .1), (1, .13, .09)])

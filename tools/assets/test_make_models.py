@@ -10,7 +10,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_models  # noqa: E402
 import model_props  # noqa: E402
 import model_units  # noqa: E402
-from mesh_kit import AXLE_X, quat  # noqa: E402
+from mesh_kit import quat  # noqa: E402
 
 
 def refusal(model):
