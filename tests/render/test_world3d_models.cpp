@@ -335,6 +335,26 @@ private slots:
             }
     }
 
+    void landing_pad_and_bay_are_clear() {
+        // Nothing stands above the trade office's landing mark within the 4.5 m shuttle's reach,
+        // and nothing in front of the shipyard bay, which ships leave along -z.
+        for (const char* suffix : {"", "_t2", "_t3"}) {
+            auto office = instance(QString("trade_office") + suffix);
+            Node3D* pad = office->find("mount_landing");
+            const QMatrix4x4 frame = in_model(pad, office.get());
+            QVERIFY((frame.mapVector(QVector3D(0, 0, -1)) - QVector3D(0, 0, -1)).length() < 1e-4f);
+            const QVector3D c = frame.map(QVector3D());
+            const Aabb air(c + QVector3D(-2.25f, 0.1f, -2.25f), QVector3D(4.5f, 6, 4.5f));
+            for (const Tri& t : triangles(office.get()))
+                QVERIFY2(!box_of({t}).intersects(air), qPrintable(QString("trade_office%1: %2").arg(suffix, t.node->name())));
+            auto yard = instance(QString("shipyard") + suffix);
+            const QVector3D b = in_model(yard->find("mount_ship"), yard.get()).map(QVector3D());
+            const Aabb lane(b + QVector3D(-2.2f, 0.05f, -20), QVector3D(4.4f, 3, 20 + 2.2f));
+            for (const Tri& t : triangles(yard.get()))
+                QVERIFY2(!box_of({t}).intersects(lane), qPrintable(QString("shipyard%1: %2").arg(suffix, t.node->name())));
+        }
+    }
+
     void animation_lengths_and_poses() {
         for (const QString& kind : ITEM_KINDS) {
             auto crate = instance("item_" + kind);
