@@ -136,6 +136,7 @@ std::unique_ptr<Viewport> studio(QSize size, const QVector3D& eye, const QVector
     vp->environment()->ambient_color = QVector3D(0.5f, 0.55f, 0.7f);
     vp->environment()->ambient_energy = 0.9f;
     auto* sun = new DirectionalLight(vp->root());
+    sun->set_name("sun");
     sun->set_rotation_degrees(QVector3D(-40, -37, 0));
     sun->set_energy(2.2f);
     return vp;
@@ -597,6 +598,20 @@ private slots:
                 const double share = covered / double(CELL * CELL);
                 QVERIFY2(share > 0.04 && share < 0.95, qPrintable(QString("%1%2: %3").arg(key, far ? " far" : "").arg(share)));
                 painter.drawImage((i % PAIRS) * 2 * CELL + (far ? CELL : 0), (i / PAIRS) * CELL, image);
+                // The faces the camera sees turn their lit side to it: lit from the camera the
+                // model is brighter than lit from behind (inside-out faces would show the reverse).
+                vp->environment()->ambient_energy = 0;
+                auto* sun = static_cast<DirectionalLight*>(vp->root()->find("sun"));
+                double lit[2] = {0, 0};
+                for (int side = 0; side < 2; ++side) {
+                    sun->look_at(side == 0 ? -dir : dir);
+                    QVERIFY(vp->render());
+                    const QImage shot = vp->image();
+                    for (int y = 0; y < CELL; ++y)
+                        for (int x = 0; x < CELL; ++x)
+                            lit[side] += luminance(shot, x, y);
+                }
+                QVERIFY2(lit[0] > lit[1] * 1.2, qPrintable(QString("%1%2: %3 lit, %4 behind").arg(key, far ? " far" : "").arg(lit[0]).arg(lit[1])));
             }
             painter.setPen(QColor(200, 210, 230));
             painter.drawText(QRect((i % PAIRS) * 2 * CELL + 4, (i / PAIRS) * CELL + 2, 2 * CELL, 14), key);
