@@ -278,7 +278,8 @@ def crane():
                 ("cable", "scale", times, cable_scale)]
     for name, sx, z in legs:
         channels.append((name, "translation", times,
-                         [(sx * (0.8 + 0.6 * at(leg_keys, t)), r + 0.4, z) for t in times]))
+                         [(sx * (0.8 + 0.6 * at(leg_keys, t)), r + 0.4 - 0.16 * at(leg_keys, t), z)
+                          for t in times]))
     m.animate("work", channels)
     # rest pose = the pose at time 0
     hook.translation = tuple(hook_pos[0])
