@@ -156,12 +156,14 @@ class TestWorld3dModels : public QObject {
 
 private slots:
     void every_file_loads_and_the_folder_stays_small() {
+        // Shaders and scene files of the 3D worlds share res/world3d; they count towards its size.
         qint64 bytes = 0;
         int models = 0, pictures = 0;
         QDirIterator it(WORLD, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             bytes += QFileInfo(path).size();
+            const bool ours = path.startsWith(MODELS) || path.startsWith(WORLD + "/textures/");
             if (path.endsWith(".glb")) {
                 auto scene = ModelScene::load_file(path);
                 QVERIFY2(scene, qPrintable(path));
@@ -170,11 +172,11 @@ private slots:
                     tris += m->triangle_count();
                 QVERIFY2(tris > 0, qPrintable(path));
                 ++models;
-            } else if (path.endsWith(".png")) {
+            } else if (path.endsWith(".png") && ours) {
                 const QImage image(path);
                 QVERIFY2(image.width() == 512 && image.height() == 512, qPrintable(path));
                 ++pictures;
-            } else {
+            } else if (ours) {
                 QFAIL(qPrintable("unexpected file " + path));
             }
         }
