@@ -18,3 +18,5 @@ void bind_dev_routes(RouteBinder& binder);
 void bind_inventory_routes(RouteBinder& binder);
 void bind_ranking_routes(RouteBinder& binder);
 void bind_progression_routes(RouteBinder& binder);
+void bind_profile_routes(RouteBinder& binder);
+void bind_bounty_routes(RouteBinder& binder);
