@@ -29,11 +29,13 @@ class TestCommunityEndToEnd : public QObject {
     }
     static QStringList texts(QWidget* root) {
         QStringList out;
-        for (QLabel* l : root->findChildren<QLabel*>()) out.append(l->text());
+        for (QLabel* l : root->findChildren<QLabel*>())
+            out.append(l->text());
         return out;
     }
     static void close_sheets(QWidget* window) {
-        for (BottomSheet* s : window->findChildren<BottomSheet*>()) delete s;
+        for (BottomSheet* s : window->findChildren<BottomSheet*>())
+            delete s;
     }
 
 private slots:
@@ -73,7 +75,9 @@ private slots:
         QVERIFY(texts(sheet(window.get())).contains("Mein Profil"));
         QVERIFY(texts(sheet(window.get())).contains("Ohne Allianz"));
         QSignalSpy notices(&GameState::instance(), &GameState::notice);
-        sheet(window.get())->findChild<QLineEdit*>("profile_motto")->setText(QString::fromUtf8("Für Ruhm und Kristall"));
+        sheet(window.get())
+            ->findChild<QLineEdit*>("profile_motto")
+            ->setText(QString::fromUtf8("Für Ruhm und Kristall"));
         sheet(window.get())->findChild<KitButton*>("avatar_5")->click();
         sheet(window.get())->findChild<KitButton*>("profile_save")->click();
         QVERIFY(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 10000));
@@ -106,7 +110,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return sheet(window.get()); }, 10000));
         QTest::qWait(600);
         shown = texts(sheet(window.get()));
-        QVERIFY(shown.contains(QString::fromUtf8("Je 100 Erfolgspunkte ein Kommandantenpunkt, höchstens 10.")));
+        QVERIFY(
+            shown.contains(QString::fromUtf8("Je 100 Erfolgspunkte ein Kommandantenpunkt, höchstens 10.")));
         QVERIFY(shown.contains("Aufbau") && shown.contains("Forschung"));
         QVERIFY(shown.contains("noch 100 P."));
         QCOMPARE(save_shot(window.get(), "e2e_achievements_390x844.png"), pixel_size(window.get()));

@@ -18,7 +18,13 @@ namespace {
 KitPanel* bounty_card(const br::Entry& e) {
     UI& ui = UI::instance();
     const br::NameLine name = br::name_line(e);
-    KitPanel* card = UiParts::card(e.on_me ? UiColors::DANGER : UiColors::ACCENT, e.on_me);
+    StyleBox box = UiParts::card_style(UiColors::ACCENT, false);
+    if (e.on_me) {
+        // Marked by its border and tint only, so that it keeps the width of the other cards.
+        box.bg = QColor::fromRgbF(0.16f, 0.06f, 0.09f, 0.85f);
+        box.border = with_alpha(UiColors::DANGER, 0.6);
+    }
+    auto* card = new KitPanel(box);
     QVBoxLayout* column = card->column();
     ui.set_spacing(column, 4);
     KitLabel* title = ui.make_label(name.text, 15, name.colour);
