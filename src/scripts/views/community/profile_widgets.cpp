@@ -32,10 +32,16 @@ void ProfileAvatar::paintEvent(QPaintEvent*) {
     frame.border = with_alpha(_tone, 0.85);
     frame.set_border_width_all(2);
     frame.set_corner_radius_all(0.2 * px / UI::instance().pt(1));
-    frame.shadow_color = with_alpha(_tone, 0.28);
-    frame.shadow_size = 10;
     const double pad = 0.04 * px;
-    frame.paint(p, QRectF(rect()).adjusted(pad, pad, -pad, -pad), UI::instance().pt(1));
+    const QRectF box = QRectF(rect()).adjusted(pad, pad, -pad, -pad);
+    // A soft shadow in the tone: rounded rings fading outwards.
+    p.setPen(Qt::NoPen);
+    for (int i = 3; i >= 1; --i) {
+        const double grow = pad * i / 3.0;
+        p.setBrush(with_alpha(_tone, 0.28 / (i + 1)));
+        p.drawRoundedRect(box.adjusted(-grow, -grow, grow, grow), 0.2 * px + grow, 0.2 * px + grow);
+    }
+    frame.paint(p, box, UI::instance().pt(1));
     const QRectF inner = QRectF(rect()).adjusted(0.08 * px, 0.08 * px, -0.08 * px, -0.08 * px);
     if (!_glow.isNull()) p.drawImage(inner, _glow);
     if (!_picture.isNull()) {
