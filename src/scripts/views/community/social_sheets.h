@@ -99,6 +99,7 @@ public:
     static QImage _trade_res_texture(const QString& kind);
     static QString _trade_age(const QString& iso);
     // Makes `label` one clipped line ending in an ellipsis, at least one line of `font_size` high.
+    // Its text as it stands now is the one shown (shortened to the width on every resize).
     static KitLabel* _trade_one_line(KitLabel* label, double font_size);
     // "Börse", "Routen", "Historie"; another tab frees the sheet in `holder` and opens its sheet.
     static QWidget* _trade_tabs(QWidget* host, SheetHolder holder, int current);
