@@ -19,3 +19,5 @@ void bind_inventory_routes(RouteBinder& binder);
 void bind_ranking_routes(RouteBinder& binder);
 void bind_progression_routes(RouteBinder& binder);
 void bind_task_routes(RouteBinder& binder);
+void bind_profile_routes(RouteBinder& binder);
+void bind_bounty_routes(RouteBinder& binder);

@@ -34,6 +34,7 @@ public:
     using Message = WorldState::Message;
     using Item = WorldState::Item;
     using Alliance = WorldState::Alliance;
+    using Bounty = WorldState::Bounty;
 
     static constexpr int QUEUE_SLOTS = 2;
     static constexpr int PLANET_LIMIT = 9;
@@ -131,6 +132,8 @@ public:
     Reply skills(int account);
     Reply skill_learn(int account, const QString& key);
     Reply skill_reset(int account, int planet_id);
+    // The achievement points an account has earned.
+    int achievement_points_of(int account) const;
     // Counts `amount` deeds of a counted kind ("fleet_total", "defense_total", "raids"; none for
     // kinds read from the state) and pushes the achievements this unlocks.
     void progress(int account, const QString& counter = {}, int amount = 0);
@@ -141,6 +144,12 @@ public:
     Reply colony_claim(int account, int planet_id);
     Reply daily_claim(int account, int daily_id);
     Reply story_claim(int account);
+    // Profiles and bounties (community/profiles.cpp, community/bounties.cpp). A user id above 0
+    // wins over a name; neither asks for the caller's own profile.
+    Reply profile(int account, int user_id, const QString& name);
+    Reply profile_set(int account, int avatar_id, const QString& motto);
+    Reply bounties(int account);
+    Reply bounty_place(int account, const QString& target, int metal, int crystal, int deuterium);
 
     // Finishes the jobs and flights that are due and commits when something finished.
     void advance();

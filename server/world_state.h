@@ -85,6 +85,14 @@ struct WorldState {
         qint64 granted_ms = 0;
         qint64 redeemed_ms = 0; // 0: not yet redeemed
     };
+    // A prize one player put on another's head (community/).
+    struct Bounty {
+        int id = 0;
+        int target = 0;
+        int placer = 0;
+        double metal = 0, crystal = 0, deuterium = 0;
+        qint64 placed_ms = 0;
+    };
     struct Alliance {
         int id = 0;
         QString name;
@@ -137,4 +145,7 @@ struct WorldState {
     QMap<int, QJsonObject> progression;
     // Story, guide, colony and daily task progress of an account, as one record (tasks/).
     QMap<int, QJsonObject> tasks;
+    // What each account set on its public profile, as one record (community/).
+    QMap<int, QJsonObject> profiles;
+    QList<Bounty> bounties; // oldest first
 };

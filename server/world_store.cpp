@@ -34,9 +34,13 @@ const char* const SCHEMA[] = {
     "CREATE TABLE IF NOT EXISTS perks (account INTEGER PRIMARY KEY, record TEXT)",
     "CREATE TABLE IF NOT EXISTS progression (account INTEGER PRIMARY KEY, record TEXT)",
     "CREATE TABLE IF NOT EXISTS tasks (account INTEGER PRIMARY KEY, record TEXT)",
+    "CREATE TABLE IF NOT EXISTS profiles (account INTEGER PRIMARY KEY, record TEXT)",
+    "CREATE TABLE IF NOT EXISTS bounties (seq INTEGER PRIMARY KEY, id INTEGER, target INTEGER, placer INTEGER, "
+    "metal REAL, crystal REAL, deuterium REAL, placed_ms INTEGER)",
 };
 const char* const TABLES[] = {"meta",     "accounts", "sessions",  "planets", "jobs",   "fleets",     "messages",
-                              "items",    "alliances", "tallies",  "rivals",  "perks",  "progression", "tasks"};
+                              "items",    "alliances", "tallies",  "rivals",  "perks",  "progression", "tasks",
+                              "profiles", "bounties"};
 
 // Maps and records go into one text column as compact JSON.
 QString text_of(const QJsonObject& o) {
@@ -215,6 +219,15 @@ bool WorldStore::save(const WorldState& s) {
     Insert tasks(db, "tasks", 2);
     for (auto i = s.tasks.begin(); i != s.tasks.end(); ++i)
         if (!tasks.run({i.key(), text_of(i.value())})) return fail(tasks.error());
+    Insert profiles(db, "profiles", 2);
+    for (auto i = s.profiles.begin(); i != s.profiles.end(); ++i)
+        if (!profiles.run({i.key(), text_of(i.value())})) return fail(profiles.error());
+    Insert bounties(db, "bounties", 8);
+    for (qsizetype n = 0; n < s.bounties.size(); ++n) {
+        const WorldState::Bounty& b = s.bounties[n];
+        if (!bounties.run({qlonglong(n), b.id, b.target, b.placer, b.metal, b.crystal, b.deuterium, qlonglong(b.placed_ms)}))
+            return fail(bounties.error());
+    }
     if (!db.commit()) return fail(db.lastError().text());
     _error.clear();
     return true;
@@ -315,5 +328,12 @@ bool WorldStore::load(WorldState& s) {
     q.exec("SELECT account, record FROM tasks");
     while (q.next())
         s.tasks.insert(q.value(0).toInt(), object_of(q.value(1)));
+    q.exec("SELECT account, record FROM profiles");
+    while (q.next())
+        s.profiles.insert(q.value(0).toInt(), object_of(q.value(1)));
+    q.exec("SELECT id, target, placer, metal, crystal, deuterium, placed_ms FROM bounties ORDER BY seq");
+    while (q.next())
+        s.bounties.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toDouble(),
+                           q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toLongLong()});
     return true;
 }

@@ -257,7 +257,8 @@ private slots:
             {"federation_trade", [&] { return api.federation_trade("metal", "crystal", 100); },
              "ok:bool received:object"},
             {"bounties", [&] { return api.bounties(); }, "bounties:array"},
-            {"bounty_place", [&] { return api.bounty_place("katalog2", 1, 2, 3); }, "ok:bool"},
+            // The server refuses a prize below its minimum.
+            {"bounty_place", [&] { return api.bounty_place("katalog2", 1, 2, 3); }, "!400"},
             // Last: the account goes.
             {"account_delete", [&] { return api.account_delete("geheim456"); }, "ok:bool"},
         };
