@@ -23,4 +23,5 @@ void bind_routes(RouteBinder& binder) {
     bind_inventory_routes(binder);
     bind_ranking_routes(binder);
     bind_progression_routes(binder);
+    bind_story_routes(binder);
 }

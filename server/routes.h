@@ -18,3 +18,4 @@ void bind_dev_routes(RouteBinder& binder);
 void bind_inventory_routes(RouteBinder& binder);
 void bind_ranking_routes(RouteBinder& binder);
 void bind_progression_routes(RouteBinder& binder);
+void bind_story_routes(RouteBinder& binder);

@@ -18,6 +18,10 @@
 #include "world_state.h"
 #include "world_store.h"
 
+namespace StoryRules {
+struct Step;
+}
+
 #include <QHash>
 #include <QJsonArray>
 #include <QList>
@@ -135,11 +139,17 @@ public:
     // kinds read from the state) and pushes the achievements this unlocks.
     void progress(int account, const QString& counter = {}, int amount = 0);
 
+    // The story (story/story.cpp): the record the tasks view carries, and completing its step.
+    QJsonObject story_record(int account) const;
+    Reply story_claim(int account);
+
     // Finishes the jobs and flights that are due and commits when something finished.
     void advance();
 
 private:
     qint64 now() const { return _clock(); }
+    double story_goal_value(int account, const StoryRules::Step& step) const;
+    QJsonObject story_step(int account, int chapter, int index) const;
     // A game duration in seconds as real milliseconds.
     qint64 real_ms(double game_seconds) const;
     Planet* own_planet(int account, int planet_id);
