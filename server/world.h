@@ -111,6 +111,9 @@ public:
     QJsonArray incoming_records(int account) const;
     QJsonArray arrival_records(int account) const;
 
+    // New accounts start with a first fleet on their home planet.
+    bool starter_fleet = true;
+
     // Inventory (inventory/inventory.cpp)
     Reply inventory(int account);
     Reply inventory_boost_targets(int account, int item_id);

@@ -172,8 +172,7 @@ void IntroCoach::_place_card(bool animate) {
     const double w = cr::card_width(input);
     const int outer_w = int(std::round((w + shadow.left() + shadow.right()) * unit));
     _card->setFixedWidth(outer_w);
-    const int outer_h = _card->layout()->hasHeightForWidth() ? _card->layout()->heightForWidth(outer_w)
-                                                             : _card->sizeHint().height();
+    const int outer_h = _card->hasHeightForWidth() ? _card->heightForWidth(outer_w) : _card->sizeHint().height();
     _card->setFixedHeight(outer_h);
     const double h = outer_h / unit - shadow.top() - shadow.bottom();
     const cr::CardPlace place = cr::card_place(input, h);

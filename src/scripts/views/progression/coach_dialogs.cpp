@@ -32,8 +32,7 @@ public:
         const double unit = ui.unit_points();
         const double w = std::min(width() / unit - in.left - in.right - 2 * ui.edge(), 400.0) * unit;
         const int full_w = int(std::round(w));
-        const int full_h = panel->layout()->hasHeightForWidth() ? panel->layout()->heightForWidth(full_w)
-                                                                : panel->sizeHint().height();
+        const int full_h = panel->hasHeightForWidth() ? panel->heightForWidth(full_w) : panel->sizeHint().height();
         const QSize size(int(std::round(full_w * scale)), int(std::round(full_h * scale)));
         panel->setFixedSize(size);
         panel->move(rect().center() - QPoint(size.width() / 2, size.height() / 2));

@@ -310,7 +310,7 @@ void StoryOutro::place() {
     const double min_w = std::min(470.0, width() / unit - 2 * ui.edge() - in.left - in.right);
     const double w = std::min(frame.width(), std::max(min_w, 0.0)) + extent.left() + extent.right();
     const int wp = int(std::round(w * unit));
-    const int hp = _panel->layout()->hasHeightForWidth() ? _panel->layout()->heightForWidth(wp) : _panel->sizeHint().height();
+    const int hp = _panel->hasHeightForWidth() ? _panel->heightForWidth(wp) : _panel->sizeHint().height();
     _panel->setFixedSize(wp, std::min(hp, int(std::round((frame.height() + extent.top() + extent.bottom()) * unit))));
     const QPointF centre = frame.center() * unit;
     _panel->move(int(std::round(centre.x() - wp / 2.0)), int(std::round(centre.y() - _panel->height() / 2.0)));
