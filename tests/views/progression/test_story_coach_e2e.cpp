@@ -183,6 +183,35 @@ private slots:
         delete sheet.data();
         delete window;
     }
+
+    void the_coach_in_landscape_points_at_a_building_and_at_the_dock() {
+        Api::instance().logout();
+        Api::instance().host = host;
+        QWidget* window = make_window({1280, 800});
+        GameScreen* game = register_and_enter(start_root(window), host,
+                                              "quer" + QString::number(QCoreApplication::applicationPid()));
+        QVERIFY(game);
+        QPointer<IntroCoach> coach = qobject_cast<IntroCoach*>(game->coach());
+        QVERIFY(coach);
+        QVERIFY(QTest::qWaitFor([&] { return coach->dialog() != nullptr; }, 5000));
+        QTest::qWait(400);
+        QCOMPARE(save_shot(window, "e2e_coach_welcome_1280x800.png"), pixel_size(window));
+        tap(button(coach->dialog(), QString::fromUtf8("Los geht’s")));
+        QVERIFY(QTest::qWaitFor([&] { return coach->current().step.id == "resources" && coach->card()->isVisible(); }, 5000));
+        tap(coach->action_button());
+        QVERIFY(QTest::qWaitFor([&] { return coach->target_id() == "building:solar_plant"; }, 5000));
+        QTest::qWait(400);
+        QCOMPARE(save_shot(window, "e2e_coach_ring_building_1280x800.png"), pixel_size(window));
+        // On the galaxy the building tags do not count: the ring goes to the dock's base tab.
+        game->_switch_tab("galaxy");
+        QVERIFY(QTest::qWaitFor([&] { return coach->target_id() == "tab:base"; }, 5000));
+        QCOMPARE(coach->card_hint()->text(), QString::fromUtf8("Tippe unten auf „Basis“."));
+        QTest::qWait(400);
+        QCOMPARE(save_shot(window, "e2e_coach_ring_dock_1280x800.png"), pixel_size(window));
+        tap(coach->ring()->target());
+        QVERIFY(QTest::qWaitFor([&] { return game->place() == "base" && coach->target_id() == "building:solar_plant"; }, 5000));
+        delete window;
+    }
 };
 
 ORBANEL_VIEWS_TEST_MAIN(TestStoryCoachEndToEnd)

@@ -118,6 +118,7 @@ void IntroCoach::_build_card() {
     auto* foot = new QHBoxLayout;
     ui.set_spacing(foot, 12);
     _bar = UiParts::progress_bar(0, UI::ACCENT, 4);
+    _bar->set_track_colour(with_alpha(UI::ACCENT, 0.14));
     foot->addWidget(_bar, 1, Qt::AlignVCenter);
     _action_button = ui.make_button("Zeig es mir", UI::ACCENT, "ui_confirm");
     ui.set_min_size(_action_button, 132, 40);
@@ -125,9 +126,6 @@ void IntroCoach::_build_card() {
     foot->addWidget(_action_button);
     col->addLayout(foot);
 
-    auto* fade = new QGraphicsOpacityEffect(_card);
-    fade->setOpacity(1);
-    _card->setGraphicsEffect(fade);
     OverlayLayer::of(this)->add(layer, CARD_Z);
     layer->hide();
 }
@@ -136,13 +134,16 @@ void IntroCoach::_set_card_visible(bool on) {
     if (!_card_layer || _card_layer->isVisible() == on) return;
     _card_layer->setVisible(on);
     if (!on) return;
-    auto* effect = static_cast<QGraphicsOpacityEffect*>(_card->graphicsEffect());
     if (_card_fade) _card_fade->stop();
+    // The effect goes when the fade ends: the lit emblem's own glow effect cannot draw under it.
+    auto* effect = new QGraphicsOpacityEffect(_card);
+    _card->setGraphicsEffect(effect);
     auto* anim = new QVariantAnimation(_card);
     anim->setStartValue(0.0);
     anim->setEndValue(1.0);
     anim->setDuration(250);
     connect(anim, &QVariantAnimation::valueChanged, effect, [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
+    connect(anim, &QVariantAnimation::finished, _card, [card = _card] { card->setGraphicsEffect(nullptr); });
     effect->setOpacity(0);
     _card_fade = anim;
     anim->start(QAbstractAnimation::DeleteWhenStopped);

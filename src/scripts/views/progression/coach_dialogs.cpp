@@ -107,6 +107,8 @@ QWidget* IntroCoach::_dialog_frame(const QColor& tone, const QString& title, con
     fade_in->setEndValue(1.0);
     fade_in->setDuration(250);
     connect(fade_in, &QVariantAnimation::valueChanged, fade, [fade](const QVariant& v) { fade->setOpacity(v.toDouble()); });
+    // The lit emblem's glow effect cannot draw under an opacity effect.
+    connect(fade_in, &QVariantAnimation::finished, layer, [layer] { layer->setGraphicsEffect(nullptr); });
     fade_in->start(QAbstractAnimation::DeleteWhenStopped);
     auto* grow = new QVariantAnimation(layer);
     grow->setStartValue(0.94);
@@ -190,13 +192,16 @@ void IntroCoach::_close_dialog() {
     if (QWidget* layer = _dialog) {
         _dialog = nullptr;
         NodeGroups::remove(layer, "coach_block");
-        auto* fade = static_cast<QGraphicsOpacityEffect*>(layer->graphicsEffect());
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(layer->graphicsEffect());
+        if (!fade) {
+            fade = new QGraphicsOpacityEffect(layer);
+            layer->setGraphicsEffect(fade);
+        }
         auto* out = new QVariantAnimation(layer);
-        out->setStartValue(fade ? fade->opacity() : 1.0);
+        out->setStartValue(fade->opacity());
         out->setEndValue(0.0);
         out->setDuration(180);
-        if (fade)
-            connect(out, &QVariantAnimation::valueChanged, fade, [fade](const QVariant& v) { fade->setOpacity(v.toDouble()); });
+        connect(out, &QVariantAnimation::valueChanged, fade, [fade](const QVariant& v) { fade->setOpacity(v.toDouble()); });
         connect(out, &QVariantAnimation::finished, layer, &QObject::deleteLater);
         out->start(QAbstractAnimation::DeleteWhenStopped);
     }

@@ -280,6 +280,7 @@ StoryOutro::StoryOutro(QWidget* host, const QJsonObject& claim, std::function<vo
     appear->setKeyValueAt(0.06 / 0.34, 0.0);
     appear->setKeyValueAt(1, 1.0);
     QObject::connect(appear, &QVariantAnimation::valueChanged, fade, [fade](const QVariant& v) { fade->setOpacity(v.toDouble()); });
+    QObject::connect(appear, &QVariantAnimation::finished, panel, [panel] { panel->setGraphicsEffect(nullptr); });
     appear->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
