@@ -21,13 +21,13 @@ void CoachRing::aim(QWidget* target) {
         _target = nullptr;
         _fade = 0;
         stop();
-        update();
+        repaint_area();
         return;
     }
     _target = target;
     _fade = 0;
     if (!_frame) _frame = connect(&FrameLoop::instance(), &FrameLoop::frame, this, &CoachRing::on_frame);
-    update();
+    repaint_area();
 }
 
 void CoachRing::stop() {
@@ -40,7 +40,7 @@ void CoachRing::on_frame(double delta) {
     if (!_target) {
         _fade = 0;
         stop();
-        update();
+        repaint_area();
         return;
     }
     const bool on = _target->isVisible();
@@ -49,7 +49,23 @@ void CoachRing::on_frame(double delta) {
         _target = nullptr;
         stop();
     }
-    update();
+    repaint_area();
+}
+
+// Only the ring's own surroundings repaint, what it covered last frame and what it covers now:
+// the layer spans the window, and everything under it would repaint with it.
+void CoachRing::repaint_area() {
+    QRect now;
+    if (_target && _fade > 0) {
+        const double unit = UI::instance().unit_points();
+        const cr::RingShape shape = cr::ring_shape(target_rect(), _t);
+        QRectF area = shape.box.adjusted(-8, -8, 8, 8);
+        area |= QRectF(shape.tip - QPointF(12, 32), shape.tip + QPointF(12, 32));
+        now = QRectF(area.topLeft() * unit, area.size() * unit).toAlignedRect();
+    }
+    const QRect dirty = now | _painted;
+    if (!dirty.isEmpty()) update(dirty);
+    _painted = now;
 }
 
 QRectF CoachRing::target_rect() const {

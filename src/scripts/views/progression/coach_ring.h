@@ -28,9 +28,11 @@ protected:
 private:
     void on_frame(double delta);
     void stop();
+    void repaint_area();
 
     QPointer<QWidget> _target;
     double _t = 0;
     double _fade = 0;
     QMetaObject::Connection _frame;
+    QRect _painted; // the area drawn last, points
 };
