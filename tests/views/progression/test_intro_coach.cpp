@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -429,6 +431,29 @@ private slots:
         QVERIFY(!card_shown());
         QCOMPARE(CoachProgress::load(coach->section()), (CoachFlags{false, false, true}));
         Api::instance().username = "vesta";
+    }
+
+    void an_anchor_scrolled_away_is_brought_into_view_first() {
+        start();
+        auto* scroll = new QScrollArea(host);
+        scroll->setGeometry(0, 100, 390, 200);
+        auto* content = new QWidget;
+        content->resize(390, 1200);
+        host->hud->setParent(content);
+        host->hud->setGeometry(20, 1000, 200, 40);
+        scroll->setWidget(content);
+        scroll->show();
+        greet();
+        step_seconds(0.3);
+        // The first check finds the display out of view and scrolls; the next one points at it.
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
+        QCOMPARE(coach->ring()->target(), host->hud);
+        // Scrolled away again, it stops counting, and the coach does not scroll a second time.
+        scroll->verticalScrollBar()->setValue(0);
+        step_seconds(0.3);
+        QVERIFY(!coach->ring()->target());
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        QCOMPARE(coach->card_hint()->text(), cr::NO_ANCHOR_HINT);
     }
 
     void shots_of_welcome_and_card_with_ring() {

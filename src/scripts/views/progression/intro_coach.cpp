@@ -89,7 +89,8 @@ void IntroCoach::_hide_all() {
 }
 
 void IntroCoach::_tick() {
-    if (!_in_tree() || !_facts->has_planet()) return;
+    // The layers live at the window's root: whoever tears the window down may free them first.
+    if (!_in_tree() || !_card_layer || !_ring || !_facts->has_planet()) return;
     if (_dialog || _closed) {
         _hide_all();
         return;
