@@ -156,7 +156,6 @@ void IntroCoach::_show_step(const cr::Current& c) {
     _title->setText(c.step.title);
     _body->setText(c.step.text);
     _hint->setText(hint);
-    UI::instance().set_font_size(_hint, 13);
     QPalette pal = _hint->palette();
     pal.setColor(QPalette::WindowText, c.state == "todo" ? UI::ACCENT : UI::ACCENT_WARM);
     _hint->setPalette(pal);

@@ -57,6 +57,7 @@ QWidget* StoryView::quote(const QString& text, const QString& speaker, double fo
     ui.set_spacing(col, 3);
     // Always the body font, also at heading sizes.
     KitLabel* words = wrapped(ui.make_label(sr::quoted(text), font_size, colour));
+    ui.set_font(words, ui.default_font(), font_size);
     col->addWidget(words);
     if (!speaker.isEmpty()) col->addWidget(ui.make_caption(speaker, 10, tone()));
     row->addLayout(col, 1);
