@@ -42,11 +42,14 @@ double World::story_goal_value(int account, const sr::Step& step) const {
     if (step.kind == "research") return _state.accounts.value(account).research.value(step.key);
     for (const Planet& p : _state.planets) {
         if (p.owner != account) continue;
-        if (step.kind == "building") value = std::max(value, double(p.buildings.value(step.key)));
+        if (step.kind == "building")
+            value = std::max(value, double(p.buildings.value(step.key)));
         else if (step.kind == "buildings_total")
-            for (const int level : p.buildings) value += level;
+            for (const int level : p.buildings)
+                value += level;
         else if (step.kind == "ships")
-            for (const int n : p.ships) value += n;
+            for (const int n : p.ships)
+                value += n;
     }
     return value;
 }
@@ -108,14 +111,16 @@ Reply World::story_claim(int account) {
     if (c < 0) return Reply::error(400, QString::fromUtf8("Die Geschichte ist schon zu Ende erzählt"));
     const sr::Chapter& chapter = sr::chapters()[c];
     const sr::Step& s = chapter.steps[i];
-    if (story_goal_value(account, s) < s.target) return Reply::error(400, QString::fromUtf8("Das Ziel ist noch nicht erreicht"));
+    if (story_goal_value(account, s) < s.target)
+        return Reply::error(400, QString::fromUtf8("Das Ziel ist noch nicht erreicht"));
 
     Planet* home = nullptr;
     for (Planet& p : _state.planets)
         if (p.owner == account && (!home || p.id < home->id)) home = &p;
     if (home) refund(*home, s.reward, 1.0);
     const QString note = QString("Geschichte: %1").arg(s.title);
-    if (!s.reward_kind.isEmpty()) grant_item(account, s.reward_kind, pack_name(s.reward_kind), pack_amount(s.reward_kind), note);
+    if (!s.reward_kind.isEmpty())
+        grant_item(account, s.reward_kind, pack_name(s.reward_kind), pack_amount(s.reward_kind), note);
     const QString bonus_kind = !s.bonus_name.isEmpty() && has_payload(s.bonus) ? "resource_pack" : QString();
     if (!bonus_kind.isEmpty()) grant_item(account, bonus_kind, s.bonus_name, s.bonus, note);
 
@@ -129,8 +134,10 @@ Reply World::story_claim(int account) {
     const QJsonObject story = story_record(account);
     if (push) {
         const QJsonObject next = story.value("step").toObject();
-        push(account, "story", QJsonObject{{"chapter_done", chapter_done}, {"title", next.value("title")},
-                                           {"claimable", next.value("claimable").toBool(false)}});
+        push(account, "story",
+             QJsonObject{{"chapter_done", chapter_done},
+                         {"title", next.value("title")},
+                         {"claimable", next.value("claimable").toBool(false)}});
     }
     return Reply::ok(QJsonObject{{"ok", true},
                                  {"step", claimed},
@@ -146,8 +153,9 @@ Reply World::story_claim(int account) {
 }
 
 void bind_story_routes(RouteBinder& b) {
-    b.bind({"POST", "/api/tasks/story", Session::required, {},
-            [](World& w, const Call& c) { return w.story_claim(c.account); }});
+    b.bind({"POST", "/api/tasks/story", Session::required, {}, [](World& w, const Call& c) {
+                return w.story_claim(c.account);
+            }});
     // The tasks view as far as the story goes; the other task kinds stay empty here.
     b.bind({"GET", "/api/tasks", Session::required, {}, [](World& w, const Call& c) {
                 return Reply::ok(QJsonObject{{"guide", QJsonObject{}},

@@ -9,6 +9,7 @@ QJsonObject res(int metal, int crystal, int deuterium) {
 } // namespace
 
 const QList<Chapter>& chapters() {
+    // clang-format off
     static const QList<Chapter> list = {
         {"Landung",
          {{"Strom für die Kolonie", "Wir sind gelandet, Kommandant. Ohne Strom bleibt hier alles dunkel.",
@@ -70,12 +71,14 @@ const QList<Chapter>& chapters() {
            "buildings_total", {}, 120, res(8000, 6000, 3000), "resource_pack", "Erbe von Tavirel",
            res(4000, 4000, 2000), "Die Geschichte ist erzählt. Was jetzt kommt, schreibst du allein."}}},
     };
+    // clang-format on
     return list;
 }
 
 int total_steps() {
     int n = 0;
-    for (const Chapter& c : chapters()) n += int(c.steps.size());
+    for (const Chapter& c : chapters())
+        n += int(c.steps.size());
     return n;
 }
 

@@ -57,22 +57,27 @@ public:
         return out;
     }
     QString display_name(const QString& key) const override {
-        static const QHash<QString, QString> names{{"solar_plant", "Solarkraftwerk"}, {"metal_mine", "Metallmine"},
+        static const QHash<QString, QString> names{{"solar_plant", "Solarkraftwerk"},
+                                                   {"metal_mine", "Metallmine"},
                                                    {"research_lab", "Forschungslabor"},
                                                    {"robotics_factory", "Roboterfabrik"}};
         return names.value(key, key);
     }
-    double stock(const QString& r) const override { return r == "metal" ? metal : r == "crystal" ? crystal : deuterium; }
+    double stock(const QString& r) const override {
+        return r == "metal" ? metal : r == "crystal" ? crystal : deuterium;
+    }
     double now() const override { return NOW; }
 
     // Steps 1 to 5 done (resource display seen, power plant and three mines at level 1).
     void first_five() {
-        for (const char* k : {"solar_plant", "metal_mine", "crystal_mine", "deuterium_synth"}) buildings[k] = 1;
+        for (const char* k : {"solar_plant", "metal_mine", "crystal_mine", "deuterium_synth"})
+            buildings[k] = 1;
     }
 };
 
 QJsonObject job(const QString& key, int level, double started, double finish) {
-    return {{"item_key", key}, {"target_level", level}, {"started_at", iso(started)}, {"finish_at", iso(finish)}};
+    return {
+        {"item_key", key}, {"target_level", level}, {"started_at", iso(started)}, {"finish_at", iso(finish)}};
 }
 } // namespace
 
@@ -90,12 +95,21 @@ private slots:
             QString id, state, note;
         };
         const QList<Case> cases = {
-            {"a new player starts at the resource display", [](FakeFacts&) {}, false, "resources", "todo", ""},
+            {"a new player starts at the resource display", [](FakeFacts&) {}, false, "resources", "todo",
+             ""},
             {"the first build step", [](FakeFacts&) {}, true, "solar_plant", "todo", ""},
-            {"an energy deficit after the mines", [](FakeFacts& f) { f.first_five(); f.energy = -20; }, true, "energy",
-             "todo", ""},
-            {"a balanced grid moves on to the laboratory", [](FakeFacts& f) { f.first_five(); f.energy = 0; }, true,
-             "research_lab", "todo", ""},
+            {"an energy deficit after the mines",
+             [](FakeFacts& f) {
+                 f.first_five();
+                 f.energy = -20;
+             },
+             true, "energy", "todo", ""},
+            {"a balanced grid moves on to the laboratory",
+             [](FakeFacts& f) {
+                 f.first_five();
+                 f.energy = 0;
+             },
+             true, "research_lab", "todo", ""},
             {"a later deficit goes back to the energy step",
              [](FakeFacts& f) {
                  f.first_five();
@@ -106,17 +120,20 @@ private slots:
              true, "energy", "todo", ""},
             {"a queued power plant with a full queue makes the metal mine wait for a slot",
              [](FakeFacts& f) {
-                 f.queues["building"] = {job("solar_plant", 1, NOW - 10, NOW + 90), job("crystal_mine", 1, NOW + 90, NOW + 200)};
+                 f.queues["building"] = {job("solar_plant", 1, NOW - 10, NOW + 90),
+                                         job("crystal_mine", 1, NOW + 90, NOW + 200)};
              },
              true, "metal_mine", "full",
              "Deine Bauschlange ist voll. Sobald Solarkraftwerk fertig ist (noch 1m 30s), geht es weiter."},
             {"a free slot but too little metal",
              [](FakeFacts& f) {
                  f.queues["building"] = {job("solar_plant", 1, NOW - 10, NOW + 90)};
-                 f.defs["buildings/metal_mine"] = {{"base", QJsonObject{{"metal", 60}, {"crystal", 15}}}, {"factor", 1.5}};
+                 f.defs["buildings/metal_mine"] = {{"base", QJsonObject{{"metal", 60}, {"crystal", 15}}},
+                                                   {"factor", 1.5}};
                  f.metal = 20.2;
              },
-             true, "metal_mine", "short", "Dafür fehlen noch 40 Metall. Deine Minen fördern weiter, gleich reicht es."},
+             true, "metal_mine", "short",
+             "Dafür fehlen noch 40 Metall. Deine Minen fördern weiter, gleich reicht es."},
             {"a missing requirement while the laboratory is under way",
              [](FakeFacts& f) {
                  f.first_five();
@@ -148,7 +165,8 @@ private slots:
              true, "shipyard", "busy", "shipyard ist in Arbeit (wartet auf einen freien Bauplatz)."},
             {"step 1 with a full queue shows the full note",
              [](FakeFacts& f) {
-                 f.queues["building"] = {job("metal_mine", 1, NOW - 1, NOW + 9), job("crystal_mine", 1, NOW + 9, NOW + 20)};
+                 f.queues["building"] = {job("metal_mine", 1, NOW - 1, NOW + 9),
+                                         job("crystal_mine", 1, NOW + 9, NOW + 20)};
              },
              false, "resources", "full",
              "Deine Bauschlange ist voll. Sobald Metallmine fertig ist (noch 9s), geht es weiter."},
@@ -177,12 +195,13 @@ private slots:
         FakeFacts f;
         f.buildings["robotics_factory"] = 0;
         f.queues["building"] = {job("robotics_factory", 1, NOW - 1, NOW + 9)};
-        f.defs["buildings/robotics_factory"] = {{"base", QJsonObject{{"metal", 400}, {"crystal", 120}, {"deuterium", 200}}},
-                                                {"factor", 2}};
+        f.defs["buildings/robotics_factory"] = {
+            {"base", QJsonObject{{"metal", 400}, {"crystal", 120}, {"deuterium", 200}}}, {"factor", 2}};
         const cr::Step robotics = cr::steps()[9];
         QCOMPARE(robotics.id, QString("robotics_factory"));
         // The queued level 1 raises the next level to 2.
-        QCOMPARE(cr::next_cost(robotics, f), (QJsonObject{{"metal", 800}, {"crystal", 240}, {"deuterium", 400}}));
+        QCOMPARE(cr::next_cost(robotics, f),
+                 (QJsonObject{{"metal", 800}, {"crystal", 240}, {"deuterium", 400}}));
         f.defs["ships/light_fighter"] = {{"base", QJsonObject{{"metal", 3000}, {"crystal", 1000}}}};
         QCOMPARE(cr::next_cost(cr::steps()[11], f), (QJsonObject{{"metal", 3000}, {"crystal", 1000}}));
         QCOMPARE(cr::next_cost(cr::steps()[0], f), QJsonObject{});
@@ -225,7 +244,8 @@ private slots:
             // With a sheet open only the sheet decides.
             {"building:metal_mine", {"galaxy", "", false, true}, true},
         };
-        for (const Case& c : cases) QVERIFY2(cr::anchor_allowed(c.id, c.scene) == c.allowed, qPrintable(c.id));
+        for (const Case& c : cases)
+            QVERIFY2(cr::anchor_allowed(c.id, c.scene) == c.allowed, qPrintable(c.id));
 
         const QRectF list(0, 100, 300, 400);
         QVERIFY(cr::in_view(list, {0, 200, 300, 80}));
@@ -240,7 +260,8 @@ private slots:
         QCOMPARE(chain[0].id, QString("upgrade:solar_plant"));
         QCOMPARE(chain[1].hint, QString("Tippe in deiner Kolonie auf Solarkraftwerk."));
         QCOMPARE(chain[2].id, QString("tab:base"));
-        QCOMPARE(cr::anchor_chain(cr::steps()[11], "Leichter Jäger")[0].id, QString("buildunit:light_fighter"));
+        QCOMPARE(cr::anchor_chain(cr::steps()[11], "Leichter Jäger")[0].id,
+                 QString("buildunit:light_fighter"));
         QCOMPARE(cr::anchor_chain(cr::steps()[0], "")[0].id, QString("hud:resources"));
     }
 
@@ -260,9 +281,11 @@ private slots:
         const QList<Case> cases = {
             {"info step", at(0, "todo"), false, "hud:resources", 0, true, "Verstanden"},
             {"info step with a full queue", at(0, "full"), false, "", 0, true, "Verstanden"},
-            {"build step aimed at a building", at(1, "todo"), false, "building:solar_plant", 0, true, "Zeig es mir"},
+            {"build step aimed at a building", at(1, "todo"), false, "building:solar_plant", 0, true,
+             "Zeig es mir"},
             {"build step aimed at the dock", at(1, "todo"), false, "tab:base", 0, true, "Zeig es mir"},
-            {"build step aimed at the upgrade button", at(1, "todo"), false, "upgrade:solar_plant", 0, false, ""},
+            {"build step aimed at the upgrade button", at(1, "todo"), false, "upgrade:solar_plant", 0, false,
+             ""},
             {"research step aimed at the panel", at(7, "todo"), false, "tech:energy_tech", 0, false, ""},
             {"no anchor found", at(7, "todo"), false, "", 0, true, "Zeig es mir"},
             {"waiting", at(7, "wait"), false, "", 0, false, ""},
@@ -298,18 +321,60 @@ private slots:
         };
         const double h = 150;
         const QList<Case> cases = {
-            {"bottom bar, nothing open: centred, 12 above the dock", "unten", {16, 800, 488, 70}, false, false, {520, 900},
-             {16 + (488 - 430) / 2.0, 800 - h - 12}, false, 430},
-            {"a console not beside: under the top bar", "unten", {16, 800, 488, 70}, false, true, {520, 900},
-             {16 + (488 - 430) / 2.0, 96}, true, 430},
-            {"a console beside: left end of the band at the bottom", "unten", {16, 800, 488, 70}, true, true,
-             {1280, 800}, {16, 800 - h - 12}, false, 430},
-            {"bar on the left: band starts 12 right of the dock", "links", {10, 100, 80, 600}, false, false, {1280, 800},
-             {102 + (1280 - 16 - 102 - 430) / 2.0, 800 - 30 - h - 8}, false, 430},
-            {"bar on the right: band ends 12 left of the dock", "rechts", {1190, 100, 80, 600}, false, false,
-             {1280, 800}, {16 + (1178 - 16 - 430) / 2.0, 800 - 30 - h - 8}, false, 430},
-            {"a narrow band gives the card its whole width", "unten", {16, 800, 328, 70}, false, false, {360, 900},
-             {16, 800 - h - 12}, false, 328},
+            {"bottom bar, nothing open: centred, 12 above the dock",
+             "unten",
+             {16, 800, 488, 70},
+             false,
+             false,
+             {520, 900},
+             {16 + (488 - 430) / 2.0, 800 - h - 12},
+             false,
+             430},
+            {"a console not beside: under the top bar",
+             "unten",
+             {16, 800, 488, 70},
+             false,
+             true,
+             {520, 900},
+             {16 + (488 - 430) / 2.0, 96},
+             true,
+             430},
+            {"a console beside: left end of the band at the bottom",
+             "unten",
+             {16, 800, 488, 70},
+             true,
+             true,
+             {1280, 800},
+             {16, 800 - h - 12},
+             false,
+             430},
+            {"bar on the left: band starts 12 right of the dock",
+             "links",
+             {10, 100, 80, 600},
+             false,
+             false,
+             {1280, 800},
+             {102 + (1280 - 16 - 102 - 430) / 2.0, 800 - 30 - h - 8},
+             false,
+             430},
+            {"bar on the right: band ends 12 left of the dock",
+             "rechts",
+             {1190, 100, 80, 600},
+             false,
+             false,
+             {1280, 800},
+             {16 + (1178 - 16 - 430) / 2.0, 800 - 30 - h - 8},
+             false,
+             430},
+            {"a narrow band gives the card its whole width",
+             "unten",
+             {16, 800, 328, 70},
+             false,
+             false,
+             {360, 900},
+             {16, 800 - h - 12},
+             false,
+             328},
         };
         for (const Case& c : cases) {
             cr::CardInput i = in;
@@ -342,7 +407,8 @@ private slots:
         QVERIFY(cr::ring_shape(QRectF(0, 71.5, 10, 10), 0).arrow_above);
 
         double fade = 0;
-        for (int i = 0; i < 12; ++i) fade = cr::fade_step(fade, true, 1.0 / 60);
+        for (int i = 0; i < 12; ++i)
+            fade = cr::fade_step(fade, true, 1.0 / 60);
         QCOMPARE(fade, 1.0);
         fade = cr::fade_step(fade, false, 0.1);
         QCOMPARE(fade, 0.5);
@@ -355,7 +421,8 @@ private slots:
         const QString b = CoachProgress::section("http://127.0.0.1:9000", "juno");
         const QString c = CoachProgress::section("https://other.example", "vesta");
         // A name holding section syntax, quotes and newlines stays one section of its own.
-        const QString tricky = CoachProgress::section("http://127.0.0.1:9000", "x]\n[http://127.0.0.1:9000|vesta]\n\"beendet\"=false");
+        const QString tricky = CoachProgress::section("http://127.0.0.1:9000",
+                                                      "x]\n[http://127.0.0.1:9000|vesta]\n\"beendet\"=false");
         QCOMPARE(CoachProgress::load(a), CoachFlags{});
         QVERIFY(CoachProgress::save(a, {true, true, false}));
         QVERIFY(CoachProgress::save(b, {true, false, true}));

@@ -41,12 +41,16 @@ public:
     int research_level(const QString& key) const override { return research.value(key); }
     double energy_balance() const override { return 0; }
     bool has_ship() const override { return ships; }
-    QList<QJsonObject> queue(const QString& kind) const override { return kind == "ship" ? ship_queue : QList<QJsonObject>{}; }
+    QList<QJsonObject> queue(const QString& kind) const override {
+        return kind == "ship" ? ship_queue : QList<QJsonObject>{};
+    }
     int queue_slots() const override { return 2; }
     QJsonObject definition(const QString&, const QString&) const override { return {}; }
     bool can_afford(const QJsonObject&) const override { return true; }
     QStringList missing_requirements(const QJsonValue&) const override { return {}; }
-    QString display_name(const QString& key) const override { return key == "solar_plant" ? "Solarkraftwerk" : key; }
+    QString display_name(const QString& key) const override {
+        return key == "solar_plant" ? "Solarkraftwerk" : key;
+    }
     double stock(const QString&) const override { return 1e6; }
     double now() const override { return 0; }
 };
@@ -145,7 +149,8 @@ KitButton* button(QWidget* root, const QString& text) {
 QStringList texts(QWidget* root) {
     QStringList out;
     if (root)
-        for (QLabel* l : root->findChildren<QLabel*>()) out.append(l->text());
+        for (QLabel* l : root->findChildren<QLabel*>())
+            out.append(l->text());
     return out;
 }
 } // namespace
@@ -334,7 +339,8 @@ private slots:
         QVERIFY(coach->card_tween());
         step_seconds(0.3);
         QVERIFY(!coach->card_tween());
-        const double box_top = coach->card()->y() / unit + static_cast<KitPanel*>(coach->card())->style_box().shadow_extent().top();
+        const double box_top = coach->card()->y() / unit +
+                               static_cast<KitPanel*>(coach->card())->style_box().shadow_extent().top();
         QVERIFY(std::abs(box_top - (host->hud_bottom() + 6)) < 1.0);
 
         host->_console.clear();
@@ -346,7 +352,8 @@ private slots:
         host->beside = true;
         step_seconds(0.6);
         QVERIFY(!coach->card_at_top());
-        const double box_left = coach->card()->x() / unit + static_cast<KitPanel*>(coach->card())->style_box().shadow_extent().left();
+        const double box_left = coach->card()->x() / unit +
+                                static_cast<KitPanel*>(coach->card())->style_box().shadow_extent().left();
         QVERIFY(std::abs(box_left - UI::instance().edge()) < 1.0);
     }
 
@@ -467,7 +474,8 @@ private slots:
             coach->action_button()->click();
             step_seconds(0.5);
             QCOMPARE(coach->ring()->target(), host->base->tag);
-            QCOMPARE(save_shot(window.get(), "coach_ring_building_" + tag + ".png"), pixel_size(window.get()));
+            QCOMPARE(save_shot(window.get(), "coach_ring_building_" + tag + ".png"),
+                     pixel_size(window.get()));
             host->_place = "galaxy";
             step_seconds(0.5);
             QCOMPARE(coach->target_id(), QString("tab:base"));

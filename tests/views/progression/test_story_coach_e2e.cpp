@@ -41,7 +41,8 @@ void tap(QWidget* w) {
 QStringList texts(QWidget* root) {
     QStringList out;
     if (root)
-        for (QLabel* l : root->findChildren<QLabel*>()) out.append(l->text());
+        for (QLabel* l : root->findChildren<QLabel*>())
+            out.append(l->text());
     return out;
 }
 StoryOutro* outro_in(QWidget* window) {
@@ -63,15 +64,18 @@ class TestStoryCoachEndToEnd : public QObject {
     static bool build_and_wait(const QString& key, int level) {
         const RequestResult r = await_result(Api::instance().build(GameState::instance().planet_id(), key));
         if (!r.ok) return false;
-        return QTest::qWaitFor([&] {
-            GameState::instance().refresh();
-            return GameState::instance().building_level(key) >= level;
-        }, 20000);
+        return QTest::qWaitFor(
+            [&] {
+                GameState::instance().refresh();
+                return GameState::instance().building_level(key) >= level;
+            },
+            20000);
     }
 
 private slots:
     void initTestCase() {
-        server = std::make_unique<ServerProcess>(ORBANEL_SERVER, QStringList{"--time-scale=2000", "--no-starter-fleet"});
+        server = std::make_unique<ServerProcess>(ORBANEL_SERVER,
+                                                 QStringList{"--time-scale=2000", "--no-starter-fleet"});
         host = server->host();
         QVERIFY(!host.isEmpty());
         FrameLoop::instance().start_real();
@@ -97,7 +101,8 @@ private slots:
         tap(button(coach->dialog(), QString::fromUtf8("Los geht’s")));
 
         // Step 1: the ring on the resource display; "Verstanden".
-        QVERIFY(QTest::qWaitFor([&] { return coach->ring()->target() && coach->current().step.id == "resources"; }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return coach->ring()->target() && coach->current().step.id == "resources"; }, 5000));
         QCOMPARE(coach->target_id(), QString("hud:resources"));
         tap(coach->action_button());
 
@@ -122,13 +127,16 @@ private slots:
         QCOMPARE(coach->flags(), (CoachFlags{true, true, false}));
 
         // The first chapter: solar plant 1, metal mine 2, crystal mine 2, each claimed in turn.
-        QVERIFY(QTest::qWaitFor([] {
-            GameState::instance().refresh();
-            return GameState::instance().building_level("metal_mine") >= 1;
-        }, 20000));
+        QVERIFY(QTest::qWaitFor(
+            [] {
+                GameState::instance().refresh();
+                return GameState::instance().building_level("metal_mine") >= 1;
+            },
+            20000));
         QJsonObject s = story();
         QCOMPARE(s.value("done").toInt(), 0);
-        QCOMPARE(s.value("step").toObject().value("title").toString(), QString::fromUtf8("Strom für die Kolonie"));
+        QCOMPARE(s.value("step").toObject().value("title").toString(),
+                 QString::fromUtf8("Strom für die Kolonie"));
         QVERIFY(s.value("step").toObject().value("claimable").toBool());
         QVERIFY(await_result(Api::instance().story_claim()).ok);
         QVERIFY(build_and_wait("metal_mine", 2));
@@ -140,7 +148,8 @@ private slots:
         QVERIFY(build_and_wait("crystal_mine", 1));
         QVERIFY(build_and_wait("crystal_mine", 2));
 
-        const int items_before = int(await_result(Api::instance().inventory()).data.toObject().value("items").toArray().size());
+        const int items_before =
+            int(await_result(Api::instance().inventory()).data.toObject().value("items").toArray().size());
         s = story();
         QCOMPARE(s.value("done").toInt(), 2);
         QVERIFY(s.value("step").toObject().value("claimable").toBool());
@@ -169,10 +178,12 @@ private slots:
         QVERIFY(reloaded);
 
         // The server granted both packs and counts the chapter's commander point.
-        const QJsonArray items = await_result(Api::instance().inventory()).data.toObject().value("items").toArray();
+        const QJsonArray items =
+            await_result(Api::instance().inventory()).data.toObject().value("items").toArray();
         QCOMPARE(items.size(), items_before + 2);
         QStringList names;
-        for (const QJsonValue& i : items) names.append(i["name"].toString());
+        for (const QJsonValue& i : items)
+            names.append(i["name"].toString());
         QVERIFY(names.contains("Landegeld"));
         const QJsonObject skills = await_result(Api::instance().skills()).data.toObject();
         QCOMPARE(skills.value("sources").toObject().value("story").toInt(), 1);
@@ -197,7 +208,8 @@ private slots:
         QTest::qWait(400);
         QCOMPARE(save_shot(window, "e2e_coach_welcome_1280x800.png"), pixel_size(window));
         tap(button(coach->dialog(), QString::fromUtf8("Los geht’s")));
-        QVERIFY(QTest::qWaitFor([&] { return coach->current().step.id == "resources" && coach->card()->isVisible(); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return coach->current().step.id == "resources" && coach->card()->isVisible(); }, 5000));
         tap(coach->action_button());
         QVERIFY(QTest::qWaitFor([&] { return coach->target_id() == "building:solar_plant"; }, 5000));
         QTest::qWait(400);
@@ -209,7 +221,8 @@ private slots:
         QTest::qWait(400);
         QCOMPARE(save_shot(window, "e2e_coach_ring_dock_1280x800.png"), pixel_size(window));
         tap(coach->ring()->target());
-        QVERIFY(QTest::qWaitFor([&] { return game->place() == "base" && coach->target_id() == "building:solar_plant"; }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return game->place() == "base" && coach->target_id() == "building:solar_plant"; }, 5000));
         delete window;
     }
 };

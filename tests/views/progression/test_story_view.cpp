@@ -27,8 +27,9 @@ namespace sr = story_rules;
 
 namespace {
 QJsonObject entry(int chapter, int order, const QString& title, const QString& outro = {}) {
-    return {{"chapter", chapter}, {"chapter_title", QString("Titel %1").arg(chapter)}, {"order", order},
-            {"title", title},     {"text", "Es war einmal."},                          {"outro", outro}};
+    return {{"chapter", chapter},       {"chapter_title", QString("Titel %1").arg(chapter)},
+            {"order", order},           {"title", title},
+            {"text", "Es war einmal."}, {"outro", outro}};
 }
 QJsonObject step(bool claimable = true) {
     return {{"chapter", 3},
@@ -51,11 +52,14 @@ QJsonObject story_in_chapter_3() {
             {"done", 7},
             {"total", 21},
             {"step", step()},
-            {"chronicle", QJsonArray{entry(2, 2, "B"), entry(1, 1, "A1"), entry(2, 1, "A2", "Gut gemacht."),
-                                     entry(1, 2, "A3"), entry(1, 3, "A4"), entry(2, 3, "A5"), entry(3, 1, "C1")}}};
+            {"chronicle",
+             QJsonArray{entry(2, 2, "B"), entry(1, 1, "A1"), entry(2, 1, "A2", "Gut gemacht."),
+                        entry(1, 2, "A3"), entry(1, 3, "A4"), entry(2, 3, "A5"), entry(3, 1, "C1")}}};
 }
 QJsonObject chapter_end_claim(const QString& kind = "resource_pack") {
-    return {{"step", QJsonObject{{"chapter", 1}, {"chapter_title", "Landung"}, {"title", "Kristalladern"},
+    return {{"step", QJsonObject{{"chapter", 1},
+                                 {"chapter_title", "Landung"},
+                                 {"title", "Kristalladern"},
                                  {"outro", "Ab heute ist diese Welt dein Zuhause."}}},
             {"story", QJsonObject{{"chapters", 7}, {"speaker", "DARAV"}}},
             {"chapter_done", true},
@@ -68,7 +72,8 @@ QJsonObject chapter_end_claim(const QString& kind = "resource_pack") {
 QStringList texts(QWidget* root) {
     QStringList out;
     if (root)
-        for (QLabel* l : root->findChildren<QLabel*>()) out.append(l->text());
+        for (QLabel* l : root->findChildren<QLabel*>())
+            out.append(l->text());
     return out;
 }
 KitButton* button(QWidget* root, const QString& text) {
@@ -142,7 +147,8 @@ private slots:
         QVERIFY(!sr::shows_point(claim));
         QCOMPARE(sr::outro_head(claim).caption, QString::fromUtf8("Kapitel 1 · Landung"));
         QCOMPARE(sr::outro_head(QJsonObject{}).caption, QString::fromUtf8("Kapitel 1 · "));
-        QCOMPARE(sr::pack_kinds({{"reward_kind", ""}, {"bonus_kind", "resource_pack"}}), QStringList{"resource_pack"});
+        QCOMPARE(sr::pack_kinds({{"reward_kind", ""}, {"bonus_kind", "resource_pack"}}),
+                 QStringList{"resource_pack"});
     }
 
     void the_chronicle_groups_chapters() {
@@ -153,13 +159,15 @@ private slots:
         QVERIFY(chapters[1].whole);
         QCOMPARE(chapters[2].info, QString("1 von 3"));
         QVERIFY(!chapters[2].whole);
-        QCOMPARE(QList<bool>({chapters[0].open, chapters[1].open, chapters[2].open}), QList<bool>({false, false, true}));
+        QCOMPARE(QList<bool>({chapters[0].open, chapters[1].open, chapters[2].open}),
+                 QList<bool>({false, false, true}));
         QCOMPARE(chapters[1].entries[0].value("title").toString(), QString("A2")); // sorted by order
         QCOMPARE(sr::next_line(story_in_chapter_3()), QString("Es geht weiter mit: Feuer im Triebwerk"));
 
         QJsonObject done = story_in_chapter_3();
         done["finished"] = true;
-        for (const sr::ChronicleChapter& c : sr::chronicle_chapters(done)) QVERIFY(c.whole);
+        for (const sr::ChronicleChapter& c : sr::chronicle_chapters(done))
+            QVERIFY(c.whole);
         QVERIFY(sr::next_line(done).isEmpty());
         QCOMPARE(sr::chronicle_head(QJsonObject{{"chronicle", QJsonArray{entry(1, 1, "A")}}}),
                  QString::fromUtf8("Orbanel · erzählt von DARAV · 1 von 35 Schritten"));
@@ -172,7 +180,7 @@ private slots:
         QVERIFY(t.contains(QString::fromUtf8("Kapitel 3 · Funken · Schritt 2 von 3")));
         QVERIFY(t.contains(QString::fromUtf8("„Ein Antrieb bringt uns zu den Sternen.“")));
         QVERIFY(t.contains("1/1"));
-        QVERIFY(t.contains("Zugabe"));   // a bonus name without payload: the row without a reward line
+        QVERIFY(t.contains("Zugabe")); // a bonus name without payload: the row without a reward line
         QVERIFY(t.contains("Zündfunke"));
         QVERIFY(!t.contains("+1 Kommandantenpunkt"));
         QVERIFY(t.contains(QString::fromUtf8("7 von 21 · Kapitel 3 von 7")));
@@ -191,7 +199,8 @@ private slots:
         card.reset(StoryView::card(host, {{"chapters", 7}, {"done", 35}, {"total", 35}}, {}));
         t = texts(card.get());
         QVERIFY(t.contains("Tavirel"));
-        QVERIFY(t.contains(QString::fromUtf8("Alle 7 Kapitel sind erzählt. Die Chronik hält fest, wie es dazu kam.")));
+        QVERIFY(t.contains(
+            QString::fromUtf8("Alle 7 Kapitel sind erzählt. Die Chronik hält fest, wie es dazu kam.")));
         QVERIFY(t.contains(QString::fromUtf8("35 von 35 · 7 von 7 Kapiteln")));
     }
 

@@ -50,7 +50,8 @@ void IntroCoach::_build_card() {
     auto* layer = new CardLayer([this] { _place_card(false); });
     _card_layer = layer;
 
-    StyleBox box = ui.glass_style(18, QColor::fromRgbF(0.035, 0.06, 0.11, 0.96), with_alpha(UI::ACCENT, 0.55));
+    StyleBox box =
+        ui.glass_style(18, QColor::fromRgbF(0.035, 0.06, 0.11, 0.96), with_alpha(UI::ACCENT, 0.55));
     box.content_margin = QMarginsF(14, 10, 12, 12);
     box.shadow_color = QColor::fromRgbF(0, 0, 0, 0.45);
     box.shadow_size = 14;
@@ -91,8 +92,8 @@ void IntroCoach::_build_card() {
     ask->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(ask, 6);
     KitLabel* question = ui.make_label(
-        QString::fromUtf8("Einweisung beenden? Du findest sie später unter Konto & Einstellungen wieder."), 13,
-        UI::ACCENT_WARM);
+        QString::fromUtf8("Einweisung beenden? Du findest sie später unter Konto & Einstellungen wieder."),
+        13, UI::ACCENT_WARM);
     question->setWordWrap(true);
     ask->addWidget(question);
     auto* answers = new QHBoxLayout;
@@ -142,7 +143,8 @@ void IntroCoach::_set_card_visible(bool on) {
     anim->setStartValue(0.0);
     anim->setEndValue(1.0);
     anim->setDuration(250);
-    connect(anim, &QVariantAnimation::valueChanged, effect, [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
+    connect(anim, &QVariantAnimation::valueChanged, effect,
+            [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
     connect(anim, &QVariantAnimation::finished, _card, [card = _card] { card->setGraphicsEffect(nullptr); });
     effect->setOpacity(0);
     _card_fade = anim;
@@ -160,7 +162,8 @@ void IntroCoach::_place_card(bool animate) {
     input.edge = ui.edge();
     if (QWidget* dock = _host->dock(); dock && dock->isVisible()) {
         input.has_dock = true;
-        const QPoint at = dock->mapTo(dock->window(), QPoint(0, 0)) - _card_layer->mapTo(_card_layer->window(), QPoint(0, 0));
+        const QPoint at = dock->mapTo(dock->window(), QPoint(0, 0)) -
+                          _card_layer->mapTo(_card_layer->window(), QPoint(0, 0));
         input.dock = QRectF(QPointF(at) / unit, QSizeF(dock->size()) / unit);
     }
     input.bar_side = _host->bar_side();
@@ -173,7 +176,8 @@ void IntroCoach::_place_card(bool animate) {
     const double w = cr::card_width(input);
     const int outer_w = int(std::round((w + shadow.left() + shadow.right()) * unit));
     _card->setFixedWidth(outer_w);
-    const int outer_h = _card->hasHeightForWidth() ? _card->heightForWidth(outer_w) : _card->sizeHint().height();
+    const int outer_h =
+        _card->hasHeightForWidth() ? _card->heightForWidth(outer_w) : _card->sizeHint().height();
     _card->setFixedHeight(outer_h);
     const double h = outer_h / unit - shadow.top() - shadow.bottom();
     const cr::CardPlace place = cr::card_place(input, h);
@@ -188,7 +192,8 @@ void IntroCoach::_place_card(bool animate) {
         tween->setEndValue(to);
         tween->setDuration(280);
         tween->setEasingCurve(QEasingCurve::OutCubic);
-        connect(tween, &QVariantAnimation::valueChanged, _card, [card = _card](const QVariant& v) { card->move(v.toPoint()); });
+        connect(tween, &QVariantAnimation::valueChanged, _card,
+                [card = _card](const QVariant& v) { card->move(v.toPoint()); });
         _card_tween = tween;
         tween->start(QAbstractAnimation::DeleteWhenStopped);
     } else {

@@ -32,7 +32,8 @@ public:
         const double unit = ui.unit_points();
         const double w = std::min(width() / unit - in.left - in.right - 2 * ui.edge(), 400.0) * unit;
         const int full_w = int(std::round(w));
-        const int full_h = panel->hasHeightForWidth() ? panel->heightForWidth(full_w) : panel->sizeHint().height();
+        const int full_h =
+            panel->hasHeightForWidth() ? panel->heightForWidth(full_w) : panel->sizeHint().height();
         const QSize size(int(std::round(full_w * scale)), int(std::round(full_h * scale)));
         panel->setFixedSize(size);
         panel->move(rect().center() - QPoint(size.width() / 2, size.height() / 2));
@@ -74,7 +75,8 @@ QWidget* IntroCoach::_dialog_frame(const QColor& tone, const QString& title, con
         l->setWordWrap(true);
         col->addWidget(l);
     };
-    for (const QString& text : before) paragraph(text);
+    for (const QString& text : before)
+        paragraph(text);
     auto* list = new QVBoxLayout;
     ui.set_spacing(list, 10);
     for (const auto& [glyph, point_tone, point_title, point_text] : points) {
@@ -106,7 +108,8 @@ QWidget* IntroCoach::_dialog_frame(const QColor& tone, const QString& title, con
     fade_in->setStartValue(0.0);
     fade_in->setEndValue(1.0);
     fade_in->setDuration(250);
-    connect(fade_in, &QVariantAnimation::valueChanged, fade, [fade](const QVariant& v) { fade->setOpacity(v.toDouble()); });
+    connect(fade_in, &QVariantAnimation::valueChanged, fade,
+            [fade](const QVariant& v) { fade->setOpacity(v.toDouble()); });
     // The lit emblem's glow effect cannot draw under an opacity effect.
     connect(fade_in, &QVariantAnimation::finished, layer, [layer] { layer->setGraphicsEffect(nullptr); });
     fade_in->start(QAbstractAnimation::DeleteWhenStopped);
@@ -133,12 +136,15 @@ void IntroCoach::_show_welcome() {
         {QString::fromUtf8("Ich bin DARAV, die Bordintelligenz deines Konvois. Diese Welt ist noch leer – "
                            "sie wird deine neue Kolonie.")},
         {{"colony", UI::METAL, "Aufbauen",
-          QString::fromUtf8("Minen fördern Metall, Kristall und Deuterium, Kraftwerke liefern den Strom dafür.")},
+          QString::fromUtf8(
+              "Minen fördern Metall, Kristall und Deuterium, Kraftwerke liefern den Strom dafür.")},
          {"system", UI::CRYSTAL, "Forschen",
           QString::fromUtf8("Im Labor entwickelst du Antriebe, Waffen und neue Schiffstypen.")},
          {"fleet", UI::ACCENT_WARM, "Aufbrechen",
-          QString::fromUtf8("Mit Schiffen erkundest du die Galaxie, treibst Handel, kämpfst und gründest Kolonien.")}},
-        QString::fromUtf8("Ich zeige dir die ersten Schritte. Dein erstes Schiff ist nur ein paar Minuten entfernt."));
+          QString::fromUtf8(
+              "Mit Schiffen erkundest du die Galaxie, treibst Handel, kämpfst und gründest Kolonien.")}},
+        QString::fromUtf8(
+            "Ich zeige dir die ersten Schritte. Dein erstes Schiff ist nur ein paar Minuten entfernt."));
     auto* panel = layer->findChild<KitPanel*>(QString(), Qt::FindDirectChildrenOnly);
     KitButton* go = ui.make_button(QString::fromUtf8("Los geht’s"), UI::ACCENT, "ui_confirm");
     ui.set_min_height(go, 48);
@@ -177,7 +183,8 @@ void IntroCoach::_show_finale() {
          {"system", UI::ACCENT, "Galaxie",
           QString::fromUtf8("Der Galaxie-Reiter zeigt dir Nachbarn, Xarr-Nester und freie Planeten.")},
          {"item", UI::DEUTERIUM, "Inventar",
-          QString::fromUtf8("Belohnungen landen im Rucksack oben rechts. Ein Bau-Boost überspringt Wartezeit.")}},
+          QString::fromUtf8(
+              "Belohnungen landen im Rucksack oben rechts. Ein Bau-Boost überspringt Wartezeit.")}},
         {});
     auto* panel = layer->findChild<KitPanel*>(QString(), Qt::FindDirectChildrenOnly);
     KitButton* ok = ui.make_button("Verstanden", UI::OK, "ui_confirm");
@@ -201,7 +208,8 @@ void IntroCoach::_close_dialog() {
         out->setStartValue(fade->opacity());
         out->setEndValue(0.0);
         out->setDuration(180);
-        connect(out, &QVariantAnimation::valueChanged, fade, [fade](const QVariant& v) { fade->setOpacity(v.toDouble()); });
+        connect(out, &QVariantAnimation::valueChanged, fade,
+                [fade](const QVariant& v) { fade->setOpacity(v.toDouble()); });
         connect(out, &QVariantAnimation::finished, layer, &QObject::deleteLater);
         out->start(QAbstractAnimation::DeleteWhenStopped);
     }

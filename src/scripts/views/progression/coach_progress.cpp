@@ -4,13 +4,15 @@
 
 #include <QFileInfo>
 
-QString CoachProgress::section(const QString& host, const QString& user) { return host + "|" + user; }
+QString CoachProgress::section(const QString& host, const QString& user) {
+    return host + "|" + user;
+}
 
 CoachFlags CoachProgress::load(const QString& section) {
     SettingsFile file(FILE);
     if (!file.load()) return {};
-    return {file.value(section, "begruesst", false).toBool(), file.value(section, "rohstoffe", false).toBool(),
-            file.value(section, "beendet", false).toBool()};
+    return {file.value(section, "begruesst", false).toBool(),
+            file.value(section, "rohstoffe", false).toBool(), file.value(section, "beendet", false).toBool()};
 }
 
 bool CoachProgress::save(const QString& section, const CoachFlags& flags) {

@@ -10,6 +10,7 @@
 namespace coach_rules {
 
 const QList<Step>& steps() {
+    // clang-format off
     static const QList<Step> list = {
         {"resources", "info", {}, 0, "Deine Rohstoffe",
          QString::fromUtf8("Oben siehst du Metall, Kristall, Deuterium und deine Energie. Alles, was du baust, "
@@ -43,10 +44,13 @@ const QList<Step>& steps() {
         {"first_ship", "ship", "light_fighter", 0, "Dein erstes Schiff",
          QString::fromUtf8("Der leichte Jäger ist günstig und schnell gebaut – genau richtig für den Anfang."), {}, {}},
     };
+    // clang-format on
     return list;
 }
 
-bool finished(const CoachFacts& f) { return f.has_ship() || !f.queue("ship").isEmpty(); }
+bool finished(const CoachFacts& f) {
+    return f.has_ship() || !f.queue("ship").isEmpty();
+}
 
 bool step_done(const Step& s, const CoachFacts& f, bool resources_seen) {
     if (s.type == "info") return resources_seen;
@@ -84,7 +88,8 @@ QJsonObject next_cost(const Step& s, const CoachFacts& f) {
     const bool research = s.type == "research";
     int level = research ? f.research_level(s.key) : f.building_level(s.key);
     for (const QJsonObject& item : f.queue(research ? "research" : "building"))
-        if (item.value("item_key").toString() == s.key) level = std::max(level, item.value("target_level").toInt(0));
+        if (item.value("item_key").toString() == s.key)
+            level = std::max(level, item.value("target_level").toInt(0));
     return GameState::level_cost(base, def.value("factor").toDouble(1.5), level + 1);
 }
 
@@ -102,7 +107,8 @@ QString missing_text(const QJsonObject& cost, const CoachFacts& f) {
 QString remaining_text(const QJsonObject& item, const CoachFacts& f) {
     const double now = f.now();
     if (UI::parse_time(item.value("started_at").toString()) > now) return "wartet auf einen freien Bauplatz";
-    return "noch " + UI::fmt_duration(std::max(0.0, UI::parse_time(item.value("finish_at").toString()) - now));
+    return "noch " +
+           UI::fmt_duration(std::max(0.0, UI::parse_time(item.value("finish_at").toString()) - now));
 }
 
 Current decide(const CoachFacts& f, bool resources_seen) {
@@ -134,18 +140,21 @@ Current decide(const CoachFacts& f, bool resources_seen) {
                 return {i, s, "full",
                         QString("Deine %1 ist voll. Sobald %2 fertig ist (%3), geht es weiter.")
                             .arg(kind == "research" ? "Forschungsschlange" : "Bauschlange",
-                                 f.display_name(q.first().value("item_key").toString()), remaining_text(q.first(), f))};
+                                 f.display_name(q.first().value("item_key").toString()),
+                                 remaining_text(q.first(), f))};
             }
         }
         const QJsonObject cost = next_cost(s, f);
         if (!cost.isEmpty() && !f.can_afford(cost))
             return {i, s, "short",
-                    QString("Dafür fehlen noch %1. Deine Minen fördern weiter, gleich reicht es.").arg(missing_text(cost, f))};
+                    QString("Dafür fehlen noch %1. Deine Minen fördern weiter, gleich reicht es.")
+                        .arg(missing_text(cost, f))};
         return {i, s, "todo", {}};
     }
     if (queued_index >= 0)
         return {queued_index, list[queued_index], "busy",
-                QString("%1 ist in Arbeit (%2).").arg(f.display_name(list[queued_index].key), remaining_text(queued, f))};
+                QString("%1 ist in Arbeit (%2).")
+                    .arg(f.display_name(list[queued_index].key), remaining_text(queued, f))};
     return {};
 }
 
@@ -153,7 +162,9 @@ QString caption(int index) {
     return QString::fromUtf8("%1  ·  SCHRITT %2 VON %3").arg(SPEAKER).arg(index + 1).arg(STEP_COUNT);
 }
 
-double bar_value(int index) { return double(index + 1) / double(STEP_COUNT + 1); }
+double bar_value(int index) {
+    return double(index + 1) / double(STEP_COUNT + 1);
+}
 
 QList<AnchorTry> anchor_chain(const Step& s, const QString& name) {
     if (s.type == "info") return {{s.anchor, s.hint}};
@@ -204,13 +215,17 @@ Action action_for(const Current& c, bool asking_close, const QString& target_id,
 Band card_band(const CardInput& in) {
     Band b{in.insets.left() + in.edge, in.layer.width() - in.insets.right() - in.edge};
     if (in.has_dock) {
-        if (in.bar_side == "links") b.left = std::max(b.left, in.dock.right() + 12);
-        else if (in.bar_side == "rechts") b.right = std::min(b.right, in.dock.left() - 12);
+        if (in.bar_side == "links")
+            b.left = std::max(b.left, in.dock.right() + 12);
+        else if (in.bar_side == "rechts")
+            b.right = std::min(b.right, in.dock.left() - 12);
     }
     return b;
 }
 
-double card_width(const CardInput& in) { return std::max(0.0, std::min(card_band(in).width(), CARD_MAX_WIDTH)); }
+double card_width(const CardInput& in) {
+    return std::max(0.0, std::min(card_band(in).width(), CARD_MAX_WIDTH));
+}
 
 CardPlace card_place(const CardInput& in, double h) {
     const Band b = card_band(in);

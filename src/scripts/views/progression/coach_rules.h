@@ -91,8 +91,8 @@ inline const QString NO_ANCHOR_HINT = QString::fromUtf8("Tippe auf „Zeig es mi
 
 // Where the game screen stands, as the anchor rules see it.
 struct Scene {
-    QString place;      // "base" or "galaxy"
-    QString console;    // open console id, empty when none
+    QString place;       // "base" or "galaxy"
+    QString console;     // open console id, empty when none
     bool beside = false; // the console stands beside the place
     bool sheet_open = false;
 };

@@ -8,9 +8,9 @@
 #include "kit_button.h"
 #include "kit_label.h"
 #include "kit_panel.h"
-#include "thin_bar.h"
 #include "node_groups.h"
 #include "overlay_layer.h"
+#include "thin_bar.h"
 #include "ui.h"
 #include "user_args.h"
 
@@ -28,14 +28,21 @@ IntroCoach::~IntroCoach() {
     // The layers live at the window's root.
     delete _card_layer.data();
     delete _ring.data();
-    for (const QPointer<QWidget>& d : _dialogs) delete d.data();
+    for (const QPointer<QWidget>& d : _dialogs)
+        delete d.data();
 }
 
-void IntroCoach::set_host(GameHost* host) { _host = host; }
+void IntroCoach::set_host(GameHost* host) {
+    _host = host;
+}
 
-void IntroCoach::set_facts(std::unique_ptr<cr::CoachFacts> facts) { _facts = std::move(facts); }
+void IntroCoach::set_facts(std::unique_ptr<cr::CoachFacts> facts) {
+    _facts = std::move(facts);
+}
 
-QWidget* IntroCoach::card() const { return _card; }
+QWidget* IntroCoach::card() const {
+    return _card;
+}
 
 void IntroCoach::showEvent(QShowEvent*) {
     if (_entered || !_host) return;
@@ -61,8 +68,10 @@ void IntroCoach::_enter() {
     _timer = new FrameTimer(this);
     connect(_timer, &FrameTimer::timeout, this, &IntroCoach::_tick);
     _timer->start(cr::CHECK_INTERVAL);
-    if (args.contains("--einweisung=ende")) _show_finale();
-    else _check_soon();
+    if (args.contains("--einweisung=ende"))
+        _show_finale();
+    else
+        _check_soon();
 }
 
 void IntroCoach::_check_soon() {
@@ -70,7 +79,9 @@ void IntroCoach::_check_soon() {
     QMetaObject::invokeMethod(this, &IntroCoach::_tick, Qt::QueuedConnection);
 }
 
-void IntroCoach::_save() { CoachProgress::save(_section, flags()); }
+void IntroCoach::_save() {
+    CoachProgress::save(_section, flags());
+}
 
 bool IntroCoach::restart() {
     if (cr::finished(*_facts)) return false;
@@ -80,7 +91,9 @@ bool IntroCoach::restart() {
     return true;
 }
 
-bool IntroCoach::_in_tree() const { return _entered && _host && isVisible(); }
+bool IntroCoach::_in_tree() const {
+    return _entered && _host && isVisible();
+}
 
 void IntroCoach::_hide_all() {
     _set_card_visible(false);
@@ -195,13 +208,16 @@ QWidget* IntroCoach::_find_anchor(const QString& id, QWidget* top) {
         if (!w || w->property("coach_id").toString() != id || !w->isVisible()) continue;
         if (top && !top->isAncestorOf(w)) continue;
         QScrollArea* scroll = nullptr;
-        for (QWidget* p = w->parentWidget(); p && !scroll; p = p->parentWidget()) scroll = qobject_cast<QScrollArea*>(p);
+        for (QWidget* p = w->parentWidget(); p && !scroll; p = p->parentWidget())
+            scroll = qobject_cast<QScrollArea*>(p);
         if (scroll) {
             const QWidget* port = scroll->viewport();
             const QRectF container(port->mapToGlobal(QPoint(0, 0)), QSizeF(port->size()));
             const QRectF control(w->mapToGlobal(QPoint(0, 0)), QSizeF(w->size()));
             const double unit = UI::instance().unit_points();
-            const auto units = [unit](const QRectF& r) { return QRectF(r.topLeft() / unit, r.size() / unit); };
+            const auto units = [unit](const QRectF& r) {
+                return QRectF(r.topLeft() / unit, r.size() / unit);
+            };
             if (!cr::in_view(units(container), units(control))) {
                 if (_scrolled_for != id) {
                     _scrolled_for = id;

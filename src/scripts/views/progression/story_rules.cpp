@@ -29,13 +29,17 @@ StoryStep StoryStep::read(const QJsonObject& o, int default_chapter) {
     return s;
 }
 
-QString speaker(const QJsonObject& story) { return story.value("speaker").toString(DEFAULT_SPEAKER); }
+QString speaker(const QJsonObject& story) {
+    return story.value("speaker").toString(DEFAULT_SPEAKER);
+}
 
 bool finished(const QJsonObject& story) {
     return story.value("finished").toBool(false) || !story.value("step").isObject();
 }
 
-int chapters(const QJsonObject& story) { return story.value("chapters").toInt(7); }
+int chapters(const QJsonObject& story) {
+    return story.value("chapters").toInt(7);
+}
 
 QString card_caption(const StoryStep& s) {
     return QString::fromUtf8("Kapitel %1 · %2 · Schritt %3 von %4")
@@ -55,7 +59,8 @@ QString not_yet_text(const StoryStep& s) {
 }
 
 QString finished_text(const QJsonObject& story) {
-    return QString::fromUtf8("Alle %1 Kapitel sind erzählt. Die Chronik hält fest, wie es dazu kam.").arg(chapters(story));
+    return QString::fromUtf8("Alle %1 Kapitel sind erzählt. Die Chronik hält fest, wie es dazu kam.")
+        .arg(chapters(story));
 }
 
 double overall_fraction(const QJsonObject& story) {
@@ -80,14 +85,19 @@ bool has_payload(const QJsonObject& b) {
     return b.value("ships").isObject() && !b.value("ships").toObject().isEmpty();
 }
 
-QString quoted(const QString& text) { return QString::fromUtf8("„%1“").arg(text); }
+QString quoted(const QString& text) {
+    return QString::fromUtf8("„%1“").arg(text);
+}
 
 OutroHead outro_head(const QJsonObject& claim) {
     const StoryStep step = StoryStep::read(claim.value("step").toObject());
     const QJsonObject story = claim.value("story").toObject();
     if (claim.value("chapter_done").toBool(false))
         return {"Kapitel abgeschlossen", step.chapter_title,
-                QString::fromUtf8("Kapitel %1 von %2 · %3").arg(step.chapter).arg(chapters(story)).arg(step.title)};
+                QString::fromUtf8("Kapitel %1 von %2 · %3")
+                    .arg(step.chapter)
+                    .arg(chapters(story))
+                    .arg(step.title)};
     return {QString::fromUtf8("Kapitel %1 · %2").arg(step.chapter).arg(step.chapter_title), step.title,
             QString::fromUtf8("✓ Schritt abgeschlossen")};
 }
@@ -129,8 +139,11 @@ QList<ChronicleChapter> chronicle_chapters(const QJsonObject& story) {
             return a.value("order").toInt(0) < b.value("order").toInt(0);
         });
         c.whole = done || (current > 0 && c.number < current);
-        c.info = c.whole ? QString::fromUtf8("✓ abgeschlossen") : QString("%1 von %2").arg(c.entries.size()).arg(length);
-        c.title = QString::fromUtf8("Kapitel %1 · %2").arg(c.number).arg(c.entries.first().value("chapter_title").toString());
+        c.info = c.whole ? QString::fromUtf8("✓ abgeschlossen")
+                         : QString("%1 von %2").arg(c.entries.size()).arg(length);
+        c.title = QString::fromUtf8("Kapitel %1 · %2")
+                      .arg(c.number)
+                      .arg(c.entries.first().value("chapter_title").toString());
         c.open = c.number == latest;
         out.append(c);
     }

@@ -65,10 +65,10 @@ QStringList pack_kinds(const QJsonObject& claim);
 QString chronicle_head(const QJsonObject& story);
 struct ChronicleChapter {
     int number = 0;
-    QString title;      // "Kapitel %d · %s"
-    QString info;       // "✓ abgeschlossen" or "%d von %d"
+    QString title; // "Kapitel %d · %s"
+    QString info;  // "✓ abgeschlossen" or "%d von %d"
     bool whole = false;
-    bool open = false;  // only the latest chapter opens at first
+    bool open = false;          // only the latest chapter opens at first
     QList<QJsonObject> entries; // by "order"
 };
 QList<ChronicleChapter> chronicle_chapters(const QJsonObject& story);

@@ -25,14 +25,17 @@ namespace sr = story_rules;
 QPointer<QWidget> StoryView::_chronicle;
 
 namespace {
-bool in_tree(const QWidget* w) { return w && w->isVisible(); }
+bool in_tree(const QWidget* w) {
+    return w && w->isVisible();
+}
 
 KitLabel* wrapped(KitLabel* label) {
     label->setWordWrap(true);
     return label;
 }
 QColor toward(const QColor& from, const QColor& to, double t) {
-    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t, from.greenF() + (to.greenF() - from.greenF()) * t,
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * t,
+                            from.greenF() + (to.greenF() - from.greenF()) * t,
                             from.blueF() + (to.blueF() - from.blueF()) * t, from.alphaF());
 }
 QWidget* row_of(QLayout* layout) {
@@ -43,7 +46,9 @@ QWidget* row_of(QLayout* layout) {
 }
 } // namespace
 
-QColor StoryView::tone() { return UI::ACCENT_WARM; }
+QColor StoryView::tone() {
+    return UI::ACCENT_WARM;
+}
 
 QWidget* StoryView::quote(const QString& text, const QString& speaker, double font_size, const QColor& colour,
                           const QColor& bar) {
@@ -81,7 +86,8 @@ QWidget* StoryView::_reward_rows(const QJsonObject& source, bool with_point) {
     auto* first = new FlowLayout(nullptr, 8, 4);
     first->addWidget(ui.make_caption("Belohnung", 10, tone()));
     first->addWidget(UiParts::reward_line(source.value("reward").toObject()));
-    if (const QString hours = UiParts::yield_hours_text(s.reward_hours); s.reward_hours != 0 && !hours.isEmpty())
+    if (const QString hours = UiParts::yield_hours_text(s.reward_hours);
+        s.reward_hours != 0 && !hours.isEmpty())
         first->addWidget(ui.make_caption(hours, 11, UI::TEXT_DIM));
     col->addWidget(row_of(first));
     if (!s.bonus_name.isEmpty()) {
@@ -155,7 +161,8 @@ QWidget* StoryView::card(QWidget* host, const QJsonObject& story, std::function<
     return panel;
 }
 
-QCoro::Task<> StoryView::_claim(QPointer<QWidget> host, QPointer<KitButton> button, std::function<void()> reload) {
+QCoro::Task<> StoryView::_claim(QPointer<QWidget> host, QPointer<KitButton> button,
+                                std::function<void()> reload) {
     button->setEnabled(false);
     GameState::instance().expect_inventory_grant();
     const RequestResult r = co_await Api::instance().story_claim();
@@ -234,8 +241,8 @@ StoryOutro::StoryOutro(QWidget* host, const QJsonObject& claim, std::function<vo
         ui.set_spacing(point->column(), 2);
         point->column()->addWidget(centred(ui.make_title("+1", 34, UI::ENERGY)));
         point->column()->addWidget(centred(ui.make_title("Kommandantenpunkt", 17, UI::ENERGY)));
-        point->column()->addWidget(
-            centred(ui.make_label(QString::fromUtf8("Zu vergeben im Kommandantenbaum (Menü)."), 12, UI::TEXT_DIM)));
+        point->column()->addWidget(centred(
+            ui.make_label(QString::fromUtf8("Zu vergeben im Kommandantenbaum (Menü)."), 12, UI::TEXT_DIM)));
         col->addWidget(point);
     }
 
@@ -280,14 +287,17 @@ StoryOutro::StoryOutro(QWidget* host, const QJsonObject& claim, std::function<vo
     appear->setKeyValueAt(0, 0.0);
     appear->setKeyValueAt(0.06 / 0.34, 0.0);
     appear->setKeyValueAt(1, 1.0);
-    QObject::connect(appear, &QVariantAnimation::valueChanged, fade, [fade](const QVariant& v) { fade->setOpacity(v.toDouble()); });
-    QObject::connect(appear, &QVariantAnimation::finished, panel, [panel] { panel->setGraphicsEffect(nullptr); });
+    QObject::connect(appear, &QVariantAnimation::valueChanged, fade,
+                     [fade](const QVariant& v) { fade->setOpacity(v.toDouble()); });
+    QObject::connect(appear, &QVariantAnimation::finished, panel,
+                     [panel] { panel->setGraphicsEffect(nullptr); });
     appear->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QWidget* StoryOutro::pack(const QString& kind) {
     UI& ui = UI::instance();
-    RewardStageView* stage = ui.use_3d() && kit_openers().reward_stage ? kit_openers().reward_stage(kind) : nullptr;
+    RewardStageView* stage =
+        ui.use_3d() && kit_openers().reward_stage ? kit_openers().reward_stage(kind) : nullptr;
     QWidget* p = nullptr;
     if (stage) {
         stage->set_opens(false);
@@ -305,20 +315,24 @@ void StoryOutro::place() {
     UI& ui = UI::instance();
     const double unit = ui.unit_points();
     const layout_units::Insets in = ui.safe_insets();
-    const QRectF frame = QRectF(QPointF(0, 0), QSizeF(size()) / unit)
-                             .adjusted(ui.edge() + in.left, ui.edge() + in.top, -ui.edge() - in.right,
-                                       -ui.edge() - in.bottom);
+    const QRectF frame =
+        QRectF(QPointF(0, 0), QSizeF(size()) / unit)
+            .adjusted(ui.edge() + in.left, ui.edge() + in.top, -ui.edge() - in.right, -ui.edge() - in.bottom);
     const QMarginsF extent = static_cast<KitPanel*>(_panel)->style_box().shadow_extent();
     const double min_w = std::min(470.0, width() / unit - 2 * ui.edge() - in.left - in.right);
     const double w = std::min(frame.width(), std::max(min_w, 0.0)) + extent.left() + extent.right();
     const int wp = int(std::round(w * unit));
     const int hp = _panel->hasHeightForWidth() ? _panel->heightForWidth(wp) : _panel->sizeHint().height();
-    _panel->setFixedSize(wp, std::min(hp, int(std::round((frame.height() + extent.top() + extent.bottom()) * unit))));
+    _panel->setFixedSize(
+        wp, std::min(hp, int(std::round((frame.height() + extent.top() + extent.bottom()) * unit))));
     const QPointF centre = frame.center() * unit;
-    _panel->move(int(std::round(centre.x() - wp / 2.0)), int(std::round(centre.y() - _panel->height() / 2.0)));
+    _panel->move(int(std::round(centre.x() - wp / 2.0)),
+                 int(std::round(centre.y() - _panel->height() / 2.0)));
 }
 
-void StoryOutro::resizeEvent(QResizeEvent*) { place(); }
+void StoryOutro::resizeEvent(QResizeEvent*) {
+    place();
+}
 
 void StoryOutro::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -328,8 +342,12 @@ void StoryOutro::paintEvent(QPaintEvent*) {
 }
 
 // A tap beside the panel does nothing.
-void StoryOutro::mousePressEvent(QMouseEvent* e) { e->accept(); }
-void StoryOutro::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
+void StoryOutro::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+}
+void StoryOutro::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+}
 
 void StoryOutro::go_on() {
     if (_gone) return;
@@ -358,7 +376,8 @@ QWidget* StoryView::_chronicle_entry(const QJsonObject& entry, const QString& sp
     auto* head = new QHBoxLayout;
     ui.set_spacing(head, 8);
     head->addWidget(wrapped(ui.make_title(entry.value("title").toString(), 16)), 1);
-    head->addWidget(ui.make_caption(QString("Schritt %1").arg(entry.value("order").toInt(0)), 10), 0, Qt::AlignTop);
+    head->addWidget(ui.make_caption(QString("Schritt %1").arg(entry.value("order").toInt(0)), 10), 0,
+                    Qt::AlignTop);
     col->addWidget(row_of(head));
     col->addWidget(quote(entry.value("text").toString(), {}, 13, with_alpha(UI::TEXT, 0.7)));
     if (const QString outro = entry.value("outro").toString(); !outro.isEmpty())
@@ -385,7 +404,8 @@ QWidget* StoryView::open_chronicle(QWidget* host, const QJsonObject& story) {
         UiParts::FoldSection section = UiParts::fold_section(
             chapter.title, chapter.info, chapter.open,
             [entries, speaker](QWidget* body) {
-                for (const QJsonObject& e : entries) body->layout()->addWidget(_chronicle_entry(e, speaker));
+                for (const QJsonObject& e : entries)
+                    body->layout()->addWidget(_chronicle_entry(e, speaker));
             },
             chapter.whole ? UI::OK : tone());
         col->addWidget(section.root);

@@ -36,7 +36,8 @@ public:
     static QWidget* _reward_rows(const QJsonObject& source, bool with_point);
 
 private:
-    static QCoro::Task<> _claim(QPointer<QWidget> host, QPointer<KitButton> button, std::function<void()> reload);
+    static QCoro::Task<> _claim(QPointer<QWidget> host, QPointer<KitButton> button,
+                                std::function<void()> reload);
     static QWidget* _overall(const QJsonObject& story);
     static QWidget* _chronicle_entry(const QJsonObject& entry, const QString& speaker);
 
