@@ -26,4 +26,5 @@ void bind_routes(RouteBinder& binder) {
     bind_task_routes(binder);
     bind_profile_routes(binder);
     bind_bounty_routes(binder);
+    bind_story_routes(binder);
 }

@@ -18,6 +18,10 @@
 #include "world_state.h"
 #include "world_store.h"
 
+namespace StoryRules {
+struct Step;
+}
+
 #include <QHash>
 #include <QJsonArray>
 #include <QList>
@@ -108,6 +112,9 @@ public:
     QJsonArray incoming_records(int account) const;
     QJsonArray arrival_records(int account) const;
 
+    // New accounts start with a first fleet on their home planet.
+    bool starter_fleet = true;
+
     // Inventory (inventory/inventory.cpp)
     Reply inventory(int account);
     Reply inventory_boost_targets(int account, int item_id);
@@ -138,24 +145,29 @@ public:
     // kinds read from the state) and pushes the achievements this unlocks.
     void progress(int account, const QString& counter = {}, int amount = 0);
 
-    // Tasks: the story, the guide, colony steps and daily tasks, and their claims (tasks/tasks.cpp)
+    // Tasks: the guide, colony steps and daily tasks, and their claims (tasks/tasks.cpp); the
+    // view carries the story record.
     Reply tasks(int account);
     Reply guide_claim(int account);
     Reply colony_claim(int account, int planet_id);
     Reply daily_claim(int account, int daily_id);
-    Reply story_claim(int account);
     // Profiles and bounties (community/profiles.cpp, community/bounties.cpp). A user id above 0
     // wins over a name; neither asks for the caller's own profile.
     Reply profile(int account, int user_id, const QString& name);
     Reply profile_set(int account, int avatar_id, const QString& motto);
     Reply bounties(int account);
     Reply bounty_place(int account, const QString& target, int metal, int crystal, int deuterium);
+    // The story (story/story.cpp): the record the tasks view carries, and completing its step.
+    QJsonObject story_record(int account) const;
+    Reply story_claim(int account);
 
     // Finishes the jobs and flights that are due and commits when something finished.
     void advance();
 
 private:
     qint64 now() const { return _clock(); }
+    double story_goal_value(int account, const StoryRules::Step& step) const;
+    QJsonObject story_step(int account, int chapter, int index) const;
     // A game duration in seconds as real milliseconds.
     qint64 real_ms(double game_seconds) const;
     Planet* own_planet(int account, int planet_id);
@@ -213,12 +225,10 @@ private:
     QString iso(qint64 ms) const;
     // Tasks (tasks/tasks.cpp): what a goal counts now (buildings on one planet, the home planet at
     // 0; ships anywhere), what a daily kind counts so far, drawing today's dailies (true when
-    // drawn anew), the story.
+    // drawn anew).
     double goal_value(int account, int planet_id, const QString& kind, const QString& key) const;
     double daily_count(int account, const QString& kind) const;
     bool roll_dailies(int account);
-    QJsonObject story_view(int account) const;
-    QJsonObject story_step(int account, int n) const;
 
     Catalogue _catalogue;
     double _time_scale;

@@ -734,6 +734,14 @@ void BaseView::_tap(QPointF at) {
         return;
     }
     if (_three_d || !_centered) return;
+    // A building's name tag stands for it (the coach points at the tags).
+    for (auto i = _order.crbegin(); i != _order.crend(); ++i) {
+        const SlotElement& el = _slots[*i];
+        if (el.tag && el.tag->isVisible() && QRectF(el.tag->geometry()).contains(at)) {
+            _open_sheet(el.key);
+            return;
+        }
+    }
     const QPointF w = (at - _camera.offset) / _camera.zoom;
     for (auto i = _order.crbegin(); i != _order.crend(); ++i) {
         const SlotElement& el = _slots[*i];
