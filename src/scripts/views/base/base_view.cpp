@@ -121,6 +121,7 @@ void BaseView::_build() {
         _slots.insert(el.key, el);
         _order.append(el.key);
     }
+    if (!_three_d) _build_ambience();
     std::stable_sort(_order.begin(), _order.end(), [this](const QString& a, const QString& b) {
         auto y = [](const QString& k) {
             for (const auto& s : base_rules::SLOTS)
@@ -270,6 +271,8 @@ void BaseView::_layout_slots() {
     _camera.headroom = base_rules::PAN_HEADROOM_TOP * _px();
     base_rules::refit(_camera, _centered);
     _centered = true;
+    _rebuild_traffic_graph(world, world.width() / base_rules::DESIGN_WIDTH);
+    _build_lights(world);
     const GameState& gs = GameState::instance();
     for (const base_rules::Slot& s : base_rules::SLOTS) {
         SlotElement& el = _slots[s.key];
@@ -537,6 +540,7 @@ void BaseView::_on_frame(double delta) {
         // Only the pulsing glows change while the picture stands still.
         if (!moved && el.glow_opacity > 0) update(_widget_rect(el));
     }
+    _advance_ambience(delta, moved);
     if (moved) update();
 }
 
@@ -576,9 +580,12 @@ void BaseView::paintEvent(QPaintEvent* event) {
     shade.setColorAt(0.62, at(0));
     shade.setColorAt(1, at(0.45));
     p.fillRect(world, shade);
+    _paint_lights(p, event->region());
+    _paint_transporters(p);
     for (const QString& key : _order) {
         const SlotElement& el = _slots[key];
-        if (!event->rect().intersects(_widget_rect(el))) continue;
+        const bool fx = !el.fx_bounds.isNull() && event->region().intersects(_to_widget(el.fx_bounds));
+        if (!fx && !event->region().intersects(_widget_rect(el))) continue;
         const double s = el.box.size;
         if (el.level > 0) {
             const QRectF square(el.box.left, el.box.top, s, s);
@@ -587,7 +594,11 @@ void BaseView::paintEvent(QPaintEvent* event) {
                 sz.scale(square.size(), Qt::KeepAspectRatio);
                 return QRectF(square.center() - QPointF(sz.width(), sz.height()) / 2.0, sz);
             };
-            if (!el.picture.isNull()) p.drawImage(fit(el.picture), el.picture);
+            if (el.live_showing) {
+                p.drawImage(square, el.live_sheet, el.live_source);
+            } else if (!el.picture.isNull()) {
+                p.drawImage(fit(el.picture), el.picture);
+            }
             if (!el.glow.isNull() && el.glow_opacity > 0) {
                 p.save();
                 p.setCompositionMode(QPainter::CompositionMode_Plus);
@@ -616,7 +627,9 @@ void BaseView::paintEvent(QPaintEvent* event) {
                 p.drawPath(path);
             }
         }
+        _paint_particles(p, el);
     }
+    _paint_shuttles(p);
 }
 
 // ---- Input -------------------------------------------------------------------------------------
