@@ -559,11 +559,29 @@ void BaseView::resizeEvent(QResizeEvent* event) {
     _layout_slots();
 }
 
-void BaseView::paintEvent(QPaintEvent* event) {
-    if (_three_d || !_centered) return;
-    QPainter p(this);
+const QImage& BaseView::ScaledPicture::of(const QImage& picture, QSize pixels, QRect part) {
+    if (source != picture.cacheKey() || size != pixels || from != part || image.isNull()) {
+        source = picture.cacheKey();
+        size = pixels;
+        from = part;
+        image = (part.isNull() ? picture : picture.copy(part))
+                    .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return image;
+}
+
+void BaseView::_render_ground() {
+    // The picture and its shade change only with the camera, the size or the background: kept as
+    // one picture of the widget, so that the small repaints of the ambience only copy from it.
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    const GroundKey key{_camera.offset, _camera.zoom, pixels, _background.cacheKey()};
+    if (!_ground.isNull() && key == _ground_key) return;
+    _ground_key = key;
+    _ground = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    _ground.setDevicePixelRatio(dpr);
+    QPainter p(&_ground);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), UI::BG);
     p.translate(_camera.offset);
     p.scale(_camera.zoom, _camera.zoom);
@@ -580,6 +598,17 @@ void BaseView::paintEvent(QPaintEvent* event) {
     shade.setColorAt(0.62, at(0));
     shade.setColorAt(1, at(0.45));
     p.fillRect(world, shade);
+}
+
+void BaseView::paintEvent(QPaintEvent* event) {
+    if (_three_d || !_centered) return;
+    _render_ground();
+    QPainter p(this);
+    p.drawImage(QPointF(0, 0), _ground);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(_camera.offset);
+    p.scale(_camera.zoom, _camera.zoom);
     _paint_lights(p, event->region());
     _paint_transporters(p);
     for (const QString& key : _order) {
@@ -594,19 +623,24 @@ void BaseView::paintEvent(QPaintEvent* event) {
                 sz.scale(square.size(), Qt::KeepAspectRatio);
                 return QRectF(square.center() - QPointF(sz.width(), sz.height()) / 2.0, sz);
             };
+            const double k = _camera.zoom * devicePixelRatioF();
+            auto pixels = [k](const QRectF& r) { return (r.size() * k).toSize().expandedTo(QSize(1, 1)); };
             if (el.live_showing) {
-                p.drawImage(square, el.live_sheet, el.live_source);
+                p.drawImage(square, el.picture_px.of(el.live_sheet, pixels(square), el.live_source));
             } else if (!el.picture.isNull()) {
-                p.drawImage(fit(el.picture), el.picture);
+                const QRectF r = fit(el.picture);
+                p.drawImage(r, el.picture_px.of(el.picture, pixels(r)));
             }
             if (!el.glow.isNull() && el.glow_opacity > 0) {
+                const QRectF r = fit(el.glow);
+                const QImage& glow = el.glow_px.of(el.glow, pixels(r));
                 p.save();
                 p.setCompositionMode(QPainter::CompositionMode_Plus);
                 // Colour multiplier 1.5: the glow once at full and once at half strength.
                 p.setOpacity(std::clamp(el.glow_opacity, 0.0, 1.0));
-                p.drawImage(fit(el.glow), el.glow);
+                p.drawImage(r, glow);
                 p.setOpacity(std::clamp(el.glow_opacity * 0.5, 0.0, 1.0));
-                p.drawImage(fit(el.glow), el.glow);
+                p.drawImage(r, glow);
                 p.restore();
             }
         } else {

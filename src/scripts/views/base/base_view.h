@@ -77,6 +77,14 @@ public:
     QString sheet_key() const { return _sheet_key; }
     int sheet_strand() const { return _sheet_strand; }
 
+    // A picture scaled once to the pixels it covers, so that repaints only copy it.
+    struct ScaledPicture {
+        qint64 source = 0;
+        QRect from;
+        QSize size;
+        QImage image;
+        const QImage& of(const QImage& picture, QSize pixels, QRect part = {});
+    };
     // What the tests and the check scenes read.
     struct SlotElement {
         QString key;
@@ -96,6 +104,7 @@ public:
         bool live_showing = false;
         QImage live_sheet;
         QRect live_source;
+        mutable ScaledPicture picture_px, glow_px;
     };
     const SlotElement* slot_element(const QString& key) const;
     const base_rules::Camera& camera() const { return _camera; }
@@ -206,6 +215,7 @@ private:
     double _px() const;
     // A world rectangle in the widget's pixels, a pixel wider all round.
     QRect _to_widget(const QRectF& world) const;
+    void _render_ground();
     void _build_ambience();
     void _advance_ambience(double delta, bool moved);
     void _advance_lights(bool moved);
@@ -223,6 +233,16 @@ private:
     bool _three_d = false;
     QString _surface_wanted;
     QImage _background;
+    // Background and shade under the current camera, in the widget's pixels.
+    struct GroundKey {
+        QPointF offset;
+        double zoom = 0;
+        QSize pixels;
+        qint64 picture = 0;
+        bool operator==(const GroundKey&) const = default;
+    };
+    QImage _ground;
+    GroundKey _ground_key;
     QHash<QString, SlotElement> _slots;
     QStringList _order; // slot keys in drawing order
     QRectF _frame;
@@ -273,7 +293,7 @@ private:
     bool _traffic_made = false;
     double _traffic_unit = 1.0;
     QList<base_rules::Transporter> _transporters;
-    QImage _transporter_picture;
+    QList<QImage> _transporter_pictures; // tinted, one per transporter; empty without the picture
     base_rules::ShuttleClock _shuttle_clock;
     QList<Shuttle> _shuttles;
     QString _last_shuttle;

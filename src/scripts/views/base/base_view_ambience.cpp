@@ -29,7 +29,17 @@ QString live_name(const QString& key, const QString& suffix) {
 } // namespace
 
 void BaseView::_build_ambience() {
-    _transporter_picture = UiParts::game_texture("fx/fx_transporter.png");
+    const QImage picture = UiParts::game_texture("fx/fx_transporter.png");
+    if (!picture.isNull())
+        for (const QColor& tint : TINTS) {
+            QImage tinted = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&tinted);
+            p.setCompositionMode(QPainter::CompositionMode_Multiply);
+            p.fillRect(tinted.rect(), tint);
+            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            p.drawImage(0, 0, picture);
+            _transporter_pictures.append(tinted);
+        }
     for (SlotElement& el : _slots)
         if (const auto preset = slot_particles(el.key)) el.fx = std::make_shared<ParticleEmitter>(*preset);
 }
@@ -127,9 +137,9 @@ void BaseView::_paint_transporters(QPainter& p) const {
         p.translate(tr.position);
         p.rotate(tr.rotation * 180.0 / M_PI);
         p.scale(_traffic_unit * base_rules::TRANSPORTER_SCALE, _traffic_unit * base_rules::TRANSPORTER_SCALE);
-        if (!_transporter_picture.isNull()) {
+        if (!_transporter_pictures.isEmpty()) {
             const double h = TRANSPORTER_PICTURE / 2;
-            p.drawImage(QRectF(-h, -h, 2 * h, 2 * h), _transporter_picture);
+            p.drawImage(QRectF(-h, -h, 2 * h, 2 * h), _transporter_pictures[i % _transporter_pictures.size()]);
         } else {
             const QColor tint = with_alpha(TINTS[i % base_rules::TRANSPORTERS], 0.9);
             p.setPen(Qt::NoPen);
