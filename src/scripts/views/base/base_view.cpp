@@ -121,7 +121,11 @@ void BaseView::_build() {
         _slots.insert(el.key, el);
         _order.append(el.key);
     }
-    if (!_three_d) _build_ambience();
+    if (!_three_d) {
+        // The picture covers the whole view: repaints need nothing from the widgets under it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        _build_ambience();
+    }
     std::stable_sort(_order.begin(), _order.end(), [this](const QString& a, const QString& b) {
         auto y = [](const QString& k) {
             for (const auto& s : base_rules::SLOTS)
@@ -601,7 +605,11 @@ void BaseView::_render_ground() {
 }
 
 void BaseView::paintEvent(QPaintEvent* event) {
-    if (_three_d || !_centered) return;
+    if (_three_d) return;
+    if (!_centered) {
+        QPainter(this).fillRect(rect(), UI::BG);
+        return;
+    }
     _render_ground();
     QPainter p(this);
     p.drawImage(QPointF(0, 0), _ground);

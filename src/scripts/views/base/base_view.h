@@ -287,7 +287,10 @@ private:
     QRandomGenerator _rng{QRandomGenerator::global()->generate()};
     base_rules::RoadGraph _roads = base_rules::road_graph();
     QList<QList<QPointF>> _light_chains;
-    QList<QList<double>> _light_pulses; // last painted pulse of every light
+    QList<QList<int>> _light_steps; // opacity step of every light at its last repaint
+    int _particle_frame = 0;
+    int _traffic_frame = 0;
+    QList<QRectF> _transporter_painted; // world pixels, last repainted
     double _light_dot = 2.0;
     base_rules::TrafficGraph _traffic;
     bool _traffic_made = false;

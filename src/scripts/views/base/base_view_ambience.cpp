@@ -22,6 +22,11 @@ const QColor REAR("#ffb347");
 constexpr double TRANSPORTER_PICTURE = 26.0; // own units
 constexpr double TRANSPORTER_REACH = 16.0;   // own units from its centre to its farthest part
 constexpr double SHUTTLE_UNITS = 26.0;
+// A light repaints when its opacity crosses one of these steps, not every frame.
+constexpr int LIGHT_STEPS = 16;
+// Particles drift by a few pixels a second: their rectangles repaint ten times a second.
+constexpr int PARTICLE_FRAMES = 6;
+constexpr int TRAFFIC_FRAMES = 2;
 
 QString live_name(const QString& key, const QString& suffix) {
     return key + suffix;
@@ -61,21 +66,23 @@ QRect BaseView::_to_widget(const QRectF& world) const {
 void BaseView::_build_lights(QSizeF world) {
     _light_dot = std::max(world.width() * 0.0016, 2.0);
     _light_chains = base_rules::light_chains(_roads, world);
-    _light_pulses.clear();
+    _light_steps.clear();
     for (const auto& chain : _light_chains)
-        _light_pulses.append(QList<double>(chain.size(), -1.0));
+        _light_steps.append(QList<int>(chain.size(), -1));
 }
 
 void BaseView::_advance_lights(bool moved) {
-    // A light at rest keeps its opacity: only the glowing ones (and those that just went out) repaint.
+    // A light at rest keeps its opacity: only the glowing ones repaint, each time their opacity
+    // crosses a step (the picture itself uses the exact pulse).
     const double reach = _light_dot * 2.7;
     for (int c = 0; c < _light_chains.size(); ++c) {
         const QList<QPointF>& chain = _light_chains[c];
         for (int i = 0; i < chain.size(); ++i) {
             const double pulse = base_rules::light_pulse(_time, i, c, int(chain.size()));
-            double& last = _light_pulses[c][i];
-            if (pulse == last) continue;
-            last = pulse;
+            const int step = int(std::ceil(pulse * LIGHT_STEPS));
+            int& last = _light_steps[c][i];
+            if (step == last) continue;
+            last = step;
             if (!moved) update(_to_widget(QRectF(chain[i] - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach))));
         }
     }
@@ -299,6 +306,7 @@ void BaseView::_animate_buildings(double delta) {
 // ---- Particles ---------------------------------------------------------------------------------
 
 void BaseView::_advance_particles(double delta, bool moved) {
+    const bool repaint = !moved && ++_particle_frame % PARTICLE_FRAMES == 0;
     for (SlotElement& el : _slots) {
         if (!el.fx) continue;
         el.fx->set_emitting(el.level > 0);
@@ -309,10 +317,14 @@ void BaseView::_advance_particles(double delta, bool moved) {
         const QRectF local = el.fx->bounds();
         const QRectF box = local.isNull() ? QRectF()
                                           : QRectF(at + local.topLeft() * k, local.size() * k);
-        if (!moved) {
-            if (!el.fx_bounds.isNull()) update(_to_widget(el.fx_bounds));
-            if (!box.isNull()) update(_to_widget(box));
+        if (moved) {
+            el.fx_bounds = box;
+            continue;
         }
+        // What was painted last stays covered until the next repaint takes it away.
+        el.fx_bounds = el.fx_bounds.isNull() ? box : box.isNull() ? el.fx_bounds : el.fx_bounds.united(box);
+        if (!repaint) continue;
+        if (!el.fx_bounds.isNull()) update(_to_widget(el.fx_bounds));
         el.fx_bounds = box;
     }
 }
@@ -331,17 +343,22 @@ void BaseView::_paint_particles(QPainter& p, const SlotElement& el) const {
 
 void BaseView::_advance_ambience(double delta, bool moved) {
     _advance_lights(moved);
-    QList<QRectF> before;
-    for (const base_rules::Transporter& tr : _transporters)
-        before.append(_transporter_box(tr));
     _advance_traffic(delta);
-    if (!moved)
-        for (int i = 0; i < _transporters.size(); ++i) {
-            const QRectF now = _transporter_box(_transporters[i]);
-            if (now == before[i]) continue;
-            update(_to_widget(before[i]));
-            update(_to_widget(now));
+    // Transporters cover half a pixel a frame: their rectangles repaint every other frame, the
+    // one painted last together with the one they stand in now.
+    const bool repaint = !moved && ++_traffic_frame % TRAFFIC_FRAMES == 0;
+    _transporter_painted.resize(_transporters.size());
+    for (int i = 0; i < _transporters.size(); ++i) {
+        const QRectF now = _transporter_box(_transporters[i]);
+        QRectF& painted = _transporter_painted[i];
+        if (moved || painted.isNull()) {
+            painted = now;
+            continue;
         }
+        if (!repaint || now == painted) continue;
+        update(_to_widget(painted.united(now)));
+        painted = now;
+    }
     _advance_shuttles(delta, moved);
     _animate_buildings(delta);
     _advance_particles(delta, moved);
