@@ -90,6 +90,13 @@ private slots:
         set_state(planet(5));
         QCOMPARE(view->transporters().size(), 3);
         QVERIFY(view->light_chains().size() > 20);
+        // Each transporter gets the picture in its own tint, opaque where the picture is.
+        QCOMPARE(view->transporter_pictures().size(), 3);
+        for (const QImage& picture : view->transporter_pictures()) {
+            const QColor middle = picture.pixelColor(picture.rect().center());
+            QVERIFY(middle.alpha() > 200);
+        }
+        QVERIFY(view->transporter_pictures()[0].pixelColor(48, 48) != view->transporter_pictures()[2].pixelColor(48, 48));
         const base_rules::Transporter first = view->transporters()[0];
         QCOMPARE(first.pause, 0.0);
         FrameLoop::instance().step(30);

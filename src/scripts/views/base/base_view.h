@@ -131,6 +131,7 @@ public:
     double light_dot() const { return _light_dot; }
     const QList<base_rules::Transporter>& transporters() const { return _transporters; }
     const base_rules::TrafficGraph& traffic() const { return _traffic; }
+    const QList<QImage>& transporter_pictures() const { return _transporter_pictures; }
     double shuttle_countdown() const { return _shuttle_clock.left; }
     int shuttles_flying() const { return int(_shuttles.size()); }
     QString last_shuttle() const { return _last_shuttle; }

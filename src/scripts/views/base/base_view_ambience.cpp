@@ -38,11 +38,13 @@ void BaseView::_build_ambience() {
     if (!picture.isNull())
         for (const QColor& tint : TINTS) {
             QImage tinted = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            QPainter p(&tinted);
-            p.setCompositionMode(QPainter::CompositionMode_Multiply);
-            p.fillRect(tinted.rect(), tint);
-            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            p.drawImage(0, 0, picture);
+            {
+                QPainter p(&tinted);
+                p.setCompositionMode(QPainter::CompositionMode_Multiply);
+                p.fillRect(tinted.rect(), tint);
+                p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                p.drawImage(0, 0, picture);
+            }
             _transporter_pictures.append(tinted);
         }
     for (SlotElement& el : _slots)
