@@ -216,8 +216,8 @@ void PlacementEditor::paintEvent(QPaintEvent*) {
         for (const base_rules::RoadBends& v : m.vias) {
             const QString key = base_rules::road_key(v.road);
             for (int i = 0; i < v.points.size(); ++i) {
-                const bool picked = m.selection.kind == placement::Selection::BEND && m.selection.road == key &&
-                                    m.selection.index == i;
+                const bool picked = m.selection.kind == placement::Selection::BEND &&
+                                    m.selection.road == key && m.selection.index == i;
                 disc(screen(v.points[i]), 6, alpha(picked ? PICKED : BEND, 0.95));
                 if (picked) ring(screen(v.points[i]), 10, 2, PICKED);
             }
@@ -315,7 +315,8 @@ void PlacementEditor::wheelEvent(QWheelEvent* e) {
 bool PlacementEditor::event(QEvent* e) {
     if (e->type() == QEvent::NativeGesture) {
         auto* g = static_cast<QNativeGestureEvent*>(e);
-        if (g->gestureType() == Qt::ZoomNativeGesture) _model.magnify(1.0 + g->value(), _units(g->position()), tool_size());
+        if (g->gestureType() == Qt::ZoomNativeGesture)
+            _model.magnify(1.0 + g->value(), _units(g->position()), tool_size());
         if (g->gestureType() == Qt::PanNativeGesture) _model.pan_gesture(g->delta());
         return true;
     }

@@ -64,7 +64,8 @@ QRectF PlacementModel::picture_rect(QSizeF tool) const {
     if (picture.width() <= 0 || picture.height() <= 0) return QRectF(QPointF(0, 0), tool);
     const double scale = std::min(tool.width() / picture.width(), tool.height() / picture.height()) * zoom;
     const QSizeF size = picture * scale;
-    return QRectF(QPointF((tool.width() - size.width()) / 2, (tool.height() - size.height()) / 2) + pan, size);
+    return QRectF(QPointF((tool.width() - size.width()) / 2, (tool.height() - size.height()) / 2) + pan,
+                  size);
 }
 
 QPointF PlacementModel::to_screen(QPointF percent, QSizeF tool) const {
@@ -235,10 +236,12 @@ QString PlacementModel::double_click(QPointF at, QSizeF tool) {
         if (start == *hit) return {};
         for (int r = 0; r < edges.size(); ++r) {
             const base_rules::Road road = edges[r];
-            if (!(road == base_rules::Road{start, *hit}) && !(road == base_rules::Road{*hit, start})) continue;
+            if (!(road == base_rules::Road{start, *hit}) && !(road == base_rules::Road{*hit, start}))
+                continue;
             edges.removeAt(r);
             const QString key = base_rules::road_key(road);
-            vias.removeIf([&key](const base_rules::RoadBends& v) { return base_rules::road_key(v.road) == key; });
+            vias.removeIf(
+                [&key](const base_rules::RoadBends& v) { return base_rules::road_key(v.road) == key; });
             return QString("Strecke %1–%2 entfernt.").arg(start).arg(*hit);
         }
         edges.append({start, *hit});
@@ -308,7 +311,8 @@ bool PlacementModel::key(Key k) {
             list->points.removeAt(selection.index);
             if (list->points.isEmpty()) {
                 const QString key = selection.road;
-                vias.removeIf([&key](const base_rules::RoadBends& v) { return base_rules::road_key(v.road) == key; });
+                vias.removeIf(
+                    [&key](const base_rules::RoadBends& v) { return base_rules::road_key(v.road) == key; });
             }
         }
         selection = {};
@@ -373,11 +377,12 @@ QString PlacementModel::info_line() const {
     QString addition;
     switch (layer) {
     case BUILDINGS:
-        addition = QString(" · Vorschau %1 · +/− ändert %2 · Start %3 → Ziel %4 · L schaltet die Ausbaustufe · "
-                           "Gebäude anklicken für Einzelgröße")
-                       .arg(look_name(MODEL_SUFFIXES[wanted_tier(preview_level)]),
-                            preview_level > 1 ? "Zielgröße (Vollausbau)" : "Startgröße (Stufe 1)",
-                            real(size_start, 0), real(size_full, 0));
+        addition =
+            QString(" · Vorschau %1 · +/− ändert %2 · Start %3 → Ziel %4 · L schaltet die Ausbaustufe · "
+                    "Gebäude anklicken für Einzelgröße")
+                .arg(look_name(MODEL_SUFFIXES[wanted_tier(preview_level)]),
+                     preview_level > 1 ? "Zielgröße (Vollausbau)" : "Startgröße (Stufe 1)",
+                     real(size_start, 0), real(size_full, 0));
         break;
     case PADS:
         addition = " · Doppelklick auf zwei Plätze verbindet/trennt sie";
@@ -390,7 +395,8 @@ QString PlacementModel::info_line() const {
                        .arg(real(light_spacing));
         break;
     }
-    return QString("Ebene: %1 · Ziehen mit links · Pfeiltasten = 0,1 % · Rechte Maustaste schiebt · Mausrad zoomt%2")
+    return QString("Ebene: %1 · Ziehen mit links · Pfeiltasten = 0,1 % · Rechte Maustaste schiebt · Mausrad "
+                   "zoomt%2")
         .arg(name, addition);
 }
 
@@ -420,8 +426,10 @@ QString PlacementModel::export_text() const {
                 harbor = QPointF(row.x, row.y);
                 continue;
             }
-            QString line = QString("\t{.key = \"%1\", .x = %2, .y = %3").arg(row.key, real(row.x), real(row.y));
-            if (std::abs(row.scale_or_one() - 1.0) >= 0.001) line += ", .scale = " + real(row.scale_or_one(), 2);
+            QString line =
+                QString("\t{.key = \"%1\", .x = %2, .y = %3").arg(row.key, real(row.x), real(row.y));
+            if (std::abs(row.scale_or_one() - 1.0) >= 0.001)
+                line += ", .scale = " + real(row.scale_or_one(), 2);
             lines << line + "},";
         }
         lines << "};";

@@ -70,7 +70,8 @@ private slots:
         const QStringList slot_lines = model_on(BUILDINGS).export_text().split('\n');
         QCOMPARE(slot_lines[0], QString("const double SIZE_START = 28.5;"));
         QCOMPARE(slot_lines.last(), QString("const QPointF HARBOR_PAD{50.8, 68.5}; // the \"HAFEN\" row"));
-        static const QRegularExpression row(R"re(^\t\{\.key = "(\w+)", \.x = (\d+\.\d), \.y = (\d+\.\d)\},$)re");
+        static const QRegularExpression row(
+            R"re(^\t\{\.key = "(\w+)", \.x = (\d+\.\d), \.y = (\d+\.\d)\},$)re");
         QCOMPARE(base_rules::SLOTS.size(), 19);
         for (int i = 0; i < 19; ++i) {
             const auto m = row.match(slot_lines[4 + i]);
@@ -141,7 +142,8 @@ private slots:
         QCOMPARE(lights.light_spacing, 12.0);
         lights.light_spacing = 2.2;
         lights.key(Key::PLUS);
-        QCOMPARE(lights.export_text().section('\n', 0, 0), QString("\tstatic constexpr double LIGHT_SPACING = 2.1;"));
+        QCOMPARE(lights.export_text().section('\n', 0, 0),
+                 QString("\tstatic constexpr double LIGHT_SPACING = 2.1;"));
         // Plus and minus on the pad and road layers change nothing.
         PlacementModel pads = model_on(PADS);
         QVERIFY(!pads.key(Key::PLUS));
@@ -235,7 +237,8 @@ private slots:
         PlacementModel m = model_on(LIGHTS);
         const QPointF mid = (m.pads[8] + m.pads[9]) / 2;
         QCOMPARE(m.double_click(at(m, mid), TOOL), QString("Strecke 8:9 bleibt dunkel."));
-        QCOMPARE(m.export_text().section('\n', 1), QString("\tstatic inline const QStringList DARK_EDGES{\"8:9\"};"));
+        QCOMPARE(m.export_text().section('\n', 1),
+                 QString("\tstatic inline const QStringList DARK_EDGES{\"8:9\"};"));
         m.set_layer(PADS);
         m.double_click(at(m, m.pads[8]), TOOL);
         m.double_click(at(m, m.pads[9]), TOOL);
@@ -338,7 +341,8 @@ private slots:
             editor.layer_buttons()[layer]->click();
             QCOMPARE(editor.model().layer, layer);
             for (int b = 0; b < 4; ++b) {
-                auto* effect = static_cast<QGraphicsOpacityEffect*>(editor.layer_buttons()[b]->graphicsEffect());
+                auto* effect =
+                    static_cast<QGraphicsOpacityEffect*>(editor.layer_buttons()[b]->graphicsEffect());
                 QCOMPARE(effect->opacity(), b == layer ? 1.0 : 0.45);
             }
             if (layer == BUILDINGS) {

@@ -78,8 +78,8 @@ private slots:
             int i;
             double pulse;
         };
-        const QList<Case> cases{{0, 0, 1.0}, {0.7, 0, 0.5}, {1.4, 0, 0.0}, {1.0, 1, 1.0}, {9.7, 9, 0.5},
-                                {0.5, 9, 0.0}, {11.0, 9, 0.0}, {12.9, 0, 0.0}};
+        const QList<Case> cases{{0, 0, 1.0},   {0.7, 0, 0.5}, {1.4, 0, 0.0},  {1.0, 1, 1.0},
+                                {9.7, 9, 0.5}, {0.5, 9, 0.0}, {11.0, 9, 0.0}, {12.9, 0, 0.0}};
         for (const Case& c : cases)
             QVERIFY2(std::abs(light_pulse(c.t, c.i, 0, 10) - c.pulse) < 1e-9,
                      qPrintable(QString("t %1 i %2").arg(c.t).arg(c.i)));
@@ -92,12 +92,13 @@ private slots:
         const TrafficGraph g = traffic_graph(road_graph(), WORLD);
         QCOMPARE(g.pads.size(), 24);
         QCOMPARE(g.paths.size(), 30);
-        for (const auto& [from, to, forwards] :
-             QList<std::tuple<int, int, bool>>{{0, 2, true}, {2, 0, false}, {15, 14, true}, {14, 15, false}}) {
+        for (const auto& [from, to, forwards] : QList<std::tuple<int, int, bool>>{
+                 {0, 2, true}, {2, 0, false}, {15, 14, true}, {14, 15, false}}) {
             const auto way = find_way(g, from, to);
             QVERIFY(way);
             QCOMPARE(way->forwards, forwards);
-            QCOMPARE(way->path.size(), bends_of(road_graph(), forwards ? Road{from, to} : Road{to, from}).size() + 2);
+            QCOMPARE(way->path.size(),
+                     bends_of(road_graph(), forwards ? Road{from, to} : Road{to, from}).size() + 2);
         }
         QVERIFY(!find_way(g, 0, 1));
         QCOMPARE(g.neighbours[0], QList<int>{2});
@@ -139,7 +140,8 @@ private slots:
         Transporter out{15, 14, 0, 0, {}, 0};
         QVERIFY(step_transporter(out, g, FRAME, 2.0, rng));
         QVERIFY(QLineF(out.position, path.first()).length() < 2.0);
-        QVERIFY(angle_diff(out.rotation, std::atan2(path[1].y() - path[0].y(), path[1].x() - path[0].x())) < 1e-9);
+        QVERIFY(angle_diff(out.rotation, std::atan2(path[1].y() - path[0].y(), path[1].x() - path[0].x())) <
+                1e-9);
         // Backwards from 14: just off pad 14, facing the last bend point.
         Transporter back{14, 15, 0, 0, {}, 0};
         QVERIFY(step_transporter(back, g, FRAME, 2.0, rng));
@@ -194,12 +196,16 @@ private slots:
         auto all = [](const QString&) { return true; };
         QCOMPARE(shuttle_ship(none, all, rng), QString("small_cargo"));
         auto fighters = [](const QString& k) { return k == "light_fighter" || k == "cruiser" ? 4 : 0; };
-        QCOMPARE(shuttle_ship(fighters, [](const QString&) { return false; }, rng), QString("small_cargo"));
+        QCOMPARE(shuttle_ship(
+                     fighters, [](const QString&) { return false; }, rng),
+                 QString("small_cargo"));
         QSet<QString> seen;
         for (int i = 0; i < 60; ++i)
             seen.insert(shuttle_ship(fighters, all, rng));
         QCOMPARE(seen, (QSet<QString>{"light_fighter", "cruiser"}));
-        QCOMPARE(shuttle_ship(fighters, [](const QString& k) { return k == "cruiser"; }, rng), QString("cruiser"));
+        QCOMPARE(shuttle_ship(
+                     fighters, [](const QString& k) { return k == "cruiser"; }, rng),
+                 QString("cruiser"));
     }
 
     void the_shuttle_countdown_restarts_between_20_and_40_seconds() {
@@ -271,7 +277,8 @@ private slots:
                                          {"build_queue", {"ship", "defense"}, false},
                                          {"always", {}, true},
                                          {"sometimes", {"building", "ship", "defense"}, false}}) {
-            QCOMPARE(live_active(c.condition, [&c](const QString& kind) { return c.kinds.contains(kind); }), c.plays);
+            QCOMPARE(live_active(c.condition, [&c](const QString& kind) { return c.kinds.contains(kind); }),
+                     c.plays);
         }
         QCOMPARE(live_frame(0.0), 0);
         QCOMPARE(live_frame(0.99), 9);

@@ -96,7 +96,8 @@ private slots:
             const QColor middle = picture.pixelColor(picture.rect().center());
             QVERIFY(middle.alpha() > 200);
         }
-        QVERIFY(view->transporter_pictures()[0].pixelColor(48, 48) != view->transporter_pictures()[2].pixelColor(48, 48));
+        QVERIFY(view->transporter_pictures()[0].pixelColor(48, 48) !=
+                view->transporter_pictures()[2].pixelColor(48, 48));
         const base_rules::Transporter first = view->transporters()[0];
         QCOMPARE(first.pause, 0.0);
         FrameLoop::instance().step(30);
@@ -180,7 +181,8 @@ private slots:
         FrameLoop::instance().step(1);
         QVERIFY(view->live_showing("shipyard"));
         // Buildings that always play do so without any job.
-        QVERIFY(step_until_done([view] { return view->live_showing("solar_plant") && view->live_showing("crystal_mine"); }));
+        QVERIFY(step_until_done(
+            [view] { return view->live_showing("solar_plant") && view->live_showing("crystal_mine"); }));
     }
 
     void screenshots_with_lights_and_traffic() {
@@ -192,7 +194,8 @@ private slots:
             FrameLoop::instance().step(200);
             view->_launch_shuttle();
             FrameLoop::instance().step(60);
-            QCOMPARE(save_shot(window.get(), QString("base_ambience_%1x%2.png").arg(size.width()).arg(size.height())),
+            QCOMPARE(save_shot(window.get(),
+                               QString("base_ambience_%1x%2.png").arg(size.width()).arg(size.height())),
                      pixel_size(window.get()));
         }
     }

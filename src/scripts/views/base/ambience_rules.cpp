@@ -135,11 +135,10 @@ bool ShuttleClock::step(double delta, QRandomGenerator& rng) {
     return true;
 }
 
-const QStringList SHUTTLE_KEYS{"small_cargo",   "large_cargo",      "heavy_cargo", "light_fighter",
-                               "heavy_fighter", "cruiser",          "battleship",  "bomber",
-                               "destroyer",     "battlecruiser",    "carrier",     "storm_drone",
-                               "recycler",      "mega_recycler",    "colony_ship", "espionage_probe",
-                               "long_range_probe", "mothership"};
+const QStringList SHUTTLE_KEYS{
+    "small_cargo", "large_cargo",   "heavy_cargo", "light_fighter",   "heavy_fighter",    "cruiser",
+    "battleship",  "bomber",        "destroyer",   "battlecruiser",   "carrier",          "storm_drone",
+    "recycler",    "mega_recycler", "colony_ship", "espionage_probe", "long_range_probe", "mothership"};
 
 double ship_art_heading(const QString&) {
     return -M_PI / 2.0;
@@ -174,12 +173,14 @@ ShuttlePose shuttle_pose(const ShuttlePlan& p, double time) {
     ShuttlePose pose;
     if (p.departs) {
         pose.opacity = run<double>(0.0, {{0, 0.4, 1.0, "linear"}, {d + 3.3, 0.7, 0.0, "linear"}}, time);
-        pose.offset = run<QPointF>({0, 0}, {{d, 1.6, hover, "sine_in"}, {d + 1.6, 2.4, p.far, "quad_in"}}, time);
+        pose.offset =
+            run<QPointF>({0, 0}, {{d, 1.6, hover, "sine_in"}, {d + 1.6, 2.4, p.far, "quad_in"}}, time);
         pose.scale = run<double>(1.0, {{d, 1.6, 0.55, "sine_in_out"}, {d + 1.6, 2.4, 0.1, "quad_in"}}, time);
         pose.rotation = run<double>(up, {{d + 1.2, 0.5, away, "sine_in_out"}}, time);
     } else {
         pose.opacity = run<double>(0.0, {{0, 0.5, 1.0, "linear"}, {4.0 + d, 0.5, 0.0, "linear"}}, time);
-        pose.offset = run<QPointF>(p.far, {{0, 2.4, hover, "quad_out"}, {2.4, 1.6, {0, 0}, "sine_out"}}, time);
+        pose.offset =
+            run<QPointF>(p.far, {{0, 2.4, hover, "quad_out"}, {2.4, 1.6, {0, 0}, "sine_out"}}, time);
         pose.scale = run<double>(0.1, {{0, 2.4, 0.55, "quad_out"}, {2.4, 1.6, 1.0, "sine_out"}}, time);
         pose.rotation = run<double>(back, {{2.2, 0.6, up, "sine_in_out"}}, time);
     }
@@ -187,8 +188,8 @@ ShuttlePose shuttle_pose(const ShuttlePlan& p, double time) {
 }
 
 const QList<LiveBuilding> LIVE_TABLE{
-    {"shipyard", "ship_queue"},   {"robotics_factory", "build_queue"}, {"industrial_complex", "build_queue"},
-    {"solar_plant", "always"},    {"deuterium_synth", "always"},       {"crystal_mine", "always"},
+    {"shipyard", "ship_queue"}, {"robotics_factory", "build_queue"}, {"industrial_complex", "build_queue"},
+    {"solar_plant", "always"},  {"deuterium_synth", "always"},       {"crystal_mine", "always"},
 };
 
 bool live_active(const QString& condition, const std::function<bool(const QString& kind)>& has_job) {

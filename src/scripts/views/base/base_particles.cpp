@@ -30,7 +30,8 @@ std::optional<ParticlePreset> slot_particles(const QString& key) {
         {"crystal_mine", preset(7, 0.9, 0, true, 160, 4, 10, {0, 0}, 0.6, 1.3, UI::CRYSTAL, 0.8)},
         {"solar_plant", preset(9, 1.9, 0, true, 40, 4, 9, {0, -4}, 0.8, 1.6, UI::ENERGY, 0.4)},
         {"shipyard", preset(10, 0.55, 0.65, true, 70, 22, 46, {0, 70}, 0.7, 1.4, UI::ENERGY, 0.9)},
-        {"robotics_factory", preset(6, 0.35, 0.85, true, 55, 28, 52, {0, 90}, 0.6, 1.2, UI::ACCENT_WARM, 0.9)},
+        {"robotics_factory",
+         preset(6, 0.35, 0.85, true, 55, 28, 52, {0, 90}, 0.6, 1.2, UI::ACCENT_WARM, 0.9)},
         {"nanite_factory", preset(11, 1.5, 0, true, 180, 9, 17, {0, 0}, 0.5, 0.9, UI::OK, 0.65)},
         {"research_lab", preset(7, 2.1, 0, true, 26, 9, 15, {0, -3}, 0.7, 1.2, UI::ACCENT, 0.6)},
         {"university", preset(5, 2.8, 0, true, 30, 6, 10, {0, -2}, 0.7, 1.2, UI::ACCENT, 0.5)},
@@ -62,7 +63,8 @@ bool ParticleEmitter::advance(double delta, QRandomGenerator& rng) {
         const double spacing = _preset.lifetime / _preset.amount * (1.0 - _preset.explosiveness);
         while (_spawned < _preset.amount && _spawned * spacing <= _clock) {
             const double a = (rng.generateDouble() * 2 - 1) * _preset.spread * M_PI / 180.0;
-            const double v = _preset.speed_min + rng.generateDouble() * (_preset.speed_max - _preset.speed_min);
+            const double v =
+                _preset.speed_min + rng.generateDouble() * (_preset.speed_max - _preset.speed_min);
             const QPointF dir(std::sin(a), _preset.up ? -std::cos(a) : std::cos(a));
             Particle q;
             q.velocity = dir * v;

@@ -16,12 +16,12 @@ struct ParticlePreset {
     int amount = 0;
     double lifetime = 1;
     double explosiveness = 0;
-    bool up = true;      // direction (0, −1), else (0, 1)
-    double spread = 0;   // degrees to either side
+    bool up = true;    // direction (0, −1), else (0, 1)
+    double spread = 0; // degrees to either side
     double speed_min = 0, speed_max = 0;
     QPointF gravity;
     double size_min = 1, size_max = 1;
-    QColor colour;       // opacity included
+    QColor colour; // opacity included
 };
 
 // The preset of a building, none for buildings without particles.

@@ -85,7 +85,8 @@ void BaseView::_advance_lights(bool moved) {
             int& last = _light_steps[c][i];
             if (step == last) continue;
             last = step;
-            if (!moved) update(_to_widget(QRectF(chain[i] - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach))));
+            if (!moved)
+                update(_to_widget(QRectF(chain[i] - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach))));
         }
     }
 }
@@ -148,7 +149,8 @@ void BaseView::_paint_transporters(QPainter& p) const {
         p.scale(_traffic_unit * base_rules::TRANSPORTER_SCALE, _traffic_unit * base_rules::TRANSPORTER_SCALE);
         if (!_transporter_pictures.isEmpty()) {
             const double h = TRANSPORTER_PICTURE / 2;
-            p.drawImage(QRectF(-h, -h, 2 * h, 2 * h), _transporter_pictures[i % _transporter_pictures.size()]);
+            p.drawImage(QRectF(-h, -h, 2 * h, 2 * h),
+                        _transporter_pictures[i % _transporter_pictures.size()]);
         } else {
             const QColor tint = with_alpha(TINTS[i % base_rules::TRANSPORTERS], 0.9);
             p.setPen(Qt::NoPen);
@@ -169,11 +171,10 @@ void BaseView::_paint_transporters(QPainter& p) const {
 
 QString BaseView::_random_owned_ship_key() {
     const GameState& gs = GameState::instance();
-    return base_rules::shuttle_ship([&gs](const QString& key) { return gs.ship_count(key); },
-                                    [](const QString& key) {
-                                        return !UiParts::game_texture("ships/ship_" + key + ".png").isNull();
-                                    },
-                                    _rng);
+    return base_rules::shuttle_ship(
+        [&gs](const QString& key) { return gs.ship_count(key); },
+        [](const QString& key) { return !UiParts::game_texture("ships/ship_" + key + ".png").isNull(); },
+        _rng);
 }
 
 void BaseView::_launch_shuttle() {
@@ -232,7 +233,8 @@ void BaseView::_paint_shuttles(QPainter& p) const {
 
 bool BaseView::_live_active(const QString& condition) const {
     const GameState& gs = GameState::instance();
-    return base_rules::live_active(condition, [&gs](const QString& kind) { return !gs.active_queue(kind).isEmpty(); });
+    return base_rules::live_active(condition,
+                                   [&gs](const QString& kind) { return !gs.active_queue(kind).isEmpty(); });
 }
 
 bool BaseView::live_showing(const QString& key) const {
@@ -300,7 +302,8 @@ void BaseView::_animate_buildings(double delta) {
         if (frame == state->frame) continue;
         state->frame = frame;
         const int size = state->sheet.width() / base_rules::YARD_COLS;
-        el.live_source = QRect((frame % base_rules::YARD_COLS) * size, (frame / base_rules::YARD_COLS) * size, size, size);
+        el.live_source =
+            QRect((frame % base_rules::YARD_COLS) * size, (frame / base_rules::YARD_COLS) * size, size, size);
         update(_widget_rect(el));
     }
 }
@@ -317,8 +320,7 @@ void BaseView::_advance_particles(double delta, bool moved) {
         const double k = el.box.size / 110.0;
         const QPointF at(el.box.left + 0.52 * el.box.size, el.box.top + 0.30 * el.box.size);
         const QRectF local = el.fx->bounds();
-        const QRectF box = local.isNull() ? QRectF()
-                                          : QRectF(at + local.topLeft() * k, local.size() * k);
+        const QRectF box = local.isNull() ? QRectF() : QRectF(at + local.topLeft() * k, local.size() * k);
         if (moved) {
             el.fx_bounds = box;
             continue;
