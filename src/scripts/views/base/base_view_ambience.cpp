@@ -23,10 +23,10 @@ constexpr double TRANSPORTER_PICTURE = 26.0; // own units
 constexpr double TRANSPORTER_REACH = 16.0;   // own units from its centre to its farthest part
 constexpr double SHUTTLE_UNITS = 26.0;
 // A light repaints when its opacity crosses one of these steps, not every frame.
-constexpr int LIGHT_STEPS = 16;
+constexpr int LIGHT_STEPS = 10;
 // Particles drift by a few pixels a second: their rectangles repaint ten times a second.
 constexpr int PARTICLE_FRAMES = 6;
-constexpr int TRAFFIC_FRAMES = 2;
+constexpr int TRAFFIC_FRAMES = 3;
 
 QString live_name(const QString& key, const QString& suffix) {
     return key + suffix;
@@ -348,7 +348,7 @@ void BaseView::_paint_particles(QPainter& p, const SlotElement& el) const {
 void BaseView::_advance_ambience(double delta, bool moved) {
     _advance_lights(moved);
     _advance_traffic(delta);
-    // Transporters cover half a pixel a frame: their rectangles repaint every other frame, the
+    // Transporters cover about half a pixel a frame: their rectangles repaint every third frame, the
     // one painted last together with the one they stand in now.
     const bool repaint = !moved && ++_traffic_frame % TRAFFIC_FRAMES == 0;
     _transporter_painted.resize(_transporters.size());
