@@ -31,7 +31,7 @@ KitLabel* plain_label(const QString& text, double size, const QColor& colour) {
     return l;
 }
 
-// One line cut with an ellipsis at the label's width.
+// One line cut with an ellipsis at the label's width; the whole text stays in `full_text`.
 class ElidedLabel : public KitLabel {
 public:
     explicit ElidedLabel(const QString& text) : KitLabel(text) {
@@ -39,8 +39,8 @@ public:
         setMinimumWidth(1);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         _full = text;
+        setProperty("full_text", text);
     }
-    QString full() const { return _full; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
