@@ -1,9 +1,11 @@
-// End to end in real frame mode against the local game server (its clock sped up): a new player
-// attacks and spies on another; the message centre shows the real combat report as a won battle
-// with the loot the fleet carries home, its sheet reads it, and "Beute nehmen" claims the loot
-// pack into the inventory, after which the list holds the pack's notice and nothing to claim.
+// End to end in real frame mode against the local game server (its clock sped up): a player signed
+// up through the login screen attacks and spies on another; the message centre of the game screen
+// shows the real combat report as a won battle with its loot, its sheet reads it, and "Beute
+// nehmen" claims the loot pack into the inventory, a tenth of the loot, after which the list holds
+// the pack's notice and nothing to claim. Screenshots of the centre and the report.
 #include "api.h"
 #include "frame_loop.h"
+#include "game_screen.h"
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
@@ -11,7 +13,6 @@
 #include "shell_test_support.h"
 #include "test_support.h"
 #include "ui.h"
-#include "view_registry.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -57,6 +58,7 @@ QStringList texts(QWidget* root) {
 class TestMessagesViewEndToEnd : public QObject {
     Q_OBJECT
     QProcess server;
+    QString host;
     QWidget* window = nullptr;
 
 private slots:
@@ -74,6 +76,7 @@ private slots:
         Api::create();
         GameState::create();
         Api::instance().host = match.captured(1);
+        host = match.captured(1);
         window = make_window({390, 844});
     }
     void cleanupTestCase() {
@@ -99,9 +102,9 @@ private slots:
             {"galaxy", theirs["galaxy"]}, {"system", theirs["system"]}, {"position", theirs["position"]}};
 
         Api::instance().logout();
-        QVERIFY(await_result([&] { return Api::instance().register_account(raider, "geheim123"); }).ok);
-        QVERIFY(
-            QTest::qWaitFor([&] { return await_refresh() && gs.planet["id"] != theirs["id"]; }, DEADLINE_MS));
+        GameScreen* game = register_and_enter(start_root(window), host, raider);
+        QVERIFY(game);
+        QVERIFY(gs.planet["id"] != theirs["id"]);
         // The welcome gifts: two more transporters outweigh the victim's two, and the resource pack's
         // deuterium pays the fuel to a target in another galaxy.
         const QJsonArray gifts =
@@ -130,11 +133,9 @@ private slots:
                 return !first_of(mail, "combat").isEmpty() && !first_of(mail, "spy").isEmpty();
             },
             DEADLINE_MS));
-        QPointer<MessagesView> view = ViewRegistry::create<MessagesView>("scripts/views/messages_view");
+        game->_switch_tab("messages");
+        QPointer<MessagesView> view = qobject_cast<MessagesView*>(game->console_view());
         QVERIFY(view);
-        view->setParent(window);
-        view->setGeometry(window->rect());
-        view->show();
         const auto card_of = [&](const QString& subject_start) -> QWidget* {
             for (QWidget* c : view->box()->findChildren<QWidget*>("message_card"))
                 if (c->findChild<KitLabel*>("subject")->text().startsWith(subject_start)) return c;
@@ -147,8 +148,21 @@ private slots:
                  QJsonDocument(first_of(view->_msgs(), "combat")).toJson(QJsonDocument::Compact).constData());
         QCOMPARE(view->claim_all_button()->text(), QString("Beute nehmen (1)"));
 
+        for (const QSize size : {QSize(1280, 800), QSize(390, 844)}) {
+            window->resize(size);
+            QTest::qWait(400);
+            QCOMPARE(
+                save_shot(window, QString("messages_e2e_%1x%2.png").arg(size.width()).arg(size.height())),
+                pixel_size(window));
+        }
         view->_open_message(first_of(view->_msgs(), "combat"));
         QVERIFY(view->sheet());
+        QTest::qWait(800); // the sheet slides in
+        QCOMPARE(save_shot(window, "combat_report_e2e_390x844.png"), pixel_size(window));
+        window->resize(1280, 800);
+        QTest::qWait(800);
+        QCOMPARE(save_shot(window, "combat_report_e2e_1280x800.png"), pixel_size(window));
+        window->resize(390, 844);
         const QStringList sheet = texts(view->sheet());
         QVERIFY(sheet.contains(QString("%1 gegen %2 · 1 Runden").arg(raider, victim)));
         QVERIFY(sheet.contains("Ergebnis: Der Angreifer siegt"));
@@ -158,7 +172,8 @@ private slots:
         const double plundered =
             loot["metal"].toDouble() + loot["crystal"].toDouble() + loot["deuterium"].toDouble();
         QVERIFY(plundered > 0);
-        QVERIFY(card->findChild<KitLabel*>("preview")
+        QVERIFY(card_of("Kampfbericht")
+                    ->findChild<KitLabel*>("preview")
                     ->property("full_text")
                     .toString()
                     .endsWith("Beute " + UI::fmt_number(plundered)));
@@ -189,7 +204,6 @@ private slots:
             DEADLINE_MS));
         // Both reports were read; the pack's notice is quiet and never counts as unread.
         QVERIFY(QTest::qWaitFor([&] { return view->status()->text() == "1 neuer Hinweis"; }, DEADLINE_MS));
-        delete view.data();
     }
 };
 
