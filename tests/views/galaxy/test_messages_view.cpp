@@ -509,6 +509,14 @@ private slots:
         QCOMPARE(g_presets[1].preset_mission, QString("attack"));
         QCOMPARE(g_presets[1].target["system"].toInt(), 40);
         QVERIFY(g_presets[1].attack_block.isEmpty());
+        // The view's own host gives the dialog a fixed 600 units, where the kit's grows with the window.
+        window->resize(1280, 800);
+        FrameLoop::instance().step(4);
+        QList<FleetDialogHolder*> holders = window->findChildren<FleetDialogHolder*>();
+        QCOMPARE(holders.size(), 1);
+        QCOMPARE(qRound(holders[0]->dialogs().first()->width() / UI::instance().unit_points()), 600);
+        window->resize(390, 844);
+        FrameLoop::instance().step(4);
     }
 
     void the_notice_body_in_item_and_general_form() {

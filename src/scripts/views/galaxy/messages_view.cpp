@@ -534,10 +534,10 @@ QCoro::Task<> MessagesView::_acknowledge_notices() {
     for (const QJsonObject& m : records(_messages))
         if (is_notice(m) && !m["read"].toBool()) ids << m["id"].toInt();
     if (ids.isEmpty()) co_return;
-    QPointer<MessagesView> self(this);
+    // From here on only locals and the state are touched: it may run on after the view is gone.
     const RequestResult seen = co_await Api::instance().messages_seen();
     if (!seen.ok)
         for (int id : ids.mid(0, 40))
-            co_await Api::instance().mark_read(id); // answers not read; runs on after the view is gone
+            co_await Api::instance().mark_read(id); // answers are not read
     GameState::instance().refresh();
 }
