@@ -291,14 +291,16 @@ bool WorldStore::load(WorldState& s) {
         s.messages.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(),
                            q.value(3).toString(), q.value(4).toString(), q.value(5).toLongLong(),
                            q.value(6).toBool()});
+    QHash<int, WorldState::Message*> message_by_id;
+    for (WorldState::Message& m : s.messages)
+        message_by_id.insert(m.id, &m);
     q.exec("SELECT id, quiet, reward, claimed FROM message_extras");
     while (q.next())
-        for (WorldState::Message& m : s.messages)
-            if (m.id == q.value(0).toInt()) {
-                m.quiet = q.value(1).toBool();
-                m.reward = object_of(q.value(2));
-                m.reward_claimed = q.value(3).toBool();
-            }
+        if (WorldState::Message* m = message_by_id.value(q.value(0).toInt())) {
+            m->quiet = q.value(1).toBool();
+            m->reward = object_of(q.value(2));
+            m->reward_claimed = q.value(3).toBool();
+        }
     q.exec("SELECT id, account, kind, name, amount, note, granted_ms, redeemed_ms FROM items ORDER BY seq");
     while (q.next())
         s.items.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
