@@ -657,10 +657,10 @@ private slots:
             view->setGeometry(window->rect());
             FrameLoop::instance().step(10);
             const QString tag = QString("%1x%2").arg(size.width()).arg(size.height());
-            QCOMPARE(save_shot(window, "messages_" + tag), pixel_size(window));
+            QCOMPARE(save_shot(window, "messages_" + tag + ".png"), pixel_size(window));
             view->_open_message(list[0].toObject());
             settle(0.8);
-            QCOMPARE(save_shot(window, "combat_report_" + tag), pixel_size(window));
+            QCOMPARE(save_shot(window, "combat_report_" + tag + ".png"), pixel_size(window));
             delete view.data();
             FrameLoop::instance().step(4);
         }
