@@ -102,6 +102,8 @@ public:
     Reply message_delete(int account, int message_id);
     Reply messages_read_all(int account);
     Reply messages_clear(int account);
+    Reply messages_seen(int account);
+    Reply messages_claim(int account);
 
     // Hostile fleets and deliveries (arrivals/arrivals.cpp). While `visitors` is on, rivals send
     // a spy or an attack now and then and deliveries come; the development routes send one at
@@ -201,9 +203,15 @@ private:
                             const Planet* target, bool send) const;
     void found_colony(Fleet& f, const QString& name, const QString& consumed);
     void fight(Fleet& f, Planet& target, const QString& place);
+    // What the fleet's probes see of the planet: stocks with one, ships and defences from two,
+    // buildings from three.
+    QJsonObject spy_report(const Fleet& f, Planet& target);
     // Does what the mission does at the target; false leaves it to the plain arrival.
     bool settle_mission(Fleet& f, Planet* target, const QString& place);
     void add_message(int account, const QString& kind, const QString& subject, const QString& body);
+    // A report with a structured body, optional loot to claim, and whether it is a quiet notice.
+    void add_message(int account, const QString& kind, const QString& subject, const QJsonObject& body,
+                     const QJsonObject& reward = {}, bool quiet = false);
     // Sends the rivals' fleets and the deliveries that are due, lands those that arrived; true
     // when something changed.
     bool advance_arrivals();

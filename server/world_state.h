@@ -73,6 +73,9 @@ struct WorldState {
         QString body;
         qint64 at_ms = 0;
         bool read = false;
+        bool quiet = false;        // a notice: never unread for the player, acknowledged by "seen"
+        QJsonObject reward;        // loot to claim: kind, name, amount; empty for none
+        bool reward_claimed = false;
     };
     // One item of an account's inventory; it acts only when redeemed.
     struct Item {

@@ -26,6 +26,8 @@ const char* const SCHEMA[] = {
     "depart_ms INTEGER, arrive_ms INTEGER, hold_until_ms INTEGER, return_ms INTEGER, arrived INTEGER)",
     "CREATE TABLE IF NOT EXISTS messages (seq INTEGER PRIMARY KEY, id INTEGER, account INTEGER, kind TEXT, "
     "subject TEXT, body TEXT, at_ms INTEGER, read INTEGER)",
+    "CREATE TABLE IF NOT EXISTS message_extras (id INTEGER PRIMARY KEY, quiet INTEGER, reward TEXT, "
+    "claimed INTEGER)",
     "CREATE TABLE IF NOT EXISTS items (seq INTEGER PRIMARY KEY, id INTEGER, account INTEGER, kind TEXT, "
     "name TEXT, amount TEXT, note TEXT, granted_ms INTEGER, redeemed_ms INTEGER)",
     "CREATE TABLE IF NOT EXISTS alliances (id INTEGER PRIMARY KEY, name TEXT, tag TEXT, members TEXT)",
@@ -39,8 +41,8 @@ const char* const SCHEMA[] = {
     "metal REAL, crystal REAL, deuterium REAL, placed_ms INTEGER)",
 };
 const char* const TABLES[] = {"meta",     "accounts", "sessions",  "planets", "jobs",   "fleets",     "messages",
-                              "items",    "alliances", "tallies",  "rivals",  "perks",  "progression", "tasks",
-                              "profiles", "bounties"};
+                              "message_extras", "items", "alliances", "tallies", "rivals",  "perks",
+                              "progression", "tasks", "profiles", "bounties"};
 
 // Maps and records go into one text column as compact JSON.
 QString text_of(const QJsonObject& o) {
@@ -189,6 +191,11 @@ bool WorldStore::save(const WorldState& s) {
                 {qlonglong(n), m.id, m.account, m.kind, m.subject, m.body, qlonglong(m.at_ms), m.read}))
             return fail(messages.error());
     }
+    Insert extras(db, "message_extras", 4);
+    for (const WorldState::Message& m : s.messages)
+        if ((m.quiet || !m.reward.isEmpty()) &&
+            !extras.run({m.id, m.quiet, text_of(m.reward), m.reward_claimed}))
+            return fail(extras.error());
     Insert items(db, "items", 9);
     for (qsizetype n = 0; n < s.items.size(); ++n) {
         const WorldState::Item& i = s.items[n];
@@ -301,6 +308,16 @@ bool WorldStore::load(WorldState& s) {
         s.messages.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(),
                            q.value(3).toString(), q.value(4).toString(), q.value(5).toLongLong(),
                            q.value(6).toBool()});
+    QHash<int, WorldState::Message*> message_by_id;
+    for (WorldState::Message& m : s.messages)
+        message_by_id.insert(m.id, &m);
+    q.exec("SELECT id, quiet, reward, claimed FROM message_extras");
+    while (q.next())
+        if (WorldState::Message* m = message_by_id.value(q.value(0).toInt())) {
+            m->quiet = q.value(1).toBool();
+            m->reward = object_of(q.value(2));
+            m->reward_claimed = q.value(3).toBool();
+        }
     q.exec("SELECT id, account, kind, name, amount, note, granted_ms, redeemed_ms FROM items ORDER BY seq");
     while (q.next())
         s.items.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
