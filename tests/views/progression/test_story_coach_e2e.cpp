@@ -78,10 +78,7 @@ private slots:
                                                  QStringList{"--time-scale=2000", "--no-starter-fleet"});
         host = server->host();
         QVERIFY(!host.isEmpty());
-        FrameLoop::instance().start_real();
-        UI::create();
-        Api::create();
-        GameState::create();
+        start_live_services();
         UserArgs::set({});
     }
     void cleanupTestCase() { server.reset(); }

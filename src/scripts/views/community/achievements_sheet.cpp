@@ -1,6 +1,7 @@
 // The achievements sheet: points and commander points, the three latest earned achievements, the
 // three open ones closest to completion, and every achievement by group in folded cards. Every
 // card opens the medal view of the unlock overlay.
+#include "kit_layout.h"
 #include "achievement_look.h"
 #include "achievements_sheet_rules.h"
 #include "api.h"
@@ -26,18 +27,6 @@ namespace ar = achievements_sheet_rules;
 namespace {
 void notice(const QString& text, const QColor& colour) {
     if (GameState::exists()) GameState::instance().notice(text, colour);
-}
-QHBoxLayout* bare_row(QWidget* w, double spacing) {
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(row, spacing);
-    return row;
-}
-QVBoxLayout* bare_column(QWidget* w, double spacing) {
-    auto* column = new QVBoxLayout(w);
-    column->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(column, spacing);
-    return column;
 }
 struct Medal {
     QString symbol;
@@ -89,7 +78,7 @@ QCoro::Task<> SocialSheets::open_achievements(QWidget* host) {
         f.column->addWidget(UiParts::section("Zuletzt erreicht"));
         auto* row_widget = new QWidget;
         row_widget->setObjectName("ach_recent");
-        QHBoxLayout* row = bare_row(row_widget, 8);
+        QHBoxLayout* row = kit_layout::bare_row(row_widget, 8);
         for (const QJsonObject& a : recent)
             row->addWidget(_ach_showcase(a, guard), 1);
         for (qsizetype i = recent.size(); i < 3; ++i)
@@ -121,12 +110,12 @@ QWidget* SocialSheets::_achievement_head(const QJsonObject& reply) {
     const ar::View v = ar::read(reply);
     const ar::Head h = ar::head(v);
     auto* root = new QWidget;
-    QVBoxLayout* column = bare_column(root, 8);
+    QVBoxLayout* column = kit_layout::bare_column(root, 8);
 
     KitPanel* card = UiParts::card(UiColors::ENERGY, true);
     card->setObjectName("ach_head");
     auto* top = new QWidget;
-    QHBoxLayout* top_row = bare_row(top, 12);
+    QHBoxLayout* top_row = kit_layout::bare_row(top, 12);
     QWidget* medal = nullptr;
     if (const auto& stage = kit_openers().medal_stage) {
         if (MedalStageView* view = stage("star", AchievementLook::GOLD)) {
@@ -142,11 +131,11 @@ QWidget* SocialSheets::_achievement_head(const QJsonObject& reply) {
     if (!medal) medal = AchievementLook::medal_picture("star", AchievementLook::GOLD, 84);
     top_row->addWidget(medal, 0, Qt::AlignTop);
     auto* figures = new QWidget;
-    QVBoxLayout* fig_col = bare_column(figures, 6);
+    QVBoxLayout* fig_col = kit_layout::bare_column(figures, 6);
     auto* fig_row_widget = new QWidget;
-    QHBoxLayout* fig_row = bare_row(fig_row_widget, 8);
+    QHBoxLayout* fig_row = kit_layout::bare_row(fig_row_widget, 8);
     auto* left = new QWidget;
-    QVBoxLayout* left_col = bare_column(left, 0);
+    QVBoxLayout* left_col = kit_layout::bare_column(left, 0);
     left_col->addWidget(ui.make_caption("Erfolgspunkte", 10));
     KitLabel* points = ui.make_title(UiParts::fmt_exact(v.points), 34, UiColors::ENERGY);
     points->setObjectName("ach_points");
@@ -154,7 +143,7 @@ QWidget* SocialSheets::_achievement_head(const QJsonObject& reply) {
     fig_row->addWidget(left, 1);
     if (h.right) {
         auto* right = new QWidget;
-        QVBoxLayout* right_col = bare_column(right, 2);
+        QVBoxLayout* right_col = kit_layout::bare_column(right, 2);
         KitLabel* caption = ui.make_caption(h.right_caption, 10);
         caption->setAlignment(Qt::AlignRight);
         right_col->addWidget(caption);
@@ -171,7 +160,7 @@ QWidget* SocialSheets::_achievement_head(const QJsonObject& reply) {
         bar->setProperty("fill", h.fill);
         fig_col->addWidget(bar);
         auto* scale = new QWidget;
-        QHBoxLayout* scale_row = bare_row(scale, 6);
+        QHBoxLayout* scale_row = kit_layout::bare_row(scale, 6);
         KitLabel* lo = ui.make_caption(h.scale_left, 10);
         lo->setObjectName("ach_scale_left");
         scale_row->addWidget(lo, 1);
@@ -186,7 +175,7 @@ QWidget* SocialSheets::_achievement_head(const QJsonObject& reply) {
 
     auto* tiles = new QWidget;
     tiles->setObjectName("ach_tiles");
-    QHBoxLayout* tile_row = bare_row(tiles, 8);
+    QHBoxLayout* tile_row = kit_layout::bare_row(tiles, 8);
     tile_row->addWidget(_ach_tile("Erfolge erreicht", QString("%1/%2").arg(h.earned).arg(h.total),
                                   UiColors::OK, double(h.earned) / std::max(1, h.total)));
     if (h.right) {
@@ -263,7 +252,7 @@ KitPanel* SocialSheets::_ach_showcase(const QJsonObject& a, QWidget* host) {
     title->setMaximumHeight(ui.to_points(40));
     column->addWidget(title);
     auto* foot = new QWidget;
-    QHBoxLayout* foot_row = bare_row(foot, 4);
+    QHBoxLayout* foot_row = kit_layout::bare_row(foot, 4);
     foot_row->addStretch(1);
     if (fresh) foot_row->addWidget(UiParts::chip("Neu", UiColors::OK));
     const QString date = AchievementLook::date_text(a.value("earned_at").toString());
@@ -297,11 +286,11 @@ KitPanel* SocialSheets::_achievement_card(const QJsonObject& a, bool lit, QWidge
     card->setObjectName("ach_card");
     card->setProperty("ach_title", a.value("title").toString());
     auto* body = new QWidget;
-    QHBoxLayout* row = bare_row(body, 10);
+    QHBoxLayout* row = kit_layout::bare_row(body, 10);
     const int state = done ? AchievementLook::EARNED : lit ? AchievementLook::NEAR : AchievementLook::OPEN;
     row->addWidget(AchievementLook::medal_picture(m.symbol, m.tier, 56, state, done), 0, Qt::AlignTop);
     auto* texts = new QWidget;
-    QVBoxLayout* column = bare_column(texts, 4);
+    QVBoxLayout* column = kit_layout::bare_column(texts, 4);
 
     const QList<bool> series = series_of(a);
     QString label;
@@ -316,7 +305,7 @@ KitPanel* SocialSheets::_achievement_card(const QJsonObject& a, bool lit, QWidge
     KitPanel* points = UiParts::chip(QString("%1 P.").arg(a.value("points").toInt()), UiColors::ENERGY);
     if (!label.isEmpty()) {
         auto* head = new QWidget;
-        QHBoxLayout* head_row = bare_row(head, 6);
+        QHBoxLayout* head_row = kit_layout::bare_row(head, 6);
         if (series.size() > 1)
             head_row->addWidget(AchievementLook::stage_pips(series, a.value("ach_stage").toInt()));
         KitLabel* caption = ui.make_caption(label, 10);
@@ -327,7 +316,7 @@ KitPanel* SocialSheets::_achievement_card(const QJsonObject& a, bool lit, QWidge
         column->addWidget(name);
     } else {
         auto* head = new QWidget;
-        QHBoxLayout* head_row = bare_row(head, 6);
+        QHBoxLayout* head_row = kit_layout::bare_row(head, 6);
         head_row->addWidget(name, 1);
         head_row->addWidget(points, 0, Qt::AlignTop);
         column->addWidget(head);
@@ -338,7 +327,7 @@ KitPanel* SocialSheets::_achievement_card(const QJsonObject& a, bool lit, QWidge
     const QString reward_name = a.value("reward_name").toString();
     if (!reward_name.isEmpty()) {
         auto* reward = new QWidget;
-        QHBoxLayout* reward_row = bare_row(reward, 6);
+        QHBoxLayout* reward_row = kit_layout::bare_row(reward, 6);
         const QImage item = UiParts::item_picture(a.value("reward_kind").toString());
         if (!item.isNull()) {
             auto* pic = new PictureBox(item);
@@ -353,7 +342,7 @@ KitPanel* SocialSheets::_achievement_card(const QJsonObject& a, bool lit, QWidge
         column->addWidget(reward);
     }
     auto* state_row_widget = new QWidget;
-    QHBoxLayout* state_row = bare_row(state_row_widget, 6);
+    QHBoxLayout* state_row = kit_layout::bare_row(state_row_widget, 6);
     if (done) {
         if (a.value("ach_new").toBool()) state_row->addWidget(UiParts::chip("Neu", UiColors::OK));
         const QString date = AchievementLook::date_text(a.value("earned_at").toString());
@@ -386,17 +375,17 @@ QWidget* SocialSheets::_ach_group(const QJsonObject& g, const QList<QJsonObject>
 
     auto* root = new QWidget;
     root->setObjectName("ach_group");
-    QVBoxLayout* column = bare_column(root, 6);
+    QVBoxLayout* column = kit_layout::bare_column(root, 6);
     auto* head = new KitPanel(UiParts::card_style(tone, false));
     head->setObjectName("ach_group_head");
     ui.set_min_height(head, 44);
     auto* head_body = new QWidget;
-    QHBoxLayout* row = bare_row(head_body, 10);
+    QHBoxLayout* row = kit_layout::bare_row(head_body, 10);
     row->addWidget(new Emblem(look.glyph, tone, earned > 0, 40), 0, Qt::AlignVCenter);
     auto* middle = new QWidget;
-    QVBoxLayout* mid_col = bare_column(middle, 4);
+    QVBoxLayout* mid_col = kit_layout::bare_column(middle, 4);
     auto* top = new QWidget;
-    QHBoxLayout* top_row = bare_row(top, 6);
+    QHBoxLayout* top_row = kit_layout::bare_row(top, 6);
     KitLabel* name = ui.make_label(g.value("name").toString(g.value("key").toString()), 15);
     name->setObjectName("ach_group_name");
     top_row->addWidget(_trade_one_line(name, 15), 1);
@@ -417,7 +406,7 @@ QWidget* SocialSheets::_ach_group(const QJsonObject& g, const QList<QJsonObject>
 
     auto* body = new QWidget;
     body->setObjectName("ach_group_body");
-    QHBoxLayout* body_row = bare_row(body, 8);
+    QHBoxLayout* body_row = kit_layout::bare_row(body, 8);
     auto* rail = new QFrame;
     rail->setAutoFillBackground(true);
     QPalette pal = rail->palette();
@@ -427,7 +416,7 @@ QWidget* SocialSheets::_ach_group(const QJsonObject& g, const QList<QJsonObject>
     body_row->addWidget(rail);
     auto* cards = new QWidget;
     cards->setObjectName("ach_group_cards");
-    bare_column(cards, 8);
+    kit_layout::bare_column(cards, 8);
     body_row->addWidget(cards, 1);
     body->hide();
     column->addWidget(body);
@@ -468,12 +457,12 @@ void SocialSheets::_fill_achievement_group(QWidget* body, const QList<QJsonObjec
     }
     auto* open_list = new QWidget;
     open_list->setObjectName("ach_open_list");
-    QVBoxLayout* open_col = bare_column(open_list, 8);
+    QVBoxLayout* open_col = kit_layout::bare_column(open_list, 8);
     for (const QJsonObject& a : open)
         open_col->addWidget(_achievement_card(a, false, host));
     auto* done_list = new QWidget;
     done_list->setObjectName("ach_done_list");
-    bare_column(done_list, 8);
+    kit_layout::bare_column(done_list, 8);
     done_list->hide();
     auto built = std::make_shared<bool>(false);
     QPointer<QWidget> guard(host), open_guard(open_list), done_guard(done_list);

@@ -1,5 +1,6 @@
 // The profile sheet: one commander's card, figures and career, and for the own profile the editor
 // of avatar and motto with its save button pinned in the sheet's footer.
+#include "kit_layout.h"
 #include "api.h"
 #include "game_state.h"
 #include "picture_box.h"
@@ -25,18 +26,11 @@ namespace {
 void notice(const QString& text, const QColor& colour) {
     if (GameState::exists()) GameState::instance().notice(text, colour);
 }
-QHBoxLayout* bare_row(QWidget* w, double spacing) {
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(row, spacing);
-    return row;
-}
-
 // A motto in German quotation marks beside a thin accent bar.
 QWidget* quote(const QString& text) {
     UI& ui = UI::instance();
     auto* w = new QWidget;
-    QHBoxLayout* row = bare_row(w, 10);
+    QHBoxLayout* row = kit_layout::bare_row(w, 10);
     auto* bar = new QFrame;
     bar->setAutoFillBackground(true);
     QPalette pal = bar->palette();
@@ -102,7 +96,7 @@ SocialSheets::ProfileCard SocialSheets::_profile_card(const QJsonObject& record)
     ui.set_spacing(column, 10);
 
     auto* head = new QWidget;
-    QHBoxLayout* head_row = bare_row(head, 14);
+    QHBoxLayout* head_row = kit_layout::bare_row(head, 14);
     ProfileAvatar* avatar =
         _profile_avatar(p.avatar_id, 104, p.is_npc ? UiColors::TEXT_DIM : UiColors::ACCENT);
     avatar->setObjectName("profile_avatar");
@@ -116,7 +110,7 @@ SocialSheets::ProfileCard SocialSheets::_profile_card(const QJsonObject& record)
     name->setObjectName("profile_name");
     info_col->addWidget(_trade_one_line(name, 22));
     auto* chips = new QWidget;
-    QHBoxLayout* chip_row = bare_row(chips, 6);
+    QHBoxLayout* chip_row = kit_layout::bare_row(chips, 6);
     chip_row->addWidget(UiParts::chip(pr::rank_chip(p), UiColors::ENERGY));
     if (p.is_npc) chip_row->addWidget(UiParts::chip("Kein Spieler", UiColors::TEXT_DIM));
     chip_row->addStretch(1);
@@ -130,7 +124,7 @@ SocialSheets::ProfileCard SocialSheets::_profile_card(const QJsonObject& record)
         info_col->addWidget(line);
     }
     auto* status = new QWidget;
-    QHBoxLayout* status_row = bare_row(status, 6);
+    QHBoxLayout* status_row = kit_layout::bare_row(status, 6);
     status_row->addWidget(
         new StatusDot(p.online ? UiColors::OK : with_alpha(UiColors::TEXT_DIM, 0.55), p.online));
     status_row->addWidget(ui.make_label(p.online ? "Online" : "Zuletzt vor einer Weile", 13,
@@ -289,7 +283,7 @@ QCoro::Task<> SocialSheets::open_profile(QWidget* host, int user_id, QString pla
 
     auto* tiles = new QWidget;
     tiles->setObjectName("profile_tiles");
-    QHBoxLayout* tile_row = bare_row(tiles, 8);
+    QHBoxLayout* tile_row = kit_layout::bare_row(tiles, 8);
     tile_row->addWidget(_profile_tile("Wertung", UI::fmt_number(p.points), UiColors::ACCENT));
     tile_row->addWidget(_profile_tile("Rang", QString::number(p.rank), UiColors::ENERGY));
     tile_row->addWidget(_profile_tile("Planeten", QString::number(p.planets), UiColors::TEXT));
