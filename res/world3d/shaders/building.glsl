@@ -25,6 +25,7 @@ uniform vec3 emission = vec3(0.0, 0.0, 0.0);
 uniform float linear_colors = 1.0;
 varying vec3 model_pos;
 varying vec3 model_nrm;
+varying float look_drift_value;
 varying vec3 axis_x;
 varying vec3 axis_y;
 varying vec3 axis_z;
@@ -33,6 +34,7 @@ varying vec3 axis_z;
 void vertex() {
     model_pos = VERTEX;
     model_nrm = NORMAL;
+    look_drift_value = look_drift(VERTEX);
     axis_x = normalize(MODEL_MATRIX[0].xyz);
     axis_y = normalize(MODEL_MATRIX[1].xyz);
     axis_z = normalize(MODEL_MATRIX[2].xyz);
@@ -44,14 +46,25 @@ void fragment() {
     vec3 n = normalize(model_nrm);
     vec3 w = look_weights(n);
     vec3 q = model_pos * tex_scale;
-    vec3 tex = texture(surface_tex, q.zy).rgb * w.x + texture(surface_tex, q.xz).rgb * w.y +
-               texture(surface_tex, q.xy).rgb * w.z;
+    vec3 tex = vec3(0.0), bent = vec3(0.0);
+    if (w.x > 0.0) {
+        tex += texture(surface_tex, q.zy).rgb * w.x;
+        bent += look_bend_x(n, texture(surface_nrm, q.zy).rgb) * w.x;
+    }
+    if (w.y > 0.0) {
+        tex += texture(surface_tex, q.xz).rgb * w.y;
+        bent += look_bend_y(n, texture(surface_nrm, q.xz).rgb) * w.y;
+    }
+    if (w.z > 0.0) {
+        tex += texture(surface_tex, q.xy).rgb * w.z;
+        bent += look_bend_z(n, texture(surface_nrm, q.xy).rgb) * w.z;
+    }
     vec3 lin_tint = mix(tint, look_srgb_to_linear(tint), linear_colors);
     vec3 lin_wear = mix(wear_color, look_srgb_to_linear(wear_color), linear_colors);
-    LookOut look = surface_look(tex, model_pos, n, tex_mid, tex_contrast, lin_tint, metallic, roughness, variation,
-                                desaturate, stripes, grid, wear_amount, lin_wear, wear_metallic, wear_roughness);
-    vec3 bent = look_bent_normal(n, w, texture(surface_nrm, q.zy).rgb, texture(surface_nrm, q.xz).rgb,
-                                 texture(surface_nrm, q.xy).rgb, normal_strength);
+    LookOut look = surface_look(tex, look_drift_value, model_pos, n, tex_mid, tex_contrast, lin_tint, metallic,
+                                roughness, variation, desaturate, stripes, grid, wear_amount, lin_wear, wear_metallic,
+                                wear_roughness);
+    bent = normalize(n + bent * normal_strength);
     vec3 world_bend = axis_x * (bent.x - n.x) + axis_y * (bent.y - n.y) + axis_z * (bent.z - n.z);
     NORMAL = normalize(NORMAL + world_bend);
     ALBEDO = look.albedo;

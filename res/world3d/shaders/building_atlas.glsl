@@ -12,6 +12,7 @@ uniform float hide_row = -1.0;
 varying float atlas_row;
 varying vec3 model_pos;
 varying vec3 model_nrm;
+varying float look_drift_value;
 varying vec3 axis_x;
 varying vec3 axis_y;
 varying vec3 axis_z;
@@ -21,6 +22,7 @@ void vertex() {
     atlas_row = UV.x;
     model_pos = VERTEX;
     model_nrm = NORMAL;
+    look_drift_value = look_drift(VERTEX);
     axis_x = normalize(MODEL_MATRIX[0].xyz);
     axis_y = normalize(MODEL_MATRIX[1].xyz);
     axis_z = normalize(MODEL_MATRIX[2].xyz);
@@ -39,13 +41,22 @@ void fragment() {
     vec3 n = normalize(model_nrm);
     vec3 w = look_weights(n);
     vec3 q = model_pos * c1.x;
-    vec3 tex = texture(surface_arr, vec3(q.zy, layer)).rgb * w.x + texture(surface_arr, vec3(q.xz, layer)).rgb * w.y +
-               texture(surface_arr, vec3(q.xy, layer)).rgb * w.z;
-    LookOut look = surface_look(tex, model_pos, n, c1.y, c1.z, c0.rgb, c2.x, c2.y, c2.z, c2.w, c4.z, c4.w, c3.a,
-                                c3.rgb, c4.x, c4.y);
-    vec3 bent = look_bent_normal(n, w, texture(normal_arr, vec3(q.zy, layer)).rgb,
-                                 texture(normal_arr, vec3(q.xz, layer)).rgb, texture(normal_arr, vec3(q.xy, layer)).rgb,
-                                 c1.w);
+    vec3 tex = vec3(0.0), bent = vec3(0.0);
+    if (w.x > 0.0) {
+        tex += texture(surface_arr, vec3(q.zy, layer)).rgb * w.x;
+        bent += look_bend_x(n, texture(normal_arr, vec3(q.zy, layer)).rgb) * w.x;
+    }
+    if (w.y > 0.0) {
+        tex += texture(surface_arr, vec3(q.xz, layer)).rgb * w.y;
+        bent += look_bend_y(n, texture(normal_arr, vec3(q.xz, layer)).rgb) * w.y;
+    }
+    if (w.z > 0.0) {
+        tex += texture(surface_arr, vec3(q.xy, layer)).rgb * w.z;
+        bent += look_bend_z(n, texture(normal_arr, vec3(q.xy, layer)).rgb) * w.z;
+    }
+    LookOut look = surface_look(tex, look_drift_value, model_pos, n, c1.y, c1.z, c0.rgb, c2.x, c2.y, c2.z, c2.w, c4.z,
+                                c4.w, c3.a, c3.rgb, c4.x, c4.y);
+    bent = normalize(n + bent * c1.w);
     vec3 world_bend = axis_x * (bent.x - n.x) + axis_y * (bent.y - n.y) + axis_z * (bent.z - n.z);
     NORMAL = normalize(NORMAL + world_bend);
     ALBEDO = look.albedo;

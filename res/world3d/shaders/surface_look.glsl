@@ -20,9 +20,17 @@ float look_noise(vec3 p) {
     return mix(a, b, u.z);
 }
 
+// Large, soft colour drift between panels and parts, per vertex.
+float look_drift(vec3 model_position) {
+    return look_noise(model_position * 0.45 + 7.0) * 2.0 - 1.0;
+}
+
 // Blend weights of the three planar projections for a model-space normal.
 vec3 look_weights(vec3 n) {
     vec3 w = pow(abs(normalize(n)), vec3(4.0));
+    w /= max(w.x + w.y + w.z, 1e-4);
+    // Faint projections are left out, so flat faces read one picture, not three.
+    w = max(w - 0.04, 0.0);
     return w / max(w.x + w.y + w.z, 1e-4);
 }
 
@@ -37,7 +45,8 @@ struct LookOut {
 };
 
 // `tex` is the linear texture colour, `p` the model-space position, `n` the model-space normal.
-LookOut surface_look(vec3 tex, vec3 p, vec3 n, float mid, float contrast, vec3 tint, float metal, float rough,
+// `drift` (-1..1) is the slow colour drift, made per vertex by look_drift.
+LookOut surface_look(vec3 tex, float drift, vec3 p, vec3 n, float mid, float contrast, vec3 tint, float metal, float rough,
                      float variation, float desaturate, float stripes, float grid, float wear, vec3 wear_color,
                      float wear_metal, float wear_rough) {
     LookOut o;
@@ -45,8 +54,6 @@ LookOut surface_look(vec3 tex, vec3 p, vec3 n, float mid, float contrast, vec3 t
     // The detail map about its mean, softened: mottled paint, brushed steel, not marble.
     vec3 t = clamp(vec3(1.0) + (tex / max(mid, 1e-3) - 1.0) * contrast * 0.45, 0.25, 2.0);
     vec3 base = tint * t;
-    // Large, soft colour drift between panels and parts.
-    float drift = look_noise(p * 0.45 + 7.0) * 2.0 - 1.0;
     base *= 1.0 + variation * drift;
     base = mix(base, vec3(dot(base, LOOK_LUMA)), clamp(desaturate, 0.0, 1.0));
     if (stripes > 0.0) {
@@ -67,20 +74,28 @@ LookOut surface_look(vec3 tex, vec3 p, vec3 n, float mid, float contrast, vec3 t
         r = mix(r, 0.45, frame);
     }
     // Worn chips: small patches where two octaves of noise and the detail map's dark specks meet.
-    float mask = look_noise(p * 3.1) * 0.55 + look_noise(p * 11.0 + 3.1) * 0.3 - (lum / max(mid, 1e-3) - 1.0) * 0.22;
-    float threshold = 0.86 - 0.12 * clamp(wear, 0.0, 1.5);
-    float worn = wear > 0.0 ? smoothstep(threshold, threshold + 0.04, mask) : 0.0;
+    float worn = 0.0;
+    if (wear > 0.0) {
+        float mask = look_noise(p * 3.1) * 0.62 + look_hash(floor(p * 11.0)) * 0.16 - (lum / max(mid, 1e-3) - 1.0) * 0.3;
+        float threshold = 0.8 - 0.12 * clamp(wear, 0.0, 1.5);
+        worn = smoothstep(threshold, threshold + 0.04, mask);
+    }
     o.albedo = mix(base, wear_color * mix(0.8, 1.15, look_hash(floor(p * 23.0))), worn);
     o.metallic = mix(metal, wear_metal, worn);
     o.roughness = clamp(mix(r, wear_rough, worn), 0.04, 1.0);
     return o;
 }
 
-// A model-space normal bent by the three projections of a tangent-space normal map.
-vec3 look_bent_normal(vec3 n, vec3 w, vec3 nx, vec3 ny, vec3 nz, float strength) {
-    vec3 tx = nx * 2.0 - 1.0, ty = ny * 2.0 - 1.0, tz = nz * 2.0 - 1.0;
-    vec3 s = sign(n);
-    vec3 bend = w.x * vec3(0.0, tx.y, tx.x * s.x) + w.y * vec3(ty.x, 0.0, ty.y * s.y) +
-                w.z * vec3(tz.x * s.z, tz.y, 0.0);
-    return normalize(normalize(n) + bend * strength);
+// The model-space bend of a tangent-space normal-map texel seen along one axis.
+vec3 look_bend_x(vec3 n, vec3 texel) {
+    vec2 t = texel.xy * 2.0 - 1.0;
+    return vec3(0.0, t.y, t.x * sign(n.x));
+}
+vec3 look_bend_y(vec3 n, vec3 texel) {
+    vec2 t = texel.xy * 2.0 - 1.0;
+    return vec3(t.x, 0.0, t.y * sign(n.y));
+}
+vec3 look_bend_z(vec3 n, vec3 texel) {
+    vec2 t = texel.xy * 2.0 - 1.0;
+    return vec3(t.x * sign(n.z), t.y, 0.0);
 }

@@ -81,10 +81,9 @@ ModelScenePtr load_scene(const std::optional<QString>& path) {
 } // namespace
 
 ModelScenePtr AssetMaterials::model_scene(const QString& key, bool far) {
-    const auto load = load_scene;
     if (far && far_enabled())
-        if (auto scene = load(Resources::key_path(MODEL_DIR + "lod/", key, ".glb"))) return scene;
-    return load(Resources::key_path(MODEL_DIR, key, ".glb"));
+        if (auto scene = load_scene(Resources::key_path(MODEL_DIR + "lod/", key, ".glb"))) return scene;
+    return load_scene(Resources::key_path(MODEL_DIR, key, ".glb"));
 }
 
 // Materials.

@@ -53,6 +53,10 @@ private slots:
         copy_model("lod/crystal_mine.glb", "world3d/models/lod/crystal_mine.glb");
         copy_model("senate.glb", "world3d/models/senate.glb");
         touch("world3d/models/broken.glb", "glTF not really");
+        QDir(_tree.path()).mkpath("world3d/shaders");
+        for (const char* shader : {"building", "building_atlas", "surface_look"})
+            QVERIFY(QFile::copy(SOURCE_RES + "/world3d/shaders/" + shader + ".glsl",
+                                _tree.filePath(QString("world3d/shaders/%1.glsl").arg(shader))));
     }
 
     void cleanup() { use_options({}); }
@@ -404,6 +408,26 @@ private slots:
         QVERIFY(err.text().contains("AssetMaterials: Zusammenlegen fehlgeschlagen, Netz bleibt wie es ist"));
         QCOMPARE(AssetMaterials::merged_mesh(source).mesh, source); // cached too
         QCOMPARE(err.text().count("Zusammenlegen"), 1);
+    }
+
+    void missing_base_pictures_become_flat_layers_reported_once() {
+        Resources::set_root(_tree.path()); // shaders, but no textures
+        StderrCapture err;
+        ShaderMaterialPtr atlas = AssetMaterials::atlas_material();
+        QVERIFY(atlas);
+        QVERIFY(AssetMaterials::atlas_material());
+        QCOMPARE(err.text().count("world3d/textures/"), 10); // five pictures, five normal maps, once each
+        QVERIFY(err.text().contains("world3d/textures/steel_panels_n.png"));
+        for (const char* name : {"surface_arr", "normal_arr"}) {
+            TexturePtr array = std::get<TexturePtr>(atlas->param(name));
+            QVERIFY(array);
+            QCOMPARE(array->kind(), Texture::Kind::Array);
+            QCOMPARE(array->layers(), 5);
+        }
+        QCOMPARE(atlas->name(), QString("atlas"));
+        TexturePtr params = std::get<TexturePtr>(atlas->param("params"));
+        QCOMPARE(params->kind(), Texture::Kind::Float);
+        QCOMPARE(params->size(), QSize(6, 64));
     }
 
     void merges_are_cached_by_path_or_by_the_mesh_itself() {
