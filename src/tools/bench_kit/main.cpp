@@ -118,7 +118,7 @@ Node3D* place(Node3D* parent, const QString& key, const QVector3D& at, bool clip
 // A plain ground that takes the shadows; the buildings are what is measured.
 MaterialPtr ground_material() {
     auto m = StandardMaterial::create();
-    m->set_albedo(QVector3D(0.16f, 0.17f, 0.19f));
+    m->set_albedo(QVector3D(0.06f, 0.065f, 0.075f));
     m->set_roughness(0.9f);
     return m;
 }
