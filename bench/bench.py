@@ -199,6 +199,17 @@ def main():
             if median:
                 put("render demo median frame, ms", float(median.group(1)),
                     float(anchor_ms.group(1)) if anchor_ms else 0.0, "ms")
+            for mode, extra in (("merge mode", []), ("single surfaces", ["--einzelflaechen"])):
+                _, _, _, out_kit = timed([f"{BIN}/orbanel-bench-kit", "--bench=30"] + extra,
+                                         dict(base, QT_QPA_PLATFORM="xcb"))
+                kit_ms = re.search(r"median_ms=([\d.]+)", out_kit)
+                kit_anchor = re.search(r"anchor_ms=([\d.]+)", out_kit)
+                kit_draws = re.search(r" draw_calls=(\d+)", out_kit)
+                if kit_ms:
+                    put(f"kit grid, {mode}, median frame ms", float(kit_ms.group(1)),
+                        float(kit_anchor.group(1)) if kit_anchor else 0.0, "ms")
+                if kit_draws:
+                    put(f"kit grid, {mode}, draw calls", float(kit_draws.group(1)), 0.0, "")
             _, _, _, out_plan = timed([f"{BIN}/orbanel-bench-battle-plan"], base)
             plan_ms = re.search(r"median_ms=([\d.]+)", out_plan)
             plan_anchor = re.search(r"anchor_ms=([\d.]+)", out_plan)
@@ -220,7 +231,7 @@ def main():
         ratio = f"{m / a:7.1f}" if a > 0 else "      -"
         print(f"{name:<46} {min(values):9.3f} {m:9.3f} {max(values):9.3f}   {a:13.3f} {ratio}")
     print(f"runs: {RUNS}; anchors: a one-window Qt program (start, RSS, idle), the idle CPU of the same "
-          f"window (bursts, overviews), clear-resolve-readback of the demo's target (render), writing and reading the report's JSON (battle plan); load at the end "
+          f"window (bursts, overviews), clear-resolve-readback of the demo's and the kit grid's target (render, kit grid), writing and reading the report's JSON (battle plan); load at the end "
           f"{os.getloadavg()[0]:.1f}")
 
 
