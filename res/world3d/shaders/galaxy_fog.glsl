@@ -20,6 +20,6 @@ void fragment() {
     vec2 inside = min(cell, map_size - cell);
     float edge = smoothstep(-4.0, 2.0, min(inside.x, inside.y));
     float body = mix(0.55, 1.0, n) * mix(0.8, 1.15, wisps);
-    ALBEDO = mix(vec3(0.05, 0.06, 0.14), vec3(0.16, 0.12, 0.3), n * wisps);
-    ALPHA = clamp(cover * body * density * fade * edge * 0.82, 0.0, 0.95);
+    ALBEDO = mix(vec3(0.006, 0.008, 0.022), vec3(0.03, 0.022, 0.07), n * wisps);
+    ALPHA = clamp(cover * body * density * fade * edge * 0.62, 0.0, 0.8);
 }

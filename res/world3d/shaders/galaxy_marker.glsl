@@ -51,6 +51,6 @@ void fragment() {
         v = band(r, 0.9, w * 1.3) * mix(0.3, 1.0, corner) + band(r, 0.7, w * 0.5) * 0.4;
         v *= 0.8 + 0.2 * sin(TIME * 5.0);
     }
-    ALBEDO = tint.rgb * tint.a;
-    ALPHA = clamp(v, 0.0, 1.0) * 0.9;
+    ALBEDO = tint.rgb * tint.a * 0.6;
+    ALPHA = clamp(v, 0.0, 1.0) * mix(0.4, 0.85, detail);
 }

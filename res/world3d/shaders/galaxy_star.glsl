@@ -9,7 +9,7 @@ varying vec2 look;
 void vertex() {
     vec4 centre = VIEW_MATRIX * vec4(MODEL_MATRIX[3].xyz, 1.0);
     float size = INSTANCE_CUSTOM.x * size_scale;
-    centre.xy += VERTEX.xy * size * 2.2;
+    centre.xy += VERTEX.xy * size * 1.8;
     POSITION = PROJECTION_MATRIX * centre;
     star = COLOR;
     look = INSTANCE_CUSTOM.yw;
@@ -24,6 +24,8 @@ void fragment() {
     float spikes = look.y * arms * max(1.0 - sqrt(r2), 0.0) * 0.7;
     float twinkle = 0.78 + 0.22 * sin(TIME * (1.1 + look.x * 2.3) + look.x * 37.0);
     float edge = 1.0 - smoothstep(0.6, 1.0, sqrt(r2));
-    ALBEDO = mix(star.rgb, vec3(1.0), core * 0.6) * star.a;
-    ALPHA = (core * 1.8 + halo + spikes) * twinkle * edge;
+    // Far away the quads grow to stay visible; dim them so crowded clusters do not melt together.
+    float crowd = mix(1.0, 0.5, smoothstep(1.2, 2.7, size_scale));
+    ALBEDO = mix(star.rgb, vec3(1.0), core * 0.35) * star.a;
+    ALPHA = (core * 1.5 + halo * 0.7 * crowd + spikes) * twinkle * edge * crowd;
 }
