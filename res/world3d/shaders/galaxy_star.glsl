@@ -9,7 +9,7 @@ varying vec2 look;
 void vertex() {
     vec4 centre = VIEW_MATRIX * vec4(MODEL_MATRIX[3].xyz, 1.0);
     float size = INSTANCE_CUSTOM.x * size_scale;
-    centre.xy += VERTEX.xy * size * 1.8;
+    centre.xy += VERTEX.xy * size * 1.3;
     POSITION = PROJECTION_MATRIX * centre;
     star = COLOR;
     look = INSTANCE_CUSTOM.yw;
@@ -18,9 +18,9 @@ void vertex() {
 void fragment() {
     vec2 p = (UV - 0.5) * 2.0;
     float r2 = dot(p, p);
-    float core = exp(-r2 * 40.0);
-    float halo = exp(-r2 * 7.0) * 0.45;
-    float arms = exp(-abs(p.x) * 30.0) + exp(-abs(p.y) * 30.0);
+    float core = exp(-r2 * 21.0);
+    float halo = exp(-r2 * 3.7) * 0.45;
+    float arms = exp(-abs(p.x) * 22.0) + exp(-abs(p.y) * 22.0);
     float spikes = look.y * arms * max(1.0 - sqrt(r2), 0.0) * 0.7;
     float twinkle = 0.78 + 0.22 * sin(TIME * (1.1 + look.x * 2.3) + look.x * 37.0);
     float edge = 1.0 - smoothstep(0.6, 1.0, sqrt(r2));
