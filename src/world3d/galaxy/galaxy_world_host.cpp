@@ -45,6 +45,9 @@ GalaxyWorldHost::GalaxyWorldHost(QWidget* parent) : QWidget(parent) {
         return;
     }
     _options = read_standalone_options(UserArgs::all());
+    const QSize window_size = _options.shot.isEmpty() ? QSize() : window_option();
+    if (window_size.isValid())
+        _viewport->set_size(window_size * devicePixelRatioF()); // the lens of the shot from the start
     _world = new GalaxyWorld();
     _world->set_embedded(false);
     _viewport->root()->add_child(_world);
@@ -53,13 +56,11 @@ GalaxyWorldHost::GalaxyWorldHost(QWidget* parent) : QWidget(parent) {
     connect(_viewport.get(), &Viewport::frame_ready, this, qOverload<>(&QWidget::update));
     connect(&FrameLoop::instance(), &FrameLoop::frame, this, &GalaxyWorldHost::frame);
     if (Pace::exists()) Pace::instance().drive(_viewport.get(), this);
-    if (const QSize size = window_option(); size.isValid() && !_options.shot.isEmpty())
-        QTimer::singleShot(0, this, [this, size] { window()->resize(size); });
+    if (window_size.isValid())
+        QTimer::singleShot(0, this, [this, window_size] { window()->resize(window_size); });
 }
 
-GalaxyWorldHost::~GalaxyWorldHost() {
-    if (_viewport) delete _viewport->root()->find("GalaxyWorld");
-}
+GalaxyWorldHost::~GalaxyWorldHost() = default;
 
 void GalaxyWorldHost::frame(double dt) {
     if (!_world || _done) return;

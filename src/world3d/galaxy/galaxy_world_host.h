@@ -5,7 +5,8 @@
 // Qt makes from touch are dropped). It steps the world every frame and, with --shot=, saves the
 // viewport's picture once the wait has passed and both noise textures are ready, prints
 // "SHOT ..." only after a good save and ends the program (a failure status when saving fails or
-// when no OpenGL context exists).
+// when no OpenGL context exists). With a shot, --fenster=WxH sizes the window (and the lens
+// from the start) for pictures at a given size.
 //
 // Owns its viewport and the world inside it. Main thread.
 #include <QWidget>
