@@ -216,6 +216,14 @@ def main():
             if plan_ms:
                 put("battle plan build of \"gross\", median ms", float(plan_ms.group(1)),
                     float(plan_anchor.group(1)) if plan_anchor else 0.0, "ms")
+            _, _, _, out_map = timed([f"{BIN}/orbanel-bench-galaxy-map"], dict(base, QT_QPA_PLATFORM="xcb"))
+            for label, key in (("galaxy map frame at distance 30, ms", "30"), ("galaxy map frame fully out, ms", "max")):
+                found = re.search(rf"galaxy_map dist={key} median_ms=([\d.]+) anchor_ms=([\d.]+)", out_map)
+                if found:
+                    put(label, float(found.group(1)), float(found.group(2)), "ms")
+            rebuild = re.search(r"galaxy_rebuild median_ms=([\d.]+)", out_map)
+            if rebuild:
+                put("galaxy map 10,000-star rebuild, ms", float(rebuild.group(1)), 0.0, "ms")
             passes = re.search(r"BENCH passes (.*)", out)
             if passes:
                 print(f"run {run + 1} render passes: {passes.group(1)}", file=sys.stderr, flush=True)
@@ -231,7 +239,7 @@ def main():
         ratio = f"{m / a:7.1f}" if a > 0 else "      -"
         print(f"{name:<46} {min(values):9.3f} {m:9.3f} {max(values):9.3f}   {a:13.3f} {ratio}")
     print(f"runs: {RUNS}; anchors: a one-window Qt program (start, RSS, idle), the idle CPU of the same "
-          f"window (bursts, overviews), clear-resolve-readback of the demo's and the kit grid's target (render, kit grid), writing and reading the report's JSON (battle plan); load at the end "
+          f"window (bursts, overviews), clear-resolve-readback of the demo's, the kit grid's and the galaxy map's target (render, kit grid, galaxy map), writing and reading the report's JSON (battle plan); load at the end "
           f"{os.getloadavg()[0]:.1f}")
 
 

@@ -1,0 +1,116 @@
+// orbanel-bench-galaxy-map: the galaxy map's costs beside a yardstick from the same run.
+//   --frames=N   timed frames per camera distance (default 40)
+// Prints, for a 1280 x 720 map frame at distance 30 and fully zoomed out, the median frame time
+// and the anchor (clearing, resolving and reading back the same target), then the median time
+// of a rebuild of all 10,000 stars:
+//   BENCH galaxy_map dist=30 median_ms=... anchor_ms=...
+//   BENCH galaxy_map dist=max median_ms=... anchor_ms=...
+//   BENCH galaxy_rebuild median_ms=...
+#include "engine.h"
+#include "frame_loop.h"
+#include "galaxy_demo.h"
+#include "galaxy_world.h"
+#include "gl_context.h"
+#include "render_targets.h"
+#include "renderer.h"
+#include "resources.h"
+#include "viewport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QOpenGLExtraFunctions>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+double anchor_ms(const Viewport& viewport, int frames) {
+    RenderTargets targets;
+    if (!Renderer::make_current() || !targets.ensure(viewport.size(), viewport.msaa(), viewport.hdr()))
+        return 0;
+    auto* f = Renderer::gl();
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (int i = 0; i < frames; ++i) {
+        clock.start();
+        targets.bind_scene();
+        f->glClearColor(0.1f, 0.1f, 0.1f, 1);
+        f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        targets.resolve();
+        targets.read_output(true);
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
+
+double frame_ms(GalaxyWorld& world, Viewport& viewport, double dist, int frames) {
+    world.rig().set_distance(dist);
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (int i = 0; i < frames + 5; ++i) {
+        FrameLoop::instance().step(1);
+        clock.start();
+        world.step(1.0 / 60);
+        viewport.render_if_due();
+        if (i >= 5) times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    engine_prepare();
+    QApplication app(argc, argv);
+    int frames = 40;
+    for (const QString& a : app.arguments().mid(1))
+        if (a.startsWith("--frames=")) frames = std::max(1, a.mid(9).toInt());
+    FrameLoop::instance().start_stepped(1.0 / 60.0);
+    {
+        Viewport viewport;
+        if (!viewport.available()) {
+            std::fprintf(stderr, "No OpenGL context: the galaxy bench cannot run here.\n");
+            return 1;
+        }
+        viewport.set_size(QSize(1280, 720));
+        viewport.set_msaa(2);
+        viewport.set_update_mode(Viewport::UpdateMode::Always);
+        auto* world = new GalaxyWorld();
+        world->set_embedded(true);
+        viewport.root()->add_child(world);
+        viewport.set_environment(world->environment());
+        const QJsonArray systems = GalaxyDemo::systems();
+        world->set_systems(GalaxyDemo::COUNT, systems, GalaxyDemo::OWN_SYSTEM);
+        world->set_revealed(GalaxyDemo::revealed());
+        world->set_fleets(GalaxyDemo::fleets());
+        QElapsedTimer wait;
+        wait.start();
+        while (!world->noise_ready() && wait.elapsed() < 20000) {
+            FrameLoop::instance().step(1);
+            world->step(1.0 / 60);
+        }
+        const double anchor = anchor_ms(viewport, frames);
+        const double near = frame_ms(*world, viewport, 30, frames);
+        world->rig().update();
+        const double far = frame_ms(*world, viewport, world->rig().max_distance(), frames);
+        std::printf("BENCH galaxy_map dist=30 median_ms=%.2f anchor_ms=%.2f\n", near, anchor);
+        std::printf("BENCH galaxy_map dist=max median_ms=%.2f anchor_ms=%.2f\n", far, anchor);
+
+        std::vector<double> rebuilds;
+        QElapsedTimer clock;
+        for (int i = 0; i < frames; ++i) {
+            world->set_systems(GalaxyDemo::COUNT, systems, GalaxyDemo::OWN_SYSTEM);
+            clock.start();
+            world->step(0);
+            rebuilds.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        std::printf("BENCH galaxy_rebuild median_ms=%.2f\n", median(rebuilds));
+        std::fflush(stdout);
+    }
+    GlContext::shutdown();
+    return 0;
+}

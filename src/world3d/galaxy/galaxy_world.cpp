@@ -1,0 +1,536 @@
+#include "galaxy_world.h"
+
+#include "galaxy_colors.h"
+#include "galaxy_standalone.h"
+
+#include "camera_3d.h"
+#include "instanced_mesh_node.h"
+#include "json_read.h"
+#include "mesh_node.h"
+#include "primitives.h"
+#include "seeded_random.h"
+#include "sky.h"
+#include "user_args.h"
+#include "viewport.h"
+
+#include <QElapsedTimer>
+#include <QLineF>
+#include <QNativeGestureEvent>
+#include <QTouchEvent>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+using namespace galaxy_colors;
+
+namespace {
+constexpr int MOTES = 1400;
+constexpr double FOG_FADE_SECONDS = 0.7;
+constexpr double TAP_SLOP = 12.0;
+
+double monotonic_seconds() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+double smoothstep(double a, double b, double x) {
+    const double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
+NoiseTexturePtr noise(quint32 seed, float frequency, int octaves) {
+    NoiseParams p;
+    p.width = p.height = 256;
+    p.seed = seed;
+    p.frequency = frequency;
+    p.octaves = octaves;
+    p.gain = 0.52f;
+    p.seamless = true;
+    p.mipmaps = true;
+    return NoiseTexture::create(p);
+}
+
+TexturePtr mask_texture(const QImage& mask) {
+    TextureOptions o;
+    o.mipmaps = false;
+    o.wrap = TextureWrap::Clamp;
+    return Texture::from_image(mask, o);
+}
+} // namespace
+
+GalaxyWorld::GalaxyWorld(Node3D* parent) : Node3D(parent), _rig(monotonic_seconds) {
+    set_name("GalaxyWorld");
+    connect(this, &Node3D::entered_tree, this, [this] {
+        if (!_camera) _construct();
+    });
+}
+
+GalaxyWorld::~GalaxyWorld() = default;
+
+ShaderMaterialPtr GalaxyWorld::_material(const QString& shader, int priority) const {
+    auto m = ShaderMaterial::load("world3d/shaders/" + shader);
+    if (!m)
+        m = ShaderMaterial::create(
+            Shader::from_source("void fragment() { ALBEDO = vec3(1.0, 0.0, 1.0); }", shader));
+    m->set_render_priority(priority);
+    return m;
+}
+
+MeshNode* GalaxyWorld::_plane(Node3D* parent, const QString& shader, int priority, float side, float height) {
+    auto* node = new MeshNode(Primitives::plane(QVector2D(side, side)), parent);
+    node->set_material_override(_material(shader, priority));
+    node->set_position(QVector3D(0, height, 0));
+    node->set_cast_shadow(GeometryNode::ShadowCasting::Off);
+    return node;
+}
+
+void GalaxyWorld::_construct() {
+    _noise_a = noise(811, 0.012f, 5);
+    _noise_b = noise(4242, 0.03f, 4);
+    _build_environment();
+    _camera = new Camera3D(this);
+    _camera->set_name("Camera");
+    _camera->make_current();
+    _build_backdrop();
+    _build_map();
+    _lay_out(_grid.count);
+    _built = true;
+    _apply_lens();
+    if (!_embedded) start_standalone(*this, read_standalone_options(UserArgs::all()));
+    _rig.update();
+    _sync_camera();
+    emit built();
+}
+
+void GalaxyWorld::_build_environment() {
+    auto sky_mat = _material("galaxy_sky", 0);
+    sky_mat->set_param("noise_tex", TexturePtr(_noise_a));
+    auto sky = Sky::from_material(sky_mat);
+    sky->set_radiance_size(32);
+    _environment = std::make_shared<Environment>();
+    Environment& e = *_environment;
+    e.background = Environment::Background::Sky;
+    e.sky = sky;
+    e.ambient_source = Environment::AmbientSource::Color;
+    e.ambient_color = QVector3D(0.1f, 0.13f, 0.22f);
+    e.ambient_energy = 0.6f;
+    e.reflections_from_sky = false;
+    e.tonemap = Environment::Tonemap::Aces;
+    e.exposure = 1.05f;
+    e.white = 6.0f;
+    e.glow.enabled = true;
+    e.glow.intensity = 0.85f;
+    e.glow.strength = 1.05f;
+    e.glow.bloom = 0.1f;
+    e.glow.hdr_threshold = 0.9f;
+    e.glow.blend = Environment::GlowBlend::Screen;
+    e.adjustments.enabled = true;
+    e.adjustments.contrast = 1.06f;
+    e.adjustments.saturation = 1.12f;
+}
+
+void GalaxyWorld::_build_backdrop() {
+    _far_nebula = _plane(this, "galaxy_dust", -10, 680, -85);
+    auto far = std::static_pointer_cast<ShaderMaterial>(_far_nebula->material_override());
+    far->set_param("noise_tex", TexturePtr(_noise_b));
+    far->set_param("scale", 0.0034f);
+    far->set_param("strength", 0.3f);
+    far->set_param("extent", 340.0f);
+    far->set_param("offset", QVector2D(0.55f, 0.12f));
+    far->set_param("col_a", QVector3D(0.22f, 0.08f, 0.36f));
+    far->set_param("col_b", QVector3D(0.04f, 0.2f, 0.42f));
+    _far_nebula->set_visible(false); // system mode only
+
+    auto* deep = _plane(this, "galaxy_dust", -9, 420, -34);
+    auto deep_mat = std::static_pointer_cast<ShaderMaterial>(deep->material_override());
+    deep_mat->set_param("noise_tex", TexturePtr(_noise_a));
+    deep_mat->set_param("scale", 0.0052f);
+    deep_mat->set_param("strength", 0.34f);
+    deep_mat->set_param("extent", 210.0f);
+    deep_mat->set_param("offset", QVector2D(0.21f, 0.63f));
+
+    _mote_mat = _material("galaxy_star", -6);
+    _motes = new InstancedMeshNode(this);
+    _motes->set_name("Motes");
+    _motes->set_mesh(Primitives::quad(QVector2D(1, 1)));
+    _motes->set_material_override(_mote_mat);
+    _motes->set_cast_shadow(GeometryNode::ShadowCasting::Off);
+    _motes->set_extra_cull_margin(4);
+    _motes->set_use_colors(true);
+    _motes->set_use_custom_data(true);
+    _motes->set_instance_count(MOTES);
+    std::vector<float> rows(size_t(MOTES) * galaxy_map::INSTANCE_FLOATS);
+    SeededRandom rng(5150);
+    const auto lerp = [](double a, double b, double t) { return float(a + (b - a) * t); };
+    for (int i = 0; i < MOTES; ++i) {
+        const double x = rng.u(-150, 150);
+        const double u = rng.u();
+        const double y = u < 0.86 ? -2 - std::pow(rng.u(), 1.4) * 70 : rng.u(3, 14);
+        const double z = rng.u(-150, 150);
+        const double w = rng.u();
+        galaxy_map::StarRow look;
+        look.color = QVector3D(lerp(0.6, 1.0, w), lerp(0.75, 0.85, w), lerp(1.0, 0.65, w));
+        look.brightness = float(rng.u(0.25, 0.8));
+        look.size = float(rng.u(0.35, 1.1));
+        look.phase = float(rng.u());
+        galaxy_map::write_star(&rows[size_t(i) * galaxy_map::INSTANCE_FLOATS],
+                               QVector3D(float(x), float(y), float(z)), look);
+    }
+    _motes->set_buffer(rows);
+}
+
+void GalaxyWorld::_build_map() {
+    _map = new Node3D(this);
+    _map->set_name("Map");
+    auto* nebula = _plane(_map, "galaxy_dust", -5, 130, -0.9f);
+    auto neb = std::static_pointer_cast<ShaderMaterial>(nebula->material_override());
+    neb->set_param("noise_tex", TexturePtr(_noise_a));
+    neb->set_param("scale", 0.011f);
+    neb->set_param("strength", 0.42f);
+    neb->set_param("extent", 62.0f);
+
+    _grid_plane = _plane(_map, "galaxy_grid", -4, 140, -0.4f);
+    _grid_plane->set_name("Grid");
+    _grid_mat = std::static_pointer_cast<ShaderMaterial>(_grid_plane->material_override());
+
+    _star_mat = _material("galaxy_star", 0);
+    _stars = new InstancedMeshNode(_map);
+    _stars->set_name("Stars");
+    _stars->set_mesh(Primitives::quad(QVector2D(1, 1)));
+    _stars->set_material_override(_star_mat);
+    _stars->set_cast_shadow(GeometryNode::ShadowCasting::Off);
+    _stars->set_extra_cull_margin(4);
+    _stars->set_use_colors(true);
+    _stars->set_use_custom_data(true);
+
+    const MeshPtr square = Primitives::plane(QVector2D(1, 1));
+    _marker_mat = _material("galaxy_marker", 1);
+    _marker_node = new InstancedMeshNode(_map);
+    _marker_node->set_name("Markers");
+    _marker_node->set_mesh(square);
+    _marker_node->set_material_override(_marker_mat);
+    _marker_node->set_cast_shadow(GeometryNode::ShadowCasting::Off);
+    _marker_node->set_extra_cull_margin(8);
+    _marker_node->set_use_colors(true);
+    _marker_node->set_use_custom_data(true);
+
+    for (int layer = 0; layer < 2; ++layer) {
+        auto* fog = _plane(_map, "galaxy_fog", 2 + layer, 124, layer == 0 ? 0.45f : 1.95f);
+        fog->set_name(QString("Fog%1").arg(layer));
+        _fog_mats[layer] = std::static_pointer_cast<ShaderMaterial>(fog->material_override());
+        _fog_mats[layer]->set_param("noise_tex", TexturePtr(layer == 0 ? _noise_a : _noise_b));
+        _fog_mats[layer]->set_param("layer", float(layer));
+        _fog_mats[layer]->set_param("density", layer == 0 ? 1.0f : 0.55f);
+        _fog_mats[layer]->set_param("mask", mask_texture(_mask));
+        _fog_mats[layer]->set_param("fade", float(_fog_fade));
+    }
+
+    _focus_mat = _material("galaxy_marker", 4);
+    _focus = new InstancedMeshNode(_map);
+    _focus->set_name("Focus");
+    _focus->set_mesh(square);
+    _focus->set_material_override(_focus_mat);
+    _focus->set_cast_shadow(GeometryNode::ShadowCasting::Off);
+    _focus->set_use_colors(true);
+    _focus->set_use_custom_data(true);
+    _focus->set_instance_count(1);
+    _focus->set_instance_color(0, QVector4D(COL_FOCUS, 1.4f));
+    _focus->set_instance_custom(0, QVector4D(6, 0, 0, 0));
+    _focus->set_visible(false);
+
+    _beam_mat = _material("galaxy_beam", 5);
+    _beam_mat->set_param("color", COL_OWN);
+    _beacon = new Node3D(_map);
+    _beacon->set_name("Beacon");
+    const MeshPtr blade = Primitives::quad(QVector2D(1, 1));
+    for (int i = 0; i < 2; ++i) {
+        auto* quad = new MeshNode(blade, _beacon);
+        quad->set_material_override(_beam_mat);
+        quad->set_cast_shadow(GeometryNode::ShadowCasting::Off);
+        quad->set_position(QVector3D(0, 0.5f, 0)); // standing on its lower edge
+        quad->set_rotation_degrees(QVector3D(0, 90.0f * float(i), 0));
+    }
+    _beacon->set_visible(false);
+
+    _routes = new Node3D(_map);
+    _routes->set_name("Routes");
+}
+
+Node3D* GalaxyWorld::focus_marker() const {
+    return _focus;
+}
+
+bool GalaxyWorld::noise_ready() const {
+    return _noise_a && _noise_b && _noise_a->ready() && _noise_b->ready();
+}
+
+void GalaxyWorld::_lay_out(int count) {
+    _grid = galaxy_map::grid_for(count);
+    _sys_pos = galaxy_map::layout(_grid);
+    _rig.set_grid(_grid);
+    const QVector2D size(float(_grid.cols), float(_grid.rows));
+    if (_grid_mat) _grid_mat->set_param("map_size", size);
+    for (auto& m : _fog_mats)
+        if (m) m->set_param("map_size", size);
+}
+
+void GalaxyWorld::set_systems(int count, const QJsonArray& systems, int own_system) {
+    const bool first = _by_system.isEmpty() && _own_system == 0;
+    if (galaxy_map::grid_for(count).count != _grid.count || _sys_pos.empty()) _lay_out(count);
+    _by_system.clear();
+    _records.clear();
+    for (const QJsonValue& v : systems) {
+        if (!v.isObject()) continue;
+        const galaxy_map::SystemEntry e = galaxy_map::read_entry(v.toObject());
+        _by_system.insert(e.system, e);
+        _records.insert(e.system, v.toObject());
+    }
+    _own_system = std::max(own_system, 0);
+    _stars_dirty = _fleets_dirty = true;
+    if (first && _own_system > 0 && _mode == "map" && !in_transition()) {
+        _rig.set_target(system_pos(_own_system));
+        _rig.cancel_glide();
+    }
+}
+
+void GalaxyWorld::set_revealed(const QJsonArray& systems) {
+    if (_revealed.isEmpty() && !systems.isEmpty()) _fog_fade = 0;
+    _revealed.clear();
+    for (const QJsonValue& v : systems)
+        if (v.isDouble()) _revealed.insert(int(as_int(v)));
+    _stars_dirty = true;
+    _mask = galaxy_map::fog_mask(_grid, _revealed);
+    for (auto& m : _fog_mats)
+        if (m) {
+            m->set_param("mask", mask_texture(_mask));
+            m->set_param("fade", float(_fog_fade));
+        }
+}
+
+void GalaxyWorld::set_fleets(const QJsonArray& fleets) {
+    _fleets = QJsonArray();
+    for (const QJsonValue& v : fleets)
+        if (v.isObject()) _fleets.append(v);
+    _fleets_dirty = true;
+}
+
+QVector3D GalaxyWorld::system_pos(int system) const {
+    if (system < 1 || system > _grid.count || system > int(_sys_pos.size())) return {};
+    return _sys_pos[size_t(system - 1)];
+}
+
+bool GalaxyWorld::is_revealed(int system) const {
+    return _revealed.isEmpty() || _revealed.contains(system);
+}
+
+QJsonObject GalaxyWorld::system_entry(int system) const {
+    return _records.value(system);
+}
+
+const std::vector<float>& GalaxyWorld::star_rows() const {
+    static const std::vector<float> none;
+    return _stars ? _stars->buffer() : none;
+}
+
+void GalaxyWorld::_rebuild_stars() {
+    _stars_dirty = false;
+    ++_star_rebuilds;
+    const bool fog = !_revealed.isEmpty();
+    std::vector<float> rows(size_t(_grid.count) * galaxy_map::INSTANCE_FLOATS);
+    _state_markers.clear();
+    for (int s = 1; s <= _grid.count; ++s) {
+        const auto it = _by_system.constFind(s);
+        const galaxy_map::SystemEntry* entry = it == _by_system.constEnd() ? nullptr : &it.value();
+        const bool fogged = fog && !_revealed.contains(s);
+        const QVector3D& p = _sys_pos[size_t(s - 1)];
+        galaxy_map::write_star(&rows[size_t(s - 1) * galaxy_map::INSTANCE_FLOATS], p,
+                               galaxy_map::star_row(s, entry, fogged));
+        if (entry && !fogged) galaxy_map::state_markers(s, *entry, _own_system, p, _state_markers);
+    }
+    if (_stars->instance_count() != _grid.count) _stars->set_instance_count(_grid.count);
+    _stars->set_buffer(rows);
+    _apply_markers();
+    const bool own_known = _own_system >= 1 && _own_system <= _grid.count;
+    _beacon->set_visible(own_known);
+    if (own_known) _beacon->set_position(system_pos(_own_system));
+}
+
+void GalaxyWorld::_apply_markers() {
+    _markers = _state_markers;
+    for (const QJsonValue& v : _fleets) {
+        galaxy_map::Marker m;
+        if (galaxy_map::fleet_marker(v.toObject(), _grid, _sys_pos, m)) _markers.push_back(m);
+    }
+    const int n = int(_markers.size());
+    if (_marker_node->instance_count() != n) _marker_node->set_instance_count(n);
+    std::vector<float> rows(size_t(n) * galaxy_map::INSTANCE_FLOATS);
+    for (int i = 0; i < n; ++i)
+        galaxy_map::write_marker(&rows[size_t(i) * galaxy_map::INSTANCE_FLOATS], _markers[size_t(i)]);
+    _marker_node->set_buffer(rows);
+}
+
+void GalaxyWorld::_apply_lens() {
+    if (!viewport()) return;
+    _lens_size = viewport()->size();
+    _rig.set_viewport(_lens_size);
+}
+
+void GalaxyWorld::_sync_camera() {
+    _camera->set_perspective(float(_rig.vertical_fov()), float(GalaxyCamera::NEAR), float(GalaxyCamera::FAR));
+    _camera->set_position(_rig.eye());
+    _camera->look_at(_rig.target());
+}
+
+void GalaxyWorld::_map_update(double dt) {
+    if (_fog_fade < 1) {
+        _fog_fade = std::min(_fog_fade + dt / FOG_FADE_SECONDS, 1.0);
+        for (auto& m : _fog_mats)
+            m->set_param("fade", float(_fog_fade));
+    }
+    const double d = _rig.distance();
+    _star_mat->set_param("size_scale", float(std::clamp(0.62 + d * 0.0125, 0.62, 2.7)));
+    _mote_mat->set_param("size_scale", float(std::clamp(0.5 + d * 0.006, 0.5, 1.6)));
+    const float marker_scale = float(std::clamp(0.5 + d * 0.024, 0.6, 2.7));
+    const float detail = float(1 - smoothstep(55, 110, d));
+    for (auto& m : {_marker_mat, _focus_mat}) {
+        m->set_param("size_scale", marker_scale);
+        m->set_param("detail", detail);
+    }
+    const float h = float(std::clamp(d * 0.16, 2.2, 22.0));
+    _beacon->set_scale(QVector3D(0.22f * h, h, 0.22f * h));
+    _focus_sys = d < GalaxyCamera::FOCUS_DIST && !in_transition()
+                     ? galaxy_map::nearest_system(_grid, _sys_pos, _rig.target())
+                     : 0;
+    _focus->set_visible(_focus_sys > 0);
+    if (_focus_sys > 0) {
+        QMatrix4x4 t;
+        t.translate(system_pos(_focus_sys) - QVector3D(0, 0.02f, 0));
+        t.scale(1.9f, 1, 1.9f);
+        _focus->set_instance_transform(0, t);
+    }
+}
+
+void GalaxyWorld::step(double dt) {
+    if (!_built || !_camera) return;
+    if (viewport() && viewport()->size() != _lens_size) _apply_lens();
+    if (_stars_dirty) _rebuild_stars();
+    if (_fleets_dirty) {
+        _fleets_dirty = false;
+        _apply_markers();
+    }
+    _rig.motion(dt);
+    if (_mode == "map") _map_update(dt);
+    _rig.update();
+    _sync_camera();
+}
+
+void GalaxyWorld::center_on(int system) {
+    if (_mode != "map" || in_transition() || system < 1 || system > _grid.count) return;
+    _rig.glide_to(system_pos(system), std::min(_rig.distance(), 34.0));
+}
+
+void GalaxyWorld::zoom_step(double f) {
+    _rig.zoom_step(f);
+}
+
+void GalaxyWorld::touch(int phase, int id, const QPointF& pos, double scale) {
+    const QPointF at = pos * scale;
+    int open = 0;
+    if (phase == 0)
+        _rig.touch_press(id, at);
+    else if (phase == 1)
+        open = _rig.touch_move(id, at, focus_system());
+    else
+        _rig.touch_release(id);
+    if (open > 0) emit system_tapped(open);
+}
+
+void GalaxyWorld::handle_input(QEvent* event, double scale) {
+    int open = 0;
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        for (const QEventPoint& p : static_cast<QTouchEvent*>(event)->points()) {
+            if (p.state() == QEventPoint::Pressed)
+                touch(0, p.id(), p.position(), scale);
+            else if (p.state() == QEventPoint::Released || event->type() == QEvent::TouchCancel)
+                touch(2, p.id(), p.position(), scale);
+            else if (p.state() == QEventPoint::Updated)
+                touch(1, p.id(), p.position(), scale);
+        }
+        return;
+    case QEvent::NativeGesture: {
+        auto* g = static_cast<QNativeGestureEvent*>(event);
+        if (g->gestureType() == Qt::ZoomNativeGesture)
+            open = _rig.magnify(1.0 + g->value(), focus_system());
+        else if (g->gestureType() == Qt::PanNativeGesture)
+            _rig.pan_gesture(g->delta() * scale);
+        break;
+    }
+    case QEvent::Wheel: {
+        const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (dy != 0) open = _rig.wheel(dy > 0, focus_system());
+        break;
+    }
+    default:
+        break;
+    }
+    if (open > 0) emit system_tapped(open);
+}
+
+void GalaxyWorld::standalone_touch(int phase, int id, const QPointF& pos) {
+    if (phase == 0) {
+        if (_down == 0) _tap_start = pos;
+        ++_down;
+    } else if (phase == 1) {
+        if (_tap_start && QLineF(*_tap_start, pos).length() >= TAP_SLOP) _tap_start.reset();
+    } else {
+        _down = std::max(_down - 1, 0);
+        if (_tap_start && QLineF(*_tap_start, pos).length() < TAP_SLOP) tap_at(pos);
+        _tap_start.reset();
+    }
+    touch(phase, id, pos, 1.0);
+}
+
+void GalaxyWorld::standalone_input(QEvent* event) {
+    if (_embedded) return;
+    const auto type = event->type();
+    if (type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||
+        type == QEvent::TouchCancel) {
+        for (const QEventPoint& p : static_cast<QTouchEvent*>(event)->points()) {
+            if (p.state() == QEventPoint::Pressed)
+                standalone_touch(0, p.id(), p.position());
+            else if (p.state() == QEventPoint::Released || type == QEvent::TouchCancel)
+                standalone_touch(2, p.id(), p.position());
+            else if (p.state() == QEventPoint::Updated)
+                standalone_touch(1, p.id(), p.position());
+        }
+        return;
+    }
+    handle_input(event, 1.0);
+}
+
+void GalaxyWorld::tap_at(const QPointF& pos) {
+    if (in_transition() || _mode != "map") return;
+    const int s = _rig.pick_system(pos, _sys_pos);
+    if (s == 0) return;
+    if (_rig.distance() > GalaxyCamera::TAP_OPEN_DIST)
+        _rig.glide_to(system_pos(s), 30);
+    else
+        emit system_tapped(s);
+}
+
+std::pair<QPointF, bool> GalaxyWorld::system_screen_pos(int system) const {
+    if (!_camera || system < 1 || system > _grid.count) return {QPointF(), false};
+    return _rig.project(system_pos(system));
+}
+
+std::vector<int> GalaxyWorld::label_systems(int limit) const {
+    if (_mode != "map" || in_transition()) return {};
+    return _rig.label_systems(
+        limit, _own_system, [this](int s) { return is_revealed(s); },
+        [this](int s) { return _by_system.contains(s); });
+}

@@ -1,0 +1,34 @@
+// Without OpenGL the standalone galaxy world says 3D cannot run and ends with a failure status,
+// even with a shot asked for; no picture is written.
+#include "galaxy_world_host.h"
+#include "test_support.h"
+#include "user_args.h"
+#include "viewport.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestGalaxyHostNoGl : public QObject {
+    Q_OBJECT
+private slots:
+    void fails_without_gl() {
+        QVERIFY(!Viewport().available());
+        QTemporaryDir folder;
+        const QString shot = folder.filePath("map.png");
+        UserArgs::set({"--shot=" + shot, "--wait=0"});
+        StderrCapture errors;
+        GalaxyWorldHost host;
+        QVERIFY(!host.world());
+        QSignalSpy finished(&host, &GalaxyWorldHost::finished);
+        QVERIFY(step_until_done([&] { return finished.size() > 0; }, 2000));
+        QCOMPARE(finished.first().at(0).toInt(), EXIT_FAILURE);
+        QVERIFY(errors.text().contains("3D kann hier nicht laufen"));
+        QVERIFY(!QFileInfo::exists(shot));
+        UserArgs::set({});
+    }
+};
+
+ORBANEL_TEST_MAIN(TestGalaxyHostNoGl)
+#include "test_galaxy_host_nogl.moc"

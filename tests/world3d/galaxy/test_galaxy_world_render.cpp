@@ -1,0 +1,114 @@
+// The galaxy world drawn: a star lies where the camera maths projects it and a tap there picks
+// it (opened close up, flown to from far away); the standalone host's shot prints and ends only
+// after a good save and fails when saving fails.
+#include "camera_3d.h"
+#include "frame_loop.h"
+#include "galaxy_demo.h"
+#include "galaxy_world.h"
+#include "galaxy_world_host.h"
+#include "render_test_util.h"
+#include "resources.h"
+#include "test_support.h"
+#include "user_args.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+void run(GalaxyWorld& world, Viewport& viewport, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        FrameLoop::instance().step(1);
+        world.step(1.0 / 60);
+    }
+    viewport.render();
+}
+} // namespace
+
+class TestGalaxyWorldRender : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        Resources::set_root(QStringLiteral(ORBANEL_SOURCE_DIR) + "/res");
+        QVERIFY2(Viewport().available(), "no OpenGL context");
+    }
+
+    void picking_a_projected_star() {
+        Viewport viewport;
+        viewport.set_size(QSize(640, 480));
+        viewport.set_update_mode(Viewport::UpdateMode::Never);
+        auto* world = new GalaxyWorld();
+        world->set_embedded(true);
+        viewport.root()->add_child(world);
+        viewport.set_environment(world->environment());
+        QVERIFY(world->is_built());
+        world->set_systems(GalaxyDemo::COUNT, GalaxyDemo::systems(), GalaxyDemo::OWN_SYSTEM);
+        world->set_revealed(GalaxyDemo::revealed());
+        QVERIFY(step_until_done([&] {
+            world->step(1.0 / 60);
+            return world->noise_ready();
+        }));
+        world->rig().set_distance(20);
+        run(*world, viewport, 3);
+        const QImage image = viewport.image();
+        const int own = GalaxyDemo::OWN_SYSTEM;
+        const auto [pixel, front] = world->system_screen_pos(own);
+        QVERIFY(front);
+        const QPointF by_node = world->camera()->project(world->system_pos(own));
+        QVERIFY2(QLineF(pixel, by_node).length() < 0.5, "the camera maths and the camera node disagree");
+        const double star = mean_luminance(image, int(pixel.x()), int(pixel.y()), 1);
+        const double sky = mean_luminance(image, 20, 20, 3);
+        QVERIFY2(star > 0.5 && star > sky + 0.3, qPrintable(QString("star %1 sky %2").arg(star).arg(sky)));
+        const auto [neighbour, _] = world->system_screen_pos(own + 1); // a fogged star, dimmer but shown
+        QVERIFY(mean_luminance(image, int(neighbour.x()), int(neighbour.y()), 1) > sky + 0.05);
+
+        QSignalSpy tapped(world, &GalaxyWorld::system_tapped);
+        world->tap_at(pixel + QPointF(4, -3));
+        QCOMPARE(tapped.size(), 1);
+        QCOMPARE(tapped.takeFirst().at(0).toInt(), own);
+        world->tap_at(QPointF(320, -2000)); // above the horizon
+        QCOMPARE(tapped.size(), 0);
+
+        for (double dist : {75.0, 80.0}) {
+            world->rig().set_distance(dist);
+            run(*world, viewport, 1);
+            const auto [far_pixel, in_front] = world->system_screen_pos(own);
+            QVERIFY(in_front);
+            world->tap_at(far_pixel);
+            QCOMPARE(tapped.size(), dist > 75 ? 0 : 1);
+            QCOMPARE(world->rig().gliding(), dist > 75);
+            tapped.clear();
+        }
+        QCOMPARE(world->rig().goal_distance(), 30.0);
+    }
+
+    void shots() {
+        QTemporaryDir folder;
+        const struct {
+            QString path;
+            int code;
+        } cases[] = {{folder.filePath("map.png"), 0}, {folder.filePath("missing/folder/map.png"), 1}};
+        for (const auto& c : cases) {
+            UserArgs::set({"--shot=" + c.path, "--wait=0.2", "--dist=40"});
+            StderrCapture errors;
+            GalaxyWorldHost host;
+            QVERIFY(host.world());
+            QSignalSpy finished(&host, &GalaxyWorldHost::finished);
+            QVERIFY(step_until_done([&] { return finished.size() > 0; }));
+            QCOMPARE(finished.first().at(0).toInt(), c.code);
+            const QImage saved(c.path);
+            if (c.code == 0) {
+                QCOMPARE(saved.size(), host.viewport()->size());
+                QVERIFY(!errors.text().contains("nicht gespeichert"));
+                QCOMPARE(host.world()->camera_distance(), 40.0);
+            } else {
+                QVERIFY(saved.isNull());
+                QVERIFY(errors.text().contains("Bildschirmfoto nicht gespeichert: " + c.path));
+            }
+        }
+        UserArgs::set({});
+    }
+};
+
+ORBANEL_TEST_MAIN(TestGalaxyWorldRender)
+#include "test_galaxy_world_render.moc"
