@@ -5,16 +5,20 @@
 #include "frame_loop.h"
 #include "game_screen.h"
 #include "game_state.h"
+#include "gesture_taming.h"
 #include "kit_label.h"
 #include "kit_openers.h"
 #include "node_groups.h"
 #include "shell_test_support.h"
 #include "test_support.h"
 #include "ui.h"
+#include "ui_parts.h"
 #include "user_args.h"
 #include "view_registry.h"
 
 #include <QAbstractButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,6 +69,7 @@ private slots:
         UI::create();
         Api::create();
         GameState::create();
+        GestureTaming::install();
         ViewRegistry::add("scripts/views/base_view", [] { return new StandInBase; });
         ViewRegistry::add("scripts/views/intro_coach", [] { return nullptr; });
         window = make_window({390, 844});
@@ -254,6 +259,28 @@ private slots:
         // A text that nothing shows taps nothing, and the sequence ends without trouble.
         seconds(1.0 + 2.1);
         QVERIFY(screen);
+    }
+
+    void swipe_scrolls_the_topmost_sheet() {
+        // A sheet with a long scrolling column, swiped from 90 % to 10 % of its scroll area.
+        kit_openers().menu_sheet = [](GameHost* host) {
+            auto* content = new QWidget;
+            auto* column = new QVBoxLayout(content);
+            for (int i = 0; i < 60; ++i)
+                column->addWidget(new QLabel(QString("Zeile %1").arg(i)));
+            host->set_account_sheet(UiParts::open_sheet(host, content));
+        };
+        start({"--menue=konto", "--wisch=0.9,0.1"});
+        seconds(1.6);
+        auto* sheet = qobject_cast<BottomSheet*>(screen->account_sheet());
+        QVERIFY(sheet);
+        QScrollBar* bar = sheet->scroll_area()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+        seconds(4.0 + 0.3);
+        const double area_height = sheet->scroll_area()->height();
+        QVERIFY2(bar->value() > 0.6 * area_height || bar->value() == bar->maximum(),
+                 qPrintable(QString::number(bar->value())));
     }
 };
 
