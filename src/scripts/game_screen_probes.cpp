@@ -21,6 +21,7 @@
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace probe_rules;
 
@@ -266,15 +267,17 @@ QCoro::Task<> GameScreen::_probe_swipe(SwipeSpan span) {
     const QRectF rect(area->mapTo(window.data(), QPointF(0, 0)), QSizeF(area->size()));
     const QPointF a(rect.center().x(), rect.top() + rect.height() * span.from);
     const QPointF b(rect.center().x(), rect.top() + rect.height() * span.to);
-    const int before = area->verticalScrollBar()->value();
+    const double unit = UI::instance().unit_points();
+    const auto offset = [unit](int points) { return int(std::lround(points / unit)); };
+    const int before = offset(area->verticalScrollBar()->value());
     co_await touch_gesture(window, a, b, SWIPE_STEPS);
     co_await wait_seconds(SWIPE_SETTLE);
     if (!self || !area) co_return;
-    const double unit = UI::instance().unit_points();
+    // Offsets and sizes in canvas units.
     console_line(QString("WISCH vorher=%1 nachher=%2 rollbar_bis=%3 flaeche=%4 fenster=%5")
                      .arg(before)
-                     .arg(area->verticalScrollBar()->value())
-                     .arg(area->verticalScrollBar()->maximum())
+                     .arg(offset(area->verticalScrollBar()->value()))
+                     .arg(offset(area->verticalScrollBar()->maximum()))
                      .arg(size_text(QSizeF(area->size()) / unit), size_text(QSizeF(size()) / unit)));
 }
 

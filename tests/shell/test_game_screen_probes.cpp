@@ -136,13 +136,28 @@ private slots:
         k.open_profile = [&calls](QWidget*, int id, const QString& name) {
             calls.append(QString("profile %1 '%2'").arg(id).arg(name));
         };
+        const auto shell = [&calls, this](const QString& name) {
+            return [&calls, name, this](GameHost* host) { calls.append(host == screen ? name : name + "?"); };
+        };
+        k.menu_sheet = shell("menu");
+        k.planet_switcher = shell("planets");
+        k.production_sheet = shell("production");
+        k.inventory_sheet = shell("inventory");
+        k.account_settings = shell("settings");
+        k.sound_details = shell("sound");
         k.rankings_sheet = [&calls](GameHost*, const QString& category) {
             calls.append("rankings " + category);
         };
         k.show_rank = [&calls](QWidget*, const QJsonObject& rank, int previous) {
             calls.append(QString("rank %1 from %2").arg(rank.value("rank").toInt()).arg(previous));
         };
-        const QStringList names{"allianz",
+        const QStringList names{"konto",
+                                "planet",
+                                "foerderung",
+                                "inventar",
+                                "einstellungen",
+                                "ton",
+                                "allianz",
                                 "allianzen",
                                 "boerse",
                                 "routen",
@@ -164,9 +179,16 @@ private slots:
             args.append("--menue=" + n);
         start(args);
         seconds(1.5 * names.size() + 0.1);
-        QCOMPARE(calls, (QStringList{"alliance", "directory", "trade", "routes", "history", "bounties",
-                                     "missions", "profile 0 ''", "achievements", "rankings points",
-                                     "rankings nests", "rankings achievements", "skills", "rank 5 from 4"}));
+        QCOMPARE(calls, (QStringList{"menu",           "planets",
+                                     "production",     "inventory",
+                                     "settings",       "sound",
+                                     "alliance",       "directory",
+                                     "trade",          "routes",
+                                     "history",        "bounties",
+                                     "missions",       "profile 0 ''",
+                                     "achievements",   "rankings points",
+                                     "rankings nests", "rankings achievements",
+                                     "skills",         "rank 5 from 4"}));
         QCOMPARE(StandInBase::quests, 2);
     }
 
