@@ -12,6 +12,7 @@
 // goes. Main thread only; the start-up and the fetches are coroutines that stop when the screen is
 // gone. What the coach and the sheets read of it is `GameHost` (view_contract.h).
 #include "game_rules.h"
+#include "probe_rules.h"
 #include "view_contract.h"
 
 #include <QJsonArray>
@@ -74,6 +75,11 @@ public:
     void _refresh_events();
     void _open_events();
     void _show_missed_unlocks();
+    // The command-line probes: sheets by name, taps, the swipe and the walk-through, in that
+    // order, each after its wait on the frame clock; ends early when the screen goes.
+    QCoro::Task<> _run_probe();
+    // Opens what a "--menue=" name names that needs no waiting; nothing for other names.
+    void _probe_open(const QString& name);
     // A standard button, 44 high, whose press frees the sheet in the slot and then runs `action`.
     KitButton* _menu_button(const QString& text, const QColor& accent, std::function<void()> action);
     // Lays the screen out (also on the triggers: size, banner, state updates).
@@ -87,6 +93,11 @@ private:
     QCoro::Task<> _enter();
     QCoro::Task<> _fetch_events();
     QCoro::Task<> _fetch_missed_unlocks();
+    QCoro::Task<> _probe_skills_pve();
+    QCoro::Task<> _probe_story(QString name);
+    QCoro::Task<> _probe_taps();
+    QCoro::Task<> _probe_swipe(probe_rules::SwipeSpan span);
+    QCoro::Task<> _probe_walk();
     // Runs a shell sheet of the kit's openers; nothing when it is missing.
     void _open_shell_sheet(const std::function<void(GameHost*)>& sheet);
     void _on_state_updated();

@@ -8,6 +8,7 @@
 #include "galaxy_world_registration.h"
 #include "model_kit_registration.h"
 #include "inventory_sheets_registration.h"
+#include "kit_openers.h"
 #include "register_base_views.h"
 #include "register_console_views.h"
 #include "progression_registration.h"
@@ -17,6 +18,9 @@
 void register_views() {
     ViewRegistry::add(RootScreen::LOGIN_SCREEN, [] { return new LoginScreen; });
     ViewRegistry::add(RootScreen::GAME_SCREEN, [] { return new GameScreen; });
+    kit_openers().probes = [](GameHost* host) {
+        if (auto* screen = qobject_cast<GameScreen*>(host)) screen->_run_probe();
+    };
     register_account_sheets();
     register_inventory_sheets();
     register_base_views();

@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qtestsupport_gui.h>
 #include <cmath>
 
 namespace synthetic_pointer {
@@ -22,6 +24,35 @@ void send(QWidget* window, QEvent::Type type, QPointF at, Qt::MouseButton button
     QMouseEvent event(type, local, local, top->mapToGlobal(local), button, g_buttons, Qt::NoModifier);
     event.setTimestamp(quint64(std::llround(FrameLoop::instance().time() * 1000.0)));
     QCoreApplication::sendEvent(handle, &event);
+}
+
+// A one-shot touch frame for the platform's input queue (the sequence class's maker is protected).
+class TouchFrame : public QTest::QTouchEventSequence {
+public:
+    TouchFrame(QWindow* window, QPointingDevice* device) : QTouchEventSequence(window, device, false) {}
+};
+
+QPointingDevice* touch_screen() {
+    static QPointingDevice* device = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    return device;
+}
+
+enum class Touch { Press, Move, Release };
+
+void send_touch(QWidget* window, Touch kind, QPointF at) {
+    if (!window) return;
+    QWidget* top = window->window();
+    QWindow* handle = top->windowHandle();
+    if (!handle) return;
+    const QPoint local = (window == top ? at : window->mapTo(top, at)).toPoint();
+    TouchFrame frame(handle, touch_screen());
+    if (kind == Touch::Press)
+        frame.press(0, local, handle);
+    else if (kind == Touch::Move)
+        frame.move(0, local, handle);
+    else
+        frame.release(0, local, handle);
+    frame.commit(false);
 }
 } // namespace
 
@@ -49,6 +80,16 @@ void drag(QWidget* window, QPointF from, QPointF to, int steps) {
 void tap(QWidget* window, QPointF at) {
     press(window, at);
     release(window, at);
+}
+
+void touch_press(QWidget* window, QPointF at) {
+    send_touch(window, Touch::Press, at);
+}
+void touch_move(QWidget* window, QPointF to) {
+    send_touch(window, Touch::Move, to);
+}
+void touch_release(QWidget* window, QPointF at) {
+    send_touch(window, Touch::Release, at);
 }
 
 } // namespace synthetic_pointer

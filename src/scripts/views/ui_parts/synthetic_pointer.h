@@ -3,7 +3,9 @@
 // each event goes to the window, which picks the widget under the point and keeps the implicit
 // grab of a press, and every application event filter sees it on the way. Positions are in the
 // coordinates (points) of the widget given, which must lie in a shown window; one left button.
-// Timestamps follow the frame clock. Main thread only.
+// Mouse timestamps follow the frame clock. Touches (one finger) enter the platform's input queue
+// on a touch screen device of the program's own and are delivered at once; Qt turns a touch that
+// no control takes into mouse events, as it does for a real finger. Main thread only.
 #include <QPointF>
 
 class QWidget;
@@ -16,5 +18,10 @@ void release(QWidget* window, QPointF at);
 // Press at `from`, `steps` moves along the line to `to`, release there.
 void drag(QWidget* window, QPointF from, QPointF to, int steps = 4);
 void tap(QWidget* window, QPointF at);
+
+void touch_press(QWidget* window, QPointF at);
+// The relative motion is the step from the last touch position.
+void touch_move(QWidget* window, QPointF to);
+void touch_release(QWidget* window, QPointF at);
 
 } // namespace synthetic_pointer
