@@ -24,4 +24,6 @@ void bind_routes(RouteBinder& binder) {
     bind_ranking_routes(binder);
     bind_progression_routes(binder);
     bind_task_routes(binder);
+    bind_trade_routes(binder);
+    bind_mission_routes(binder);
 }

@@ -34,9 +34,12 @@ const char* const SCHEMA[] = {
     "CREATE TABLE IF NOT EXISTS perks (account INTEGER PRIMARY KEY, record TEXT)",
     "CREATE TABLE IF NOT EXISTS progression (account INTEGER PRIMARY KEY, record TEXT)",
     "CREATE TABLE IF NOT EXISTS tasks (account INTEGER PRIMARY KEY, record TEXT)",
+    "CREATE TABLE IF NOT EXISTS trade (id INTEGER PRIMARY KEY, record TEXT)",
+    "CREATE TABLE IF NOT EXISTS missions (account INTEGER PRIMARY KEY, record TEXT)",
 };
 const char* const TABLES[] = {"meta",     "accounts", "sessions",  "planets", "jobs",   "fleets",     "messages",
-                              "items",    "alliances", "tallies",  "rivals",  "perks",  "progression", "tasks"};
+                              "items",    "alliances", "tallies",  "rivals",  "perks",  "progression", "tasks",
+                              "trade",    "missions"};
 
 // Maps and records go into one text column as compact JSON.
 QString text_of(const QJsonObject& o) {
@@ -215,6 +218,11 @@ bool WorldStore::save(const WorldState& s) {
     Insert tasks(db, "tasks", 2);
     for (auto i = s.tasks.begin(); i != s.tasks.end(); ++i)
         if (!tasks.run({i.key(), text_of(i.value())})) return fail(tasks.error());
+    Insert trade(db, "trade", 2);
+    if (!trade.run({1, text_of(s.trade)})) return fail(trade.error());
+    Insert missions(db, "missions", 2);
+    for (auto i = s.missions.begin(); i != s.missions.end(); ++i)
+        if (!missions.run({i.key(), text_of(i.value())})) return fail(missions.error());
     if (!db.commit()) return fail(db.lastError().text());
     _error.clear();
     return true;
@@ -315,5 +323,10 @@ bool WorldStore::load(WorldState& s) {
     q.exec("SELECT account, record FROM tasks");
     while (q.next())
         s.tasks.insert(q.value(0).toInt(), object_of(q.value(1)));
+    q.exec("SELECT record FROM trade WHERE id = 1");
+    if (q.next()) s.trade = object_of(q.value(0));
+    q.exec("SELECT account, record FROM missions");
+    while (q.next())
+        s.missions.insert(q.value(0).toInt(), object_of(q.value(1)));
     return true;
 }
