@@ -32,6 +32,12 @@ double* stock_of(World::Planet& p, const QString& kind) {
     return nullptr;
 }
 
+QString resource_name(const QString& kind) {
+    if (kind == "metal") return "Metall";
+    if (kind == "crystal") return "Kristall";
+    return "Deuterium";
+}
+
 QJsonObject coords_object(const Coords& c) {
     return {{"galaxy", c.galaxy}, {"system", c.system}, {"position", c.position}};
 }
@@ -383,6 +389,10 @@ bool World::advance_trade() {
         if (p != _state.planets.end()) {
             accrue(*p);
             if (double* stock = stock_of(*p, s["kind"].toString())) *stock += s["amount"].toDouble();
+            const QString goods = QString("%1 %2").arg(s["amount"].toDouble()).arg(resource_name(s["kind"].toString()));
+            add_message(s["account"].toInt(), "transport",
+                        s.contains("give") ? "Lieferung der Föderation" : "Handelslieferung",
+                        goods + " sind auf " + p->name + " eingetroffen.");
         }
         if (const int offer = s["offer"].toInt())
             for (qsizetype o = 0; o < offers.size(); ++o)

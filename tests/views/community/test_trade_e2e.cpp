@@ -17,6 +17,7 @@
 #include "ui.h"
 
 #include <QJsonArray>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -126,9 +127,8 @@ private slots:
         QVERIFY(game);
         QVERIFY(await_result([] { return Api::instance().post_json("/api/dev/trade_office", QJsonObject{{"level", 2}}); }).ok);
         refresh();
-        const double crystal_before = stock("crystal");
         const double metal_before = stock("metal");
-        QVERIFY(crystal_before >= 150);
+        QVERIFY(stock("crystal") >= 151);
         const auto open_trade = [game] { kit_openers().open_trade(game); };
         shoot("trade_exchange", open_trade);
 
@@ -145,9 +145,10 @@ private slots:
         QVERIFY(slider);
         QCOMPARE(slider->amount_minimum(), 1);
         QCOMPARE(slider->amount_maximum(), 300);
-        slider->set_amount(150);
-        QCOMPARE(slider->amount(), 150);
-        QVERIFY(shows_text(sheet, "200")); // the strip promises 400 × 150 ÷ 300
+        QCOMPARE(slider->step(), 2);
+        slider->set_amount(151); // on the grid from 1 in steps of 2
+        QCOMPARE(slider->amount(), 151);
+        QVERIFY(shows_text(sheet, "201")); // the strip promises floor(400 × 151 ÷ 300)
         QSignalSpy notices(&GameState::instance(), &GameState::notice);
         sheet->findChild<KitButton*>("partial_swap")->click();
         QVERIFY(QTest::qWaitFor([&] { return !notices.isEmpty(); }, DEADLINE_MS));
@@ -156,21 +157,26 @@ private slots:
         // The rest of the offer stands on the reopened sheet.
         QVERIFY(QTest::qWaitFor([&] { return open_sheet_of(window) && open_sheet_of(window) != sheet; }, DEADLINE_MS));
 
-        // Delivered: the metal arrives, the crystal left.
+        // Delivered: the transport lands the metal and says so.
         QVERIFY(QTest::qWaitFor(
             [&] {
-                refresh();
-                return stock("metal") >= metal_before + 200;
+                const QJsonValue data = await_result([] { return Api::instance().messages(50); }).data;
+                const QJsonArray list = data.isArray() ? data.toArray() : data["messages"].toArray();
+                for (const QJsonValue& m : list)
+                    if (m["subject"].toString() == "Handelslieferung") return m["body"]["text"].toString().startsWith("201 Metall");
+                return false;
             },
             DEADLINE_MS));
-        QVERIFY(stock("crystal") < crystal_before + 150);
+        refresh();
+        QVERIFY(stock("metal") >= metal_before + 201);
         const QJsonObject board = await_result([] { return Api::instance().trade(); }).data.toObject();
-        QCOMPARE(board["offers"][0]["offer_amount"].toDouble(), 200.0);
-        QCOMPARE(board["offers"][0]["want_amount"].toDouble(), 150.0);
+        QCOMPARE(board["offers"][0]["offer_amount"].toDouble(), 199.0);
+        QCOMPARE(board["offers"][0]["want_amount"].toDouble(), 149.0);
         const QJsonArray history = await_result([] { return Api::instance().trade_history(50); }).data["trades"].toArray();
         QCOMPARE(history.size(), 1);
         QCOMPARE(history[0]["buyer"].toString(), "kaeufer" + pid);
-        QCOMPARE(history[0]["offer_amount"].toDouble(), 200.0);
+        QCOMPARE(history[0]["offer_amount"].toDouble(), 201.0);
+        QCOMPARE(history[0]["want_amount"].toDouble(), 151.0);
 
         shoot("trade_history", [game] { kit_openers().open_trade_history(game); });
 
@@ -179,9 +185,13 @@ private slots:
         shoot("trade_offer_form", open_trade, [](BottomSheet* s) {
             for (KitLabel* l : s->findChildren<KitLabel*>())
                 if (l->text() == "Eigenes Angebot erstellen") {
-                    QTest::mouseClick(l, Qt::LeftButton);
+                    QTest::mouseClick(l->parentWidget(), Qt::LeftButton);
                     break;
                 }
+            QTest::qWait(400);
+            auto* post = s->findChild<KitButton*>("post_offer");
+            auto* scroll = s->findChild<QScrollArea*>();
+            if (post && scroll) scroll->ensureWidgetVisible(post, 0, 40);
         });
         sheet = open_sheet_of(window);
         QVERIFY(sheet);

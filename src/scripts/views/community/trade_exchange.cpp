@@ -454,7 +454,10 @@ QCoro::Task<> SocialSheets::open_trade(QWidget* host) {
         QBoxLayout* words = nullptr;
         QWidget* word_column = bare(words, false, 2);
         words->addWidget(ui.make_caption("Mit der Föderation"));
-        x->footer_deal = _trade_one_line(ui.make_label({}, 14, UiColors::TEXT), 14);
+        // One line whose text changes with the swap (the kit's one-line labels keep their first text).
+        x->footer_deal = ui.make_label({}, 14, UiColors::TEXT);
+        x->footer_deal->setWordWrap(false);
+        x->footer_deal->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         words->addWidget(x->footer_deal);
         bar->addWidget(word_column, 1);
         KitButton* swap = ui.make_button("Tauschen", UiColors::ACCENT_WARM, "ui_confirm");
