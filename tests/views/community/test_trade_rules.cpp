@@ -112,6 +112,14 @@ private slots:
         QVERIFY(tsr::order_time_text(iso_at(300), NOW).startsWith("Lieferung in "));
     }
 
+    void search_pair_picks() {
+        using P = tsr::SearchPair;
+        QCOMPARE(tsr::pick(P{"crystal", "deuterium"}, false, "crystal"), (P{"metal", "crystal"}));
+        QCOMPARE(tsr::pick(P{"metal", "deuterium"}, true, "deuterium"), (P{"deuterium", "metal"}));
+        QCOMPARE(tsr::pick(P{"metal", "crystal"}, true, "metal"), (P{"metal", "crystal"}));
+        QCOMPARE(tsr::pick(P{"metal", "crystal"}, false, "metal"), (P{"crystal", "metal"}));
+    }
+
     void exchange_rate_tile() {
         const QJsonArray prices{QJsonObject{{"offer_kind", "crystal"}, {"want_kind", "metal"}, {"price", 2.0}},
                                 QJsonObject{{"offer_kind", "metal"}, {"want_kind", "deuterium"}, {"price", 0.4}}};

@@ -270,9 +270,10 @@ private slots:
         server.on("GET /api/trade", RequestResult::success(QJsonObject{}));
         s = open_with([&] { SocialSheets::open_trade_history(host); });
         QVERIFY(has(s, QString::fromUtf8("Noch keine Abschlüsse")));
-        const bool registered = bool(kit_openers().open_trade);
         button(s, QString::fromUtf8("Zur Börse"))->click();
-        if (registered) QVERIFY(step_until_done([&] { return server.count("GET /api/trade") == 1; }));
+        QVERIFY(step_until_done([&] { return server.count("GET /api/trade") == 1; }));
+        step_seconds(0.6);
+        QVERIFY(has(sheets(window.get()).last(), QString::fromUtf8("Handelsbörse")));
     }
 
     void missions_board_cards_simulation_after_close_and_dialog() {
@@ -312,11 +313,10 @@ private slots:
         step_seconds(0.6);
         QVERIFY(sheets(window.get()).isEmpty());
         auto* holder = window->findChild<FleetDialogHolder*>();
-        if (holder) { // the send-fleet dialog is registered in this program
-            QVERIFY(!holder->dialogs().isEmpty());
-            QCOMPARE(holder->dialogs().first()->width(), UI::instance().to_points(600));
-            delete holder;
-        }
+        QVERIFY(holder);
+        QVERIFY(!holder->dialogs().isEmpty());
+        QCOMPARE(holder->dialogs().first()->width(), UI::instance().to_points(600));
+        delete holder;
     }
 };
 

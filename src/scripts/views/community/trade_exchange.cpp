@@ -127,14 +127,9 @@ void sync_swap(Exchange& x) {
 }
 
 void pick(Exchange& x, bool give_side, const QString& kind) {
-    (give_side ? x.give : x.get) = kind;
-    QString& other = give_side ? x.get : x.give;
-    if (other == kind)
-        for (const QString& k : social_kit_rules::TRADE_KINDS)
-            if (k != kind) {
-                other = k;
-                break;
-            }
+    const tsr::SearchPair pair = tsr::pick({x.give, x.get}, give_side, kind);
+    x.give = pair.give;
+    x.get = pair.get;
     sync_swap(x);
     paint_rate_tile(x);
     rank_offers(x);

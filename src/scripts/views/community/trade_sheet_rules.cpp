@@ -50,6 +50,18 @@ QString order_time_text(const QString& deliver_at, double now) {
     return "Lieferung in " + ui_format::fmt_duration(left);
 }
 
+SearchPair pick(SearchPair pair, bool give_side, const QString& kind) {
+    (give_side ? pair.give : pair.get) = kind;
+    QString& other = give_side ? pair.get : pair.give;
+    if (other == kind)
+        for (const QString& k : social_kit_rules::TRADE_KINDS)
+            if (k != kind) {
+                other = k;
+                break;
+            }
+    return pair;
+}
+
 double exchange_rate(const QJsonArray& prices, const QString& give, const QString& get) {
     const double p = social_kit_rules::market_price(prices, get, give);
     if (p > 0) return 1 / p;

@@ -43,6 +43,14 @@ double federation_yield(const Federation& f, const QString& give, const QString&
 // "Lieferung in %s" with the time left, or "Lieferung trifft ein …" once it has passed.
 QString order_time_text(const QString& deliver_at, double now);
 
+// The search pair after picking `kind` on one side: when both sides are then equal, the other
+// side takes the first kind that differs.
+struct SearchPair {
+    QString give = "metal", get = "crystal";
+    bool operator==(const SearchPair& o) const { return give == o.give && get == o.get; }
+};
+SearchPair pick(SearchPair pair, bool give_side, const QString& kind);
+
 // The exchange-rate tile's rate for the search pair; 0 when none is known.
 double exchange_rate(const QJsonArray& prices, const QString& give, const QString& get);
 
