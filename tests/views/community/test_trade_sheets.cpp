@@ -173,8 +173,17 @@ private slots:
     void without_crystal_the_partial_accept_opens_nothing() {
         stocks(20000, 0, 0);
         CannedServer server;
-        server.on("GET /api/trade", RequestResult::success(QJsonObject{{"offers", QJsonArray{foreign_offer(5)}}}));
+        QJsonObject named = foreign_offer(5);
+        named["seller"] = "<b>Vega</b>";
+        named["recipient"] = "ich";
+        server.on("GET /api/trade", RequestResult::success(QJsonObject{{"offers", QJsonArray{named}}}));
         BottomSheet* s = open_with([&] { SocialSheets::open_trade(host); });
+        // Names are plain text.
+        int plain = 0;
+        for (QLabel* l : s->findChildren<QLabel*>())
+            if (l->text() == "<b>Vega</b>") plain += l->textFormat() == Qt::PlainText;
+        QCOMPARE(plain, 1);
+        QVERIFY(has(s, QString::fromUtf8("Direkt für dich")));
         QSignalSpy notices(&GameState::instance(), &GameState::notice);
         s->findChild<KitButton*>("partial")->click();
         QCOMPARE(notices.size(), 1);

@@ -44,6 +44,14 @@ QWidget* bare(QBoxLayout*& layout, bool horizontal, double spacing) {
     return w;
 }
 
+// A chip whose text carries a player's name, shown as plain text.
+KitPanel* name_chip(const QString& text, const QColor& tone) {
+    KitPanel* chip = UiParts::chip(text, tone);
+    for (QLabel* l : chip->findChildren<QLabel*>())
+        l->setTextFormat(Qt::PlainText);
+    return chip;
+}
+
 KitLabel* wrapped(const QString& text, double size, const QColor& colour) {
     KitLabel* l = UI::instance().make_label(text, size, colour);
     l->setWordWrap(true);
@@ -229,8 +237,8 @@ Exchange::Card offer_card(const QJsonObject& offer, const QJsonArray& prices, co
                         14),
                     1);
     if (!recipient.isEmpty())
-        head->addWidget(UiParts::chip(mine ? "Direkt an " + recipient : QString::fromUtf8("Direkt für dich"),
-                                      UiColors::ACCENT_WARM));
+        head->addWidget(name_chip(mine ? "Direkt an " + recipient : QString::fromUtf8("Direkt für dich"),
+                                  UiColors::ACCENT_WARM));
     out.match_chip = UiParts::chip("Passt zur Suche", UiColors::OK);
     out.match_chip->hide();
     head->addWidget(out.match_chip);

@@ -138,6 +138,7 @@ void SocialSheets::_fill_offer_form(QVBoxLayout* column, std::function<void()> r
     inner->addWidget(v->strip.root);
     v->band = ui.make_label({}, 12, UiColors::OK);
     v->band->setObjectName("band_line");
+    v->band->setTextFormat(Qt::PlainText); // carries a member's name
     v->band->setWordWrap(true);
     inner->addWidget(v->band);
 

@@ -39,6 +39,7 @@ QWidget* route_card(const QJsonObject& r, double now, std::function<void()> reop
                                         .arg(r["from_name"].toString(), r["to_name"].toString(),
                                              owner.isEmpty() ? QString() : " (" + owner + ")"),
                                     14, active ? UiColors::TEXT : UiColors::TEXT_DIM);
+    title->setTextFormat(Qt::PlainText); // planet and player names
     title->setWordWrap(true);
     head->addWidget(title, 1);
     column->addWidget(head_widget);
