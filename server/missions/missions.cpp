@@ -66,14 +66,16 @@ QList<World::NestTarget> World::nest_targets(int account) const {
     for (int step = 0; step < _catalogue.systems() && out.size() < mr::BOARD_SIZE; ++step)
         for (const int s : {home->coords.system - step, home->coords.system + step}) {
             if (s < 1 || s > _catalogue.systems()) continue;
-            for (const residents::Resident& r : residents::in_system(home->coords.galaxy, s, _catalogue.positions()))
+            for (const residents::Resident& r :
+                 residents::in_system(home->coords.galaxy, s, _catalogue.positions()))
                 if (r.kind == residents::Resident::nest) {
                     const Coords at{home->coords.galaxy, s, r.position};
                     out.append({r.planet_id, r.level, at, distance(home->coords, at)});
                 }
             if (step == 0) break;
         }
-    std::stable_sort(out.begin(), out.end(), [](const NestTarget& a, const NestTarget& b) { return a.distance < b.distance; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const NestTarget& a, const NestTarget& b) { return a.distance < b.distance; });
     if (out.size() > mr::BOARD_SIZE) out.resize(mr::BOARD_SIZE);
     return out;
 }
@@ -106,22 +108,23 @@ Reply World::missions(int account) {
         threat["ships"] = counts_object(mr::nest_ships(n.level));
         threat["defenses"] = counts_object(mr::nest_defenses(n.level));
         const bool won = has(record, "done", n.id);
-        targets.append(QJsonObject{
-            {"id", n.id},
-            {"level", n.level},
-            {"coords", QJsonObject{{"galaxy", n.coords.galaxy}, {"system", n.coords.system}, {"position", n.coords.position}}},
-            {"distance", n.distance},
-            {"expires_at", iso(mr::day_end(now()))},
-            {"gone", false},
-            {"threat", threat},
-            {"loot_preview", residents::nest_loot(n.level)},
-            {"bounty_payout", won ? QJsonObject{} : threat["bounty"].toObject()},
-            {"points", mr::nest_points(n.level)},
-            {"reward_name", n.level >= 5 ? "Einsatzkiste" : ""},
-            {"reward_kind", "resource_pack"},
-            {"done", won},
-            {"claimed", has(record, "claimed", n.id)},
-            {"capped", has(record, "capped", n.id)}});
+        targets.append(QJsonObject{{"id", n.id},
+                                   {"level", n.level},
+                                   {"coords", QJsonObject{{"galaxy", n.coords.galaxy},
+                                                          {"system", n.coords.system},
+                                                          {"position", n.coords.position}}},
+                                   {"distance", n.distance},
+                                   {"expires_at", iso(mr::day_end(now()))},
+                                   {"gone", false},
+                                   {"threat", threat},
+                                   {"loot_preview", residents::nest_loot(n.level)},
+                                   {"bounty_payout", won ? QJsonObject{} : threat["bounty"].toObject()},
+                                   {"points", mr::nest_points(n.level)},
+                                   {"reward_name", n.level >= 5 ? "Einsatzkiste" : ""},
+                                   {"reward_kind", "resource_pack"},
+                                   {"done", won},
+                                   {"claimed", has(record, "claimed", n.id)},
+                                   {"capped", has(record, "capped", n.id)}});
     }
     return Reply::ok(QJsonObject{{"cap", mr::DAILY_CAP},
                                  {"done_today", done.size()},
@@ -136,7 +139,8 @@ Reply World::missions(int account) {
 
 Reply World::milestone_claim(int account, int at) {
     QJsonObject record = mission_day(account);
-    const auto chest = std::find_if(mr::chests().begin(), mr::chests().end(), [at](const mr::Chest& c) { return c.at == at; });
+    const auto chest = std::find_if(mr::chests().begin(), mr::chests().end(),
+                                    [at](const mr::Chest& c) { return c.at == at; });
     if (chest == mr::chests().end()) return Reply::error(404, "Keine solche Kiste");
     if (has(record, "taken", at)) return Reply::error(409, "Die Kiste ist schon abgeholt");
     if (mission_points(record) < at) return Reply::error(400, "Noch nicht genug Tagespunkte");
@@ -159,7 +163,9 @@ Reply World::mission_claim(int account, int mission_id) {
     _state.missions[account] = record;
     if (!has(record, "capped", mission_id)) {
         for (const NestTarget& n : nest_targets(account))
-            if (n.id == mission_id) grant_item(account, "resource_pack", "Einsatzkiste", residents::nest_threat(n.level)["bounty"].toObject(), "Einsatzziel geräumt");
+            if (n.id == mission_id)
+                grant_item(account, "resource_pack", "Einsatzkiste",
+                           residents::nest_threat(n.level)["bounty"].toObject(), "Einsatzziel geräumt");
     }
     return Reply::ok(QJsonObject{{"ok", true}});
 }
@@ -188,11 +194,14 @@ Reply World::simulate(const QJsonObject& body) {
         all_ships[i.key()] += i.value();
     const QJsonObject wreck = losses_value(all_ships);
     const QJsonObject report{
-        {"winner", battle.attacker_wins && attack > 0 ? "attacker" : defence > 0 ? "defender" : "draw"},
+        {"winner", battle.attacker_wins && attack > 0 ? "attacker"
+                   : defence > 0                      ? "defender"
+                                                      : "draw"},
         {"rounds", QJsonArray{QJsonObject{{"attack", attack}, {"defence", defence}}}},
         {"attacker_loss_value", losses_value(lost)},
         {"attacker_losses", QJsonObject{{"ships", counts_object(lost)}, {"defenses", QJsonObject{}}}},
-        {"defender_losses", QJsonObject{{"ships", counts_object(lost_ships)}, {"defenses", counts_object(lost_defenses)}}},
+        {"defender_losses",
+         QJsonObject{{"ships", counts_object(lost_ships)}, {"defenses", counts_object(lost_defenses)}}},
         {"debris", QJsonObject{{"metal", std::floor(wreck["metal"].toDouble() * 0.3)},
                                {"crystal", std::floor(wreck["crystal"].toDouble() * 0.3)},
                                {"deuterium", 0}}}};
@@ -201,7 +210,8 @@ Reply World::simulate(const QJsonObject& body) {
 
 bool World::fight_nest(Fleet& f, const QString& place) {
     int level = 0, id = 0;
-    for (const residents::Resident& r : residents::in_system(f.target.galaxy, f.target.system, _catalogue.positions()))
+    for (const residents::Resident& r :
+         residents::in_system(f.target.galaxy, f.target.system, _catalogue.positions()))
         if (r.kind == residents::Resident::nest && r.position == f.target.position) {
             level = r.level;
             id = r.planet_id;
@@ -244,7 +254,11 @@ bool World::fight_nest(Fleet& f, const QString& place) {
     }
     add_message(f.account, "combat", "Kampfbericht " + place,
                 QString("Angriff auf Xarr-Nest Stufe %1 (%2): Kampfkraft %3 gegen %4. %5")
-                    .arg(level).arg(place).arg(attack).arg(defence).arg(outcome));
+                    .arg(level)
+                    .arg(place)
+                    .arg(attack)
+                    .arg(defence)
+                    .arg(outcome));
     if (f.ships.isEmpty()) {
         f.state = "returning";
         f.return_ms = now();
@@ -256,12 +270,16 @@ void bind_mission_routes(RouteBinder& b) {
     b.bind({"GET", "/api/missions", Session::required, {}, [](World& w, const Call& c) {
                 return w.missions(c.account);
             }});
-    b.bind({"POST", "/api/missions/milestone", Session::required, {body_int("milestone")}, [](World& w, const Call& c) {
-                return w.milestone_claim(c.account, c.integer("milestone"));
-            }});
-    b.bind({"POST", "/api/missions/claim", Session::required, {body_int("mission_id")}, [](World& w, const Call& c) {
-                return w.mission_claim(c.account, c.integer("mission_id"));
-            }});
+    b.bind({"POST",
+            "/api/missions/milestone",
+            Session::required,
+            {body_int("milestone")},
+            [](World& w, const Call& c) { return w.milestone_claim(c.account, c.integer("milestone")); }});
+    b.bind({"POST",
+            "/api/missions/claim",
+            Session::required,
+            {body_int("mission_id")},
+            [](World& w, const Call& c) { return w.mission_claim(c.account, c.integer("mission_id")); }});
     b.bind({"POST", "/api/simulate", Session::required, {}, [](World& w, const Call& c) {
                 return w.simulate(c.body);
             }});

@@ -58,7 +58,8 @@ GameRules::Coords World::federation_outpost(const Coords& near) const {
     for (int step = 0; step <= _catalogue.systems(); ++step)
         for (const int system : {near.system - step, near.system + step}) {
             if (system < 1 || system > _catalogue.systems()) continue;
-            for (const residents::Resident& r : residents::in_system(near.galaxy, system, _catalogue.positions()))
+            for (const residents::Resident& r :
+                 residents::in_system(near.galaxy, system, _catalogue.positions()))
                 if (r.kind == residents::Resident::federation) return {near.galaxy, system, r.position};
         }
     return {near.galaxy, 1, 1};
@@ -102,23 +103,23 @@ Reply World::trade_board(int account) {
     QJsonObject values;
     for (const QString& k : tr::KINDS)
         values[k] = tr::anchor(k);
-    return Reply::ok(QJsonObject{
-        {"office_level", office},
-        {"max_offers", tr::max_offers(office)},
-        {"my_offers", mine},
-        {"prices", tr::price_board(t["deals"].toArray(), now())},
-        {"offers", offers},
-        {"min_volume", tr::MIN_VOLUME},
-        {"window_days", tr::WINDOW_DAYS},
-        {"federation", QJsonObject{{"name", "Galaktische Föderation"},
-                                   {"markup", tr::FEDERATION_MARKUP},
-                                   {"min_amount", tr::FEDERATION_MIN},
-                                   {"wanted", 0},
-                                   {"values", values},
-                                   {"orders", orders}}}});
+    return Reply::ok(QJsonObject{{"office_level", office},
+                                 {"max_offers", tr::max_offers(office)},
+                                 {"my_offers", mine},
+                                 {"prices", tr::price_board(t["deals"].toArray(), now())},
+                                 {"offers", offers},
+                                 {"min_volume", tr::MIN_VOLUME},
+                                 {"window_days", tr::WINDOW_DAYS},
+                                 {"federation", QJsonObject{{"name", "Galaktische Föderation"},
+                                                            {"markup", tr::FEDERATION_MARKUP},
+                                                            {"min_amount", tr::FEDERATION_MIN},
+                                                            {"wanted", 0},
+                                                            {"values", values},
+                                                            {"orders", orders}}}});
 }
 
-Reply World::federation_trade(int account, int planet_id, const QString& give, const QString& get, int amount) {
+Reply World::federation_trade(int account, int planet_id, const QString& give, const QString& get,
+                              int amount) {
     Planet* p = own_planet(account, planet_id);
     if (!p) return Reply::error(404, "Planet nicht gefunden");
     if (!tr::is_kind(give) || !tr::is_kind(get) || give == get) return Reply::error(400, "Ungültiger Tausch");
@@ -161,7 +162,8 @@ Reply World::trade_offer(int account, int planet_id, const QString& offer_kind, 
     if (mine >= tr::max_offers(office)) return Reply::error(400, "Angebotslimit erreicht");
     if (!tr::is_kind(offer_kind) || !tr::is_kind(want_kind) || offer_kind == want_kind)
         return Reply::error(400, "Ungültiges Angebot");
-    if (offer_amount < 100 || want_amount < 100) return Reply::error(400, "Mindestens 100 Einheiten je Seite");
+    if (offer_amount < 100 || want_amount < 100)
+        return Reply::error(400, "Mindestens 100 Einheiten je Seite");
     if (recipient.isEmpty()) {
         if (!tr::in_band(tr::band_quotient(offer_kind, offer_amount, want_kind, want_amount)))
             return Reply::error(400, "Öffentliche Angebote brauchen 70–130 % des Ankerwerts");
@@ -220,8 +222,8 @@ Reply World::trade_accept(int account, int offer_id, int planet_id, int pay_amou
     if (!stock || *stock < pay) return Reply::error(400, "Nicht genug Rohstoffe im Lager");
     *stock -= pay;
     const Planet seller_planet = _state.planets.value(o["planet"].toInt());
-    const double seconds = flight_seconds(distance(seller_planet.coords, buyer->coords), TRADE_SHIP_SPEED, 100,
-                                          _catalogue.fleet_speed());
+    const double seconds = flight_seconds(distance(seller_planet.coords, buyer->coords), TRADE_SHIP_SPEED,
+                                          100, _catalogue.fleet_speed());
     const qint64 arrive = now() + real_ms(seconds), back = now() + real_ms(2 * seconds);
     QJsonArray shipments = _state.trade["shipments"].toArray();
     // The seller's goods fly to the buyer; the payment goes back with the same ships.
@@ -256,11 +258,8 @@ Reply World::trade_accept(int account, int offer_id, int planet_id, int pay_amou
     while (deals.size() > DEALS_KEPT)
         deals.removeLast();
     _state.trade["deals"] = deals;
-    return Reply::ok(QJsonObject{{"ok", true},
-                                 {"paid", pay},
-                                 {"gained", get},
-                                 {"arrive_at", iso(arrive)},
-                                 {"return_at", iso(back)}});
+    return Reply::ok(QJsonObject{
+        {"ok", true}, {"paid", pay}, {"gained", get}, {"arrive_at", iso(arrive)}, {"return_at", iso(back)}});
 }
 
 Reply World::trade_cancel(int account, int offer_id) {
@@ -306,7 +305,8 @@ Reply World::trade_routes(int account) {
     for (const QJsonValue& v : _state.trade["routes"].toArray()) {
         const QJsonObject r = v.toObject();
         if (r["account"].toInt() != account) continue;
-        const Planet from = _state.planets.value(r["from"].toInt()), to = _state.planets.value(r["to"].toInt());
+        const Planet from = _state.planets.value(r["from"].toInt()),
+                     to = _state.planets.value(r["to"].toInt());
         const QJsonObject load = r["load"].toObject();
         routes.append(QJsonObject{
             {"id", r["id"]},
@@ -319,14 +319,15 @@ Reply World::trade_routes(int account) {
             {"amount", load},
             {"next_run_at", iso(qint64(r["next_ms"].toDouble()))},
             {"interval_hours", r["interval_hours"]},
-            {"fee", tr::route_fee(load["metal"].toDouble(), load["crystal"].toDouble(), load["deuterium"].toDouble(),
-                                  distance(from.coords, to.coords))}});
+            {"fee", tr::route_fee(load["metal"].toDouble(), load["crystal"].toDouble(),
+                                  load["deuterium"].toDouble(), distance(from.coords, to.coords))}});
     }
-    return Reply::ok(QJsonObject{{"office_level", office}, {"max_routes", tr::max_routes(office)}, {"routes", routes}});
+    return Reply::ok(
+        QJsonObject{{"office_level", office}, {"max_routes", tr::max_routes(office)}, {"routes", routes}});
 }
 
-Reply World::trade_route_create(int account, int from_planet, int to_planet, int metal, int crystal, int deuterium,
-                                int interval_hours) {
+Reply World::trade_route_create(int account, int from_planet, int to_planet, int metal, int crystal,
+                                int deuterium, int interval_hours) {
     const int office = trade_office(account);
     if (office <= 0) return Reply::error(400, "Ohne Handelskontor keine Routen");
     QJsonArray routes = _state.trade["routes"].toArray();
@@ -339,18 +340,20 @@ Reply World::trade_route_create(int account, int from_planet, int to_planet, int
     if (from_planet == to_planet) return Reply::error(400, "Quelle und Ziel müssen verschieden sein");
     if (metal < 0 || crystal < 0 || deuterium < 0 || metal + crystal + deuterium <= 0)
         return Reply::error(400, "Eine Route braucht eine Ladung");
-    if (interval_hours < 1 || interval_hours > 48) return Reply::error(400, "Der Takt liegt zwischen 1 und 48 Stunden");
+    if (interval_hours < 1 || interval_hours > 48)
+        return Reply::error(400, "Der Takt liegt zwischen 1 und 48 Stunden");
     const int id = next_trade_id();
-    routes.append(QJsonObject{{"id", id},
-                              {"account", account},
-                              {"from", from_planet},
-                              {"to", to_planet},
-                              {"load", QJsonObject{{"metal", metal}, {"crystal", crystal}, {"deuterium", deuterium}}},
-                              {"interval_hours", interval_hours},
-                              {"active", true},
-                              {"next_ms", double(now() + real_ms(interval_hours * 3600.0))},
-                              {"delivered", 0},
-                              {"missed", 0}});
+    routes.append(
+        QJsonObject{{"id", id},
+                    {"account", account},
+                    {"from", from_planet},
+                    {"to", to_planet},
+                    {"load", QJsonObject{{"metal", metal}, {"crystal", crystal}, {"deuterium", deuterium}}},
+                    {"interval_hours", interval_hours},
+                    {"active", true},
+                    {"next_ms", double(now() + real_ms(interval_hours * 3600.0))},
+                    {"delivered", 0},
+                    {"missed", 0}});
     _state.trade["routes"] = routes;
     return Reply::ok(QJsonObject{{"ok", true}, {"id", id}});
 }
@@ -389,7 +392,8 @@ bool World::advance_trade() {
         if (p != _state.planets.end()) {
             accrue(*p);
             if (double* stock = stock_of(*p, s["kind"].toString())) *stock += s["amount"].toDouble();
-            const QString goods = QString("%1 %2").arg(s["amount"].toDouble()).arg(resource_name(s["kind"].toString()));
+            const QString goods =
+                QString("%1 %2").arg(s["amount"].toDouble()).arg(resource_name(s["kind"].toString()));
             add_message(s["account"].toInt(), "transport",
                         s.contains("give") ? "Lieferung der Föderation" : "Handelslieferung",
                         goods + " sind auf " + p->name + " eingetroffen.");
@@ -410,8 +414,9 @@ bool World::advance_trade() {
             const QJsonObject load = r["load"].toObject();
             bool delivered = false;
             if (from != _state.planets.end() && to != _state.planets.end()) {
-                const double fee = tr::route_fee(load["metal"].toDouble(), load["crystal"].toDouble(),
-                                                 load["deuterium"].toDouble(), distance(from->coords, to->coords));
+                const double fee =
+                    tr::route_fee(load["metal"].toDouble(), load["crystal"].toDouble(),
+                                  load["deuterium"].toDouble(), distance(from->coords, to->coords));
                 QJsonObject cost = load;
                 cost["deuterium"] = load["deuterium"].toDouble() + fee;
                 if (pay(*from, cost)) {
@@ -437,35 +442,47 @@ void bind_trade_routes(RouteBinder& b) {
     b.bind({"GET", "/api/trade", Session::required, {}, [](World& w, const Call& c) {
                 return w.trade_board(c.account);
             }});
-    b.bind({"POST", "/api/trade/federation", Session::required,
+    b.bind({"POST",
+            "/api/trade/federation",
+            Session::required,
             {body_int("planet_id", 0), body_text("give"), body_text("get"), body_int("amount")},
             [](World& w, const Call& c) {
                 return w.federation_trade(c.account, c.integer("planet_id"), c.text("give"), c.text("get"),
                                           c.integer("amount"));
             }});
-    b.bind({"POST", "/api/trade/offer", Session::required,
-            {body_int("planet_id", 0), body_text("offer_kind"), body_int("offer_amount"), body_text("want_kind"),
-             body_int("want_amount"), body_text("recipient", QString())},
+    b.bind({"POST",
+            "/api/trade/offer",
+            Session::required,
+            {body_int("planet_id", 0), body_text("offer_kind"), body_int("offer_amount"),
+             body_text("want_kind"), body_int("want_amount"), body_text("recipient", QString())},
             [](World& w, const Call& c) {
                 return w.trade_offer(c.account, c.integer("planet_id"), c.text("offer_kind"),
                                      c.integer("offer_amount"), c.text("want_kind"), c.integer("want_amount"),
                                      c.text("recipient"));
             }});
-    b.bind({"POST", "/api/trade/accept", Session::required,
-            {body_int("offer_id"), body_int("planet_id", 0), body_int("pay_amount", 0)}, [](World& w, const Call& c) {
+    b.bind({"POST",
+            "/api/trade/accept",
+            Session::required,
+            {body_int("offer_id"), body_int("planet_id", 0), body_int("pay_amount", 0)},
+            [](World& w, const Call& c) {
                 return w.trade_accept(c.account, c.integer("offer_id"), c.integer("planet_id"),
                                       c.integer("pay_amount"));
             }});
-    b.bind({"POST", "/api/trade/cancel", Session::required, {body_int("offer_id")}, [](World& w, const Call& c) {
-                return w.trade_cancel(c.account, c.integer("offer_id"));
-            }});
-    b.bind({"GET", "/api/trade/history", Session::required, {query_int("limit", 50)}, [](World& w, const Call& c) {
-                return w.trade_history(c.account, c.integer("limit"));
-            }});
+    b.bind(
+        {"POST", "/api/trade/cancel", Session::required, {body_int("offer_id")}, [](World& w, const Call& c) {
+             return w.trade_cancel(c.account, c.integer("offer_id"));
+         }});
+    b.bind({"GET",
+            "/api/trade/history",
+            Session::required,
+            {query_int("limit", 50)},
+            [](World& w, const Call& c) { return w.trade_history(c.account, c.integer("limit")); }});
     b.bind({"GET", "/api/trade/routes", Session::required, {}, [](World& w, const Call& c) {
                 return w.trade_routes(c.account);
             }});
-    b.bind({"POST", "/api/trade/routes/create", Session::required,
+    b.bind({"POST",
+            "/api/trade/routes/create",
+            Session::required,
             {body_int("from_planet"), body_int("to_planet"), body_int("metal", 0), body_int("crystal", 0),
              body_int("deuterium", 0), body_int("interval_hours", 6)},
             [](World& w, const Call& c) {
@@ -473,12 +490,19 @@ void bind_trade_routes(RouteBinder& b) {
                                             c.integer("metal"), c.integer("crystal"), c.integer("deuterium"),
                                             c.integer("interval_hours"));
             }});
-    b.bind({"POST", "/api/trade/routes/toggle", Session::required, {body_int("route_id"), body_flag("active")},
+    b.bind({"POST",
+            "/api/trade/routes/toggle",
+            Session::required,
+            {body_int("route_id"), body_flag("active")},
             [](World& w, const Call& c) {
                 return w.trade_route_change(c.account, c.integer("route_id"), c.flag("active"));
             }});
-    b.bind({"POST", "/api/trade/routes/delete", Session::required, {body_int("route_id")},
-            [](World& w, const Call& c) { return w.trade_route_change(c.account, c.integer("route_id"), {}); }});
+    b.bind(
+        {"POST",
+         "/api/trade/routes/delete",
+         Session::required,
+         {body_int("route_id")},
+         [](World& w, const Call& c) { return w.trade_route_change(c.account, c.integer("route_id"), {}); }});
 }
 
 Reply World::dev_trade_office(int account, int level) {
@@ -488,7 +512,9 @@ Reply World::dev_trade_office(int account, int level) {
 }
 
 void bind_trade_dev_routes(RouteBinder& b) {
-    b.bind({"POST", "/api/dev/trade_office", Session::required, {body_int("level")}, [](World& w, const Call& c) {
-                return w.dev_trade_office(c.account, c.integer("level"));
-            }});
+    b.bind({"POST",
+            "/api/dev/trade_office",
+            Session::required,
+            {body_int("level")},
+            [](World& w, const Call& c) { return w.dev_trade_office(c.account, c.integer("level")); }});
 }

@@ -26,7 +26,8 @@ double anchor(const QString& kind) {
     return 0;
 }
 
-double band_quotient(const QString& offer_kind, double offer_amount, const QString& want_kind, double want_amount) {
+double band_quotient(const QString& offer_kind, double offer_amount, const QString& want_kind,
+                     double want_amount) {
     const double offered = offer_amount * anchor(offer_kind);
     return offered > 0 ? want_amount * anchor(want_kind) / offered : 0;
 }
@@ -50,7 +51,8 @@ double partial_get(double offer_amount, double want_amount, double pay) {
 }
 
 double route_fee(double metal, double crystal, double deuterium, int distance) {
-    const double value = metal * anchor("metal") + crystal * anchor("crystal") + deuterium * anchor("deuterium");
+    const double value =
+        metal * anchor("metal") + crystal * anchor("crystal") + deuterium * anchor("deuterium");
     return std::ceil(value * 0.005 / anchor("deuterium") * (1 + std::max(distance, 0) / 5000.0));
 }
 
@@ -63,7 +65,8 @@ QJsonArray price_board(const QJsonArray& deals, qint64 now_ms) {
     const qint64 since = now_ms - qint64(WINDOW_DAYS) * 24 * 3600 * 1000;
     for (const QJsonValue& v : deals) {
         const QJsonObject d = v.toObject();
-        if (d["offer_amount"].toDouble() < MIN_VOLUME || qint64(d["executed_ms"].toDouble()) < since) continue;
+        if (d["offer_amount"].toDouble() < MIN_VOLUME || qint64(d["executed_ms"].toDouble()) < since)
+            continue;
         Sum& s = sums[d["offer_kind"].toString() + "|" + d["want_kind"].toString()];
         s.offered += d["offer_amount"].toDouble();
         s.paid += d["want_amount"].toDouble();

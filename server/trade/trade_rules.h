@@ -18,7 +18,8 @@ int max_routes(int office_level);
 // The fixed value of one unit: metal 1, crystal 1.5, deuterium 3 (0 for any other kind).
 double anchor(const QString& kind);
 // Want value over offer value; 0 when the offer is worth nothing.
-double band_quotient(const QString& offer_kind, double offer_amount, const QString& want_kind, double want_amount);
+double band_quotient(const QString& offer_kind, double offer_amount, const QString& want_kind,
+                     double want_amount);
 // Public offers must lie between 70 % and 130 % of the anchor value.
 bool in_band(double quotient);
 
@@ -26,7 +27,8 @@ constexpr double FEDERATION_MARKUP = 0.25;
 constexpr double FEDERATION_MIN = 100;
 // What the federation pays for `amount` of the give kind: floor(amount × give ÷ get ÷ (1 + markup)),
 // 0 when the markup is -1 or below.
-double federation_yield(double amount, const QString& give, const QString& get, double markup = FEDERATION_MARKUP);
+double federation_yield(double amount, const QString& give, const QString& get,
+                        double markup = FEDERATION_MARKUP);
 // Game seconds a federation delivery takes over that many distance units: 5 to 60 minutes.
 double federation_seconds(int distance);
 

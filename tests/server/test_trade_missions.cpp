@@ -32,8 +32,12 @@ double stock(TestServer& s, const Player& p, const QString& kind) {
     return s.world.planet(p.account, p.home).body["resources"][kind].toDouble();
 }
 
-QJsonObject offer(const QString& give, int amount, const QString& want, int want_amount, const QString& to = {}) {
-    return {{"offer_kind", give}, {"offer_amount", amount}, {"want_kind", want}, {"want_amount", want_amount},
+QJsonObject offer(const QString& give, int amount, const QString& want, int want_amount,
+                  const QString& to = {}) {
+    return {{"offer_kind", give},
+            {"offer_amount", amount},
+            {"want_kind", want},
+            {"want_amount", want_amount},
             {"recipient", to}};
 }
 } // namespace
@@ -54,12 +58,27 @@ private slots:
         QCOMPARE(tr::max_offers(0), 0);
         QCOMPARE(tr::max_offers(2), 4);
         const qint64 now = 1'800'000'000'000;
-        const QJsonArray deals{
-            QJsonObject{{"offer_kind", "metal"}, {"want_kind", "crystal"}, {"offer_amount", 2000}, {"want_amount", 1000}, {"executed_ms", double(now)}},
-            QJsonObject{{"offer_kind", "metal"}, {"want_kind", "crystal"}, {"offer_amount", 6000}, {"want_amount", 5000}, {"executed_ms", double(now)}},
-            // Too small, and too old: not counted.
-            QJsonObject{{"offer_kind", "metal"}, {"want_kind", "crystal"}, {"offer_amount", 500}, {"want_amount", 5000}, {"executed_ms", double(now)}},
-            QJsonObject{{"offer_kind", "metal"}, {"want_kind", "crystal"}, {"offer_amount", 9000}, {"want_amount", 90000}, {"executed_ms", double(now - 8LL * 24 * 3600 * 1000)}}};
+        const QJsonArray deals{QJsonObject{{"offer_kind", "metal"},
+                                           {"want_kind", "crystal"},
+                                           {"offer_amount", 2000},
+                                           {"want_amount", 1000},
+                                           {"executed_ms", double(now)}},
+                               QJsonObject{{"offer_kind", "metal"},
+                                           {"want_kind", "crystal"},
+                                           {"offer_amount", 6000},
+                                           {"want_amount", 5000},
+                                           {"executed_ms", double(now)}},
+                               // Too small, and too old: not counted.
+                               QJsonObject{{"offer_kind", "metal"},
+                                           {"want_kind", "crystal"},
+                                           {"offer_amount", 500},
+                                           {"want_amount", 5000},
+                                           {"executed_ms", double(now)}},
+                               QJsonObject{{"offer_kind", "metal"},
+                                           {"want_kind", "crystal"},
+                                           {"offer_amount", 9000},
+                                           {"want_amount", 90000},
+                                           {"executed_ms", double(now - 8LL * 24 * 3600 * 1000)}}};
         const QJsonArray board = tr::price_board(deals, now);
         QCOMPARE(board.size(), 1);
         QCOMPARE(board[0]["price"].toDouble(), 0.75);
@@ -85,13 +104,15 @@ private slots:
         TestServer s;
         const Player p = player(s, "tauscher");
         const double metal = stock(s, p, "metal"), crystal = stock(s, p, "crystal");
-        const Reply r = s.request("POST", "/api/trade/federation",
-                                  {{"planet_id", p.home}, {"give", "metal"}, {"get", "crystal"}, {"amount", 300}}, p.token);
+        const Reply r = s.request(
+            "POST", "/api/trade/federation",
+            {{"planet_id", p.home}, {"give", "metal"}, {"get", "crystal"}, {"amount", 300}}, p.token);
         QCOMPARE(r.status, 200);
         QCOMPARE(r.body["gained"].toDouble(), 160.0);
         QVERIFY(r.body["outpost"].isObject());
         QCOMPARE(stock(s, p, "metal"), metal - 300);
-        const QJsonArray orders = s.request("GET", "/api/trade", {}, p.token).body["federation"]["orders"].toArray();
+        const QJsonArray orders =
+            s.request("GET", "/api/trade", {}, p.token).body["federation"]["orders"].toArray();
         QCOMPARE(orders.size(), 1);
         QCOMPARE(orders[0]["gained"].toDouble(), 160.0);
         QCOMPARE(stock(s, p, "crystal"), crystal);
@@ -99,25 +120,41 @@ private slots:
         QVERIFY(stock(s, p, "crystal") >= crystal + 160);
         QVERIFY(s.request("GET", "/api/trade", {}, p.token).body["federation"]["orders"].toArray().isEmpty());
         // Refusals change nothing.
-        QCOMPARE(s.request("POST", "/api/trade/federation", {{"give", "metal"}, {"get", "metal"}, {"amount", 300}}, p.token).status, 400);
-        QCOMPARE(s.request("POST", "/api/trade/federation", {{"give", "metal"}, {"get", "crystal"}, {"amount", 99}}, p.token).status, 400);
+        QCOMPARE(s.request("POST", "/api/trade/federation",
+                           {{"give", "metal"}, {"get", "metal"}, {"amount", 300}}, p.token)
+                     .status,
+                 400);
+        QCOMPARE(s.request("POST", "/api/trade/federation",
+                           {{"give", "metal"}, {"get", "crystal"}, {"amount", 99}}, p.token)
+                     .status,
+                 400);
     }
 
     void offers_follow_office_band_and_alliance() {
         TestServer s;
         const Player none = player(s, "ohnekontor", 0);
-        QCOMPARE(s.request("POST", "/api/trade/offer", offer("metal", 100, "crystal", 60), none.token).status, 400);
+        QCOMPARE(s.request("POST", "/api/trade/offer", offer("metal", 100, "crystal", 60), none.token).status,
+                 400);
         const Player p = player(s, "haendler", 1);
         const Player other = player(s, "fremder", 1);
         // Outside the band; direct to a non-member.
-        QCOMPARE(s.request("POST", "/api/trade/offer", offer("metal", 300, "crystal", 100), p.token).body["error"].toString(),
+        QCOMPARE(s.request("POST", "/api/trade/offer", offer("metal", 300, "crystal", 100), p.token)
+                     .body["error"]
+                     .toString(),
                  QString("Öffentliche Angebote brauchen 70–130 % des Ankerwerts"));
-        QCOMPARE(s.request("POST", "/api/trade/offer", offer("metal", 300, "crystal", 100, "fremder"), p.token).status, 400);
+        QCOMPARE(
+            s.request("POST", "/api/trade/offer", offer("metal", 300, "crystal", 100, "fremder"), p.token)
+                .status,
+            400);
         const double metal = stock(s, p, "metal");
-        QCOMPARE(s.request("POST", "/api/trade/offer", offer("metal", 150, "crystal", 100), p.token).status, 200);
-        QCOMPARE(s.request("POST", "/api/trade/offer", offer("metal", 150, "crystal", 100), p.token).status, 200);
+        QCOMPARE(s.request("POST", "/api/trade/offer", offer("metal", 150, "crystal", 100), p.token).status,
+                 200);
+        QCOMPARE(s.request("POST", "/api/trade/offer", offer("metal", 150, "crystal", 100), p.token).status,
+                 200);
         QCOMPARE(stock(s, p, "metal"), metal - 300);
-        QCOMPARE(s.request("POST", "/api/trade/offer", offer("metal", 150, "crystal", 100), p.token).body["error"].toString(),
+        QCOMPARE(s.request("POST", "/api/trade/offer", offer("metal", 150, "crystal", 100), p.token)
+                     .body["error"]
+                     .toString(),
                  QString("Angebotslimit erreicht"));
         const QJsonObject board = s.request("GET", "/api/trade", {}, p.token).body.toObject();
         QCOMPARE(board["my_offers"].toInt(), 2);
@@ -127,7 +164,8 @@ private slots:
         QVERIFY(!seen[0]["mine"].toBool());
         QCOMPARE(seen[0]["seller"].toString(), QString("haendler"));
         // Withdrawing brings the goods back.
-        QCOMPARE(s.request("POST", "/api/trade/cancel", {{"offer_id", seen[0]["id"]}}, other.token).status, 404);
+        QCOMPARE(s.request("POST", "/api/trade/cancel", {{"offer_id", seen[0]["id"]}}, other.token).status,
+                 404);
         QCOMPARE(s.request("POST", "/api/trade/cancel", {{"offer_id", seen[0]["id"]}}, p.token).status, 200);
         QVERIFY(stock(s, p, "metal") >= metal - 150);
     }
@@ -136,12 +174,15 @@ private slots:
         TestServer s;
         const Player seller = player(s, "verkaeufer");
         const Player buyer = player(s, "kaeufer");
-        QCOMPARE(s.request("POST", "/api/trade/offer", offer("metal", 400, "crystal", 300), seller.token).status, 200);
+        QCOMPARE(
+            s.request("POST", "/api/trade/offer", offer("metal", 400, "crystal", 300), seller.token).status,
+            200);
         const int id = s.request("GET", "/api/trade", {}, buyer.token).body["offers"][0]["id"].toInt();
         const double buyer_crystal = stock(s, buyer, "crystal"), buyer_metal = stock(s, buyer, "metal");
         const double seller_crystal = stock(s, seller, "crystal");
-        const Reply part = s.request("POST", "/api/trade/accept",
-                                     {{"offer_id", id}, {"planet_id", buyer.home}, {"pay_amount", 150}}, buyer.token);
+        const Reply part =
+            s.request("POST", "/api/trade/accept",
+                      {{"offer_id", id}, {"planet_id", buyer.home}, {"pay_amount", 150}}, buyer.token);
         QCOMPARE(part.status, 200);
         QCOMPARE(part.body["gained"].toDouble(), 200.0);
         QVERIFY(!part.body["arrive_at"].toString().isEmpty());
@@ -151,15 +192,22 @@ private slots:
         QCOMPARE(rest["want_amount"].toDouble(), 150.0);
         QVERIFY(!rest["reserved"].toBool());
         // The rest in full: reserved while the transport flies, gone once it arrived.
-        QCOMPARE(s.request("POST", "/api/trade/accept", {{"offer_id", id}, {"planet_id", buyer.home}}, buyer.token).status, 200);
+        QCOMPARE(
+            s.request("POST", "/api/trade/accept", {{"offer_id", id}, {"planet_id", buyer.home}}, buyer.token)
+                .status,
+            200);
         QVERIFY(s.request("GET", "/api/trade", {}, buyer.token).body["offers"][0]["reserved"].toBool());
-        QCOMPARE(s.request("POST", "/api/trade/accept", {{"offer_id", id}, {"planet_id", buyer.home}}, buyer.token).status, 409);
+        QCOMPARE(
+            s.request("POST", "/api/trade/accept", {{"offer_id", id}, {"planet_id", buyer.home}}, buyer.token)
+                .status,
+            409);
         QCOMPARE(s.request("POST", "/api/trade/cancel", {{"offer_id", id}}, seller.token).status, 409);
         s.wait(24);
         QVERIFY(s.request("GET", "/api/trade", {}, buyer.token).body["offers"].toArray().isEmpty());
         QVERIFY(stock(s, buyer, "metal") >= buyer_metal + 400);
         QVERIFY(stock(s, seller, "crystal") >= seller_crystal + 300);
-        const QJsonArray history = s.request("GET", "/api/trade/history?limit=50", {}, seller.token).body["trades"].toArray();
+        const QJsonArray history =
+            s.request("GET", "/api/trade/history?limit=50", {}, seller.token).body["trades"].toArray();
         QCOMPARE(history.size(), 2);
         QCOMPARE(history[0]["buyer"].toString(), QString("kaeufer"));
         QCOMPARE(history[1]["offer_amount"].toDouble(), 200.0);
@@ -174,29 +222,45 @@ private slots:
         int colony = 0;
         for (const QJsonValue& pl : planets)
             if (pl["id"].toInt() != p.home) colony = pl["id"].toInt();
+        QCOMPARE(
+            s.request("POST", "/api/trade/routes/create",
+                      {{"from_planet", p.home}, {"to_planet", p.home}, {"metal", 100}, {"interval_hours", 1}},
+                      p.token)
+                .status,
+            400);
         QCOMPARE(s.request("POST", "/api/trade/routes/create",
-                           {{"from_planet", p.home}, {"to_planet", p.home}, {"metal", 100}, {"interval_hours", 1}}, p.token).status,
-                 400);
-        QCOMPARE(s.request("POST", "/api/trade/routes/create",
-                           {{"from_planet", p.home}, {"to_planet", colony}, {"metal", 100}, {"deuterium", 0}, {"interval_hours", 1}},
-                           p.token).status,
+                           {{"from_planet", p.home},
+                            {"to_planet", colony},
+                            {"metal", 100},
+                            {"deuterium", 0},
+                            {"interval_hours", 1}},
+                           p.token)
+                     .status,
                  200);
-        QCOMPARE(s.request("POST", "/api/trade/routes/create",
-                           {{"from_planet", p.home}, {"to_planet", colony}, {"metal", 100}, {"interval_hours", 1}}, p.token)
-                     .body["error"].toString(),
-                 QString("Routenlimit erreicht"));
+        QCOMPARE(
+            s.request("POST", "/api/trade/routes/create",
+                      {{"from_planet", p.home}, {"to_planet", colony}, {"metal", 100}, {"interval_hours", 1}},
+                      p.token)
+                .body["error"]
+                .toString(),
+            QString("Routenlimit erreicht"));
         QJsonObject route = s.request("GET", "/api/trade/routes", {}, p.token).body["routes"][0].toObject();
         QCOMPARE(route["fee"].toDouble(), 1.0);
         s.wait(1.01);
         route = s.request("GET", "/api/trade/routes", {}, p.token).body["routes"][0].toObject();
         QCOMPARE(route["delivered"].toInt() + route["missed"].toInt(), 1);
         // Paused routes do not run.
-        QCOMPARE(s.request("POST", "/api/trade/routes/toggle", {{"route_id", route["id"]}, {"active", false}}, p.token).status, 200);
+        QCOMPARE(s.request("POST", "/api/trade/routes/toggle", {{"route_id", route["id"]}, {"active", false}},
+                           p.token)
+                     .status,
+                 200);
         s.wait(3);
-        const QJsonObject paused = s.request("GET", "/api/trade/routes", {}, p.token).body["routes"][0].toObject();
+        const QJsonObject paused =
+            s.request("GET", "/api/trade/routes", {}, p.token).body["routes"][0].toObject();
         QCOMPARE(paused["delivered"].toInt() + paused["missed"].toInt(), 1);
         QVERIFY(!paused["active"].toBool());
-        QCOMPARE(s.request("POST", "/api/trade/routes/delete", {{"route_id", route["id"]}}, p.token).status, 200);
+        QCOMPARE(s.request("POST", "/api/trade/routes/delete", {{"route_id", route["id"]}}, p.token).status,
+                 200);
         QVERIFY(s.request("GET", "/api/trade/routes", {}, p.token).body["routes"].toArray().isEmpty());
     }
 
@@ -224,12 +288,15 @@ private slots:
         QCOMPARE(s.request("POST", "/api/missions/milestone", {{"milestone", 31}}, p.token).status, 404);
 
         // The nest's reported units weigh exactly its reported power.
-        const QJsonObject defender{{"ships", threat["ships"]}, {"defenses", threat["defenses"]}, {"techs", QJsonObject{}}};
+        const QJsonObject defender{
+            {"ships", threat["ships"]}, {"defenses", threat["defenses"]}, {"techs", QJsonObject{}}};
         const int fighters = int(threat["power"].toDouble() / 60) * 2;
-        const Reply win = s.request("POST", "/api/simulate",
-                                    {{"attacker", QJsonObject{{"ships", QJsonObject{{"light_fighter", fighters}}}}},
-                                     {"defender", defender}, {"npc", true}},
-                                    p.token);
+        const Reply win =
+            s.request("POST", "/api/simulate",
+                      {{"attacker", QJsonObject{{"ships", QJsonObject{{"light_fighter", fighters}}}}},
+                       {"defender", defender},
+                       {"npc", true}},
+                      p.token);
         QCOMPARE(win.status, 200);
         const QJsonObject report = win.body["report"].toObject();
         QCOMPARE(report["winner"].toString(), QString("attacker"));
@@ -237,9 +304,10 @@ private slots:
         QCOMPARE(report["attacker_loss_value"]["metal"].toDouble(), 3000.0 * (fighters / 2));
         QCOMPARE(report["defender_losses"]["defenses"]["rocket_launcher"].toInt(), 6 * level * level);
         QVERIFY(report["debris"]["metal"].toDouble() > 0);
-        const Reply lose = s.request("POST", "/api/simulate",
-                                     {{"attacker", QJsonObject{{"ships", QJsonObject{{"light_fighter", 1}}}}}, {"defender", defender}},
-                                     p.token);
+        const Reply lose = s.request(
+            "POST", "/api/simulate",
+            {{"attacker", QJsonObject{{"ships", QJsonObject{{"light_fighter", 1}}}}}, {"defender", defender}},
+            p.token);
         QCOMPARE(lose.body["report"]["winner"].toString(), QString("defender"));
         QCOMPARE(lose.body["report"]["attacker_losses"]["ships"]["light_fighter"].toInt(), 1);
     }

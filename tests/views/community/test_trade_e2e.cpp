@@ -92,7 +92,8 @@ class TestTradeEndToEnd : public QObject {
                 then(sheet);
                 QTest::qWait(500);
             }
-            QVERIFY(!save_shot(window, QString("%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height())).isEmpty());
+            QVERIFY(!save_shot(window, QString("%1_%2x%3.png").arg(name).arg(size.width()).arg(size.height()))
+                         .isEmpty());
         }
         window->resize(390, 844);
         QTest::qWait(200);
@@ -100,7 +101,8 @@ class TestTradeEndToEnd : public QObject {
 
 private slots:
     void initTestCase() {
-        server = std::make_unique<ServerProcess>(ORBANEL_SERVER, QStringList{"--time-scale=8000", "--dev-routes"});
+        server =
+            std::make_unique<ServerProcess>(ORBANEL_SERVER, QStringList{"--time-scale=8000", "--dev-routes"});
         host = server->host();
         QVERIFY(!host.isEmpty());
         FrameLoop::instance().start_real();
@@ -118,14 +120,20 @@ private slots:
     void an_offer_is_accepted_in_part_and_delivered() {
         const QString pid = QString::number(QCoreApplication::applicationPid());
         // The seller posts through the server's own route.
-        QVERIFY(await_result([pid] { return Api::instance().register_account("anbieter" + pid, "geheim123"); }).ok);
-        QVERIFY(await_result([] { return Api::instance().post_json("/api/dev/trade_office", QJsonObject{{"level", 1}}); }).ok);
+        QVERIFY(await_result([pid] {
+                    return Api::instance().register_account("anbieter" + pid, "geheim123");
+                }).ok);
+        QVERIFY(await_result([] {
+                    return Api::instance().post_json("/api/dev/trade_office", QJsonObject{{"level", 1}});
+                }).ok);
         QVERIFY(await_result([] { return Api::instance().trade_offer(0, "metal", 400, "crystal", 300); }).ok);
         Api::instance().logout();
 
         GameScreen* game = register_and_enter(start_root(window), host, "kaeufer" + pid);
         QVERIFY(game);
-        QVERIFY(await_result([] { return Api::instance().post_json("/api/dev/trade_office", QJsonObject{{"level", 2}}); }).ok);
+        QVERIFY(await_result([] {
+                    return Api::instance().post_json("/api/dev/trade_office", QJsonObject{{"level", 2}});
+                }).ok);
         refresh();
         const double metal_before = stock("metal");
         QVERIFY(stock("crystal") >= 151);
@@ -152,10 +160,12 @@ private slots:
         QSignalSpy notices(&GameState::instance(), &GameState::notice);
         sheet->findChild<KitButton*>("partial_swap")->click();
         QVERIFY(QTest::qWaitFor([&] { return !notices.isEmpty(); }, DEADLINE_MS));
-        QVERIFY2(notices.first()[0].toString().startsWith(QString::fromUtf8("Transport gestartet — Lieferung in ")),
+        QVERIFY2(notices.first()[0].toString().startsWith(
+                     QString::fromUtf8("Transport gestartet — Lieferung in ")),
                  qPrintable(notices.first()[0].toString()));
         // The rest of the offer stands on the reopened sheet.
-        QVERIFY(QTest::qWaitFor([&] { return open_sheet_of(window) && open_sheet_of(window) != sheet; }, DEADLINE_MS));
+        QVERIFY(QTest::qWaitFor([&] { return open_sheet_of(window) && open_sheet_of(window) != sheet; },
+                                DEADLINE_MS));
 
         // Delivered: the transport lands the metal and says so.
         QVERIFY(QTest::qWaitFor(
@@ -163,7 +173,8 @@ private slots:
                 const QJsonValue data = await_result([] { return Api::instance().messages(50); }).data;
                 const QJsonArray list = data.isArray() ? data.toArray() : data["messages"].toArray();
                 for (const QJsonValue& m : list)
-                    if (m["subject"].toString() == "Handelslieferung") return m["body"]["text"].toString().startsWith("201 Metall");
+                    if (m["subject"].toString() == "Handelslieferung")
+                        return m["body"]["text"].toString().startsWith("201 Metall");
                 return false;
             },
             DEADLINE_MS));
@@ -172,7 +183,8 @@ private slots:
         const QJsonObject board = await_result([] { return Api::instance().trade(); }).data.toObject();
         QCOMPARE(board["offers"][0]["offer_amount"].toDouble(), 199.0);
         QCOMPARE(board["offers"][0]["want_amount"].toDouble(), 149.0);
-        const QJsonArray history = await_result([] { return Api::instance().trade_history(50); }).data["trades"].toArray();
+        const QJsonArray history =
+            await_result([] { return Api::instance().trade_history(50); }).data["trades"].toArray();
         QCOMPARE(history.size(), 1);
         QCOMPARE(history[0]["buyer"].toString(), "kaeufer" + pid);
         QCOMPARE(history[0]["offer_amount"].toDouble(), 201.0);
@@ -201,14 +213,18 @@ private slots:
         post->click();
         QVERIFY(QTest::qWaitFor([&] { return !notices.isEmpty(); }, DEADLINE_MS));
         QCOMPARE(notices.first()[0].toString(), QString("Angebot eingestellt"));
-        QVERIFY(QTest::qWaitFor([&] { return await_result([] { return Api::instance().trade(); }).data["my_offers"].toInt() == 1; },
-                                DEADLINE_MS));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return await_result([] { return Api::instance().trade(); }).data["my_offers"].toInt() == 1;
+            },
+            DEADLINE_MS));
 
         // A route between the two colonies, then the routes sheet.
         const QJsonArray planets = GameState::instance().planets;
         QVERIFY(planets.size() >= 2);
         QVERIFY(await_result([planets] {
-                    return Api::instance().trade_route_create(planets[0]["id"].toInt(), planets[1]["id"].toInt(), 100, 0, 0, 6);
+                    return Api::instance().trade_route_create(planets[0]["id"].toInt(),
+                                                              planets[1]["id"].toInt(), 100, 0, 0, 6);
                 }).ok);
         shoot("trade_routes", [game] { kit_openers().open_trade_routes(game); });
 

@@ -23,7 +23,8 @@ QString iso_at(double seconds) {
 QJsonObject board_with(const QJsonObject& federation) {
     return {{"federation", federation}};
 }
-const QJsonObject FED{{"markup", 0.25}, {"values", QJsonObject{{"metal", 1.0}, {"crystal", 1.5}, {"deuterium", 3.0}}}};
+const QJsonObject FED{{"markup", 0.25},
+                      {"values", QJsonObject{{"metal", 1.0}, {"crystal", 1.5}, {"deuterium", 3.0}}}};
 QJsonObject offer(int id, const QString& give, const QString& want, double ratio, bool mine = false) {
     return {{"id", id}, {"offer_kind", give}, {"want_kind", want}, {"ratio", ratio}, {"mine", mine}};
 }
@@ -34,7 +35,8 @@ class TestTradeRules : public QObject {
 
 private slots:
     void rounding_and_two_decimals() {
-        const QList<QPair<double, int>> rounds = {{0.5, 1}, {-0.5, -1}, {1.49, 1}, {-10.5, -11}, {9.999, 10}, {0, 0}};
+        const QList<QPair<double, int>> rounds = {{0.5, 1},     {-0.5, -1},  {1.49, 1},
+                                                  {-10.5, -11}, {9.999, 10}, {0, 0}};
         for (const auto& [v, r] : rounds)
             QCOMPARE(tsr::round_half_away(v), r);
         QCOMPARE(tsr::two_decimals(0.5333), QString("0.53"));
@@ -65,7 +67,8 @@ private slots:
     }
 
     void comparison_chips() {
-        const QJsonArray prices{QJsonObject{{"offer_kind", "metal"}, {"want_kind", "crystal"}, {"price", 2.0}}};
+        const QJsonArray prices{
+            QJsonObject{{"offer_kind", "metal"}, {"want_kind", "crystal"}, {"price", 2.0}}};
         const tsr::Federation none;
         const QList<std::tuple<double, QString, QColor>> cases = {
             {1.8, QString::fromUtf8("10 % unter Börse"), UiColors::OK},
@@ -89,9 +92,10 @@ private slots:
         QCOMPARE(tsr::match_score(offer(1, "crystal", "metal", 1), "metal", "crystal"), 3);
         QCOMPARE(tsr::match_score(offer(1, "crystal", "deuterium", 1), "metal", "crystal"), 2);
         QCOMPARE(tsr::match_score(offer(1, "deuterium", "metal", 1), "metal", "crystal"), 1);
-        const QList<QJsonObject> offers = {offer(7, "crystal", "metal", 0.9), offer(3, "deuterium", "metal", 0.5),
-                                           offer(9, "deuterium", "deuterium", 9, true), offer(5, "crystal", "metal", 0.9),
-                                           offer(2, "crystal", "metal", 0.8)};
+        const QList<QJsonObject> offers = {
+            offer(7, "crystal", "metal", 0.9), offer(3, "deuterium", "metal", 0.5),
+            offer(9, "deuterium", "deuterium", 9, true), offer(5, "crystal", "metal", 0.9),
+            offer(2, "crystal", "metal", 0.8)};
         QCOMPARE(tsr::ranked(offers, "metal", "crystal"), (QList<int>{2, 4, 3, 0, 1}));
         QCOMPARE(tsr::objects_of(QJsonArray{1, QJsonObject{{"id", 4}}, "x"}).size(), 1);
     }
@@ -105,7 +109,8 @@ private slots:
         QCOMPARE(tsr::partial_range(150, 900).step, 1);
         QCOMPARE(tsr::delivery_text(QJsonObject{{"ok", true}}, NOW),
                  QString::fromUtf8("Handel abgeschlossen — Transport unterwegs"));
-        QCOMPARE(tsr::delivery_text("kein Objekt", NOW), QString::fromUtf8("Handel abgeschlossen — Transport unterwegs"));
+        QCOMPARE(tsr::delivery_text("kein Objekt", NOW),
+                 QString::fromUtf8("Handel abgeschlossen — Transport unterwegs"));
         QVERIFY(tsr::delivery_text(QJsonObject{{"arrive_at", iso_at(600)}, {"return_at", iso_at(1200)}}, NOW)
                     .startsWith(QString::fromUtf8("Transport gestartet — Lieferung in ")));
         QCOMPARE(tsr::order_time_text(iso_at(-5), NOW), QString::fromUtf8("Lieferung trifft ein …"));
@@ -121,8 +126,9 @@ private slots:
     }
 
     void exchange_rate_tile() {
-        const QJsonArray prices{QJsonObject{{"offer_kind", "crystal"}, {"want_kind", "metal"}, {"price", 2.0}},
-                                QJsonObject{{"offer_kind", "metal"}, {"want_kind", "deuterium"}, {"price", 0.4}}};
+        const QJsonArray prices{
+            QJsonObject{{"offer_kind", "crystal"}, {"want_kind", "metal"}, {"price", 2.0}},
+            QJsonObject{{"offer_kind", "metal"}, {"want_kind", "deuterium"}, {"price", 0.4}}};
         QCOMPARE(tsr::exchange_rate(prices, "metal", "crystal"), 0.5);
         QCOMPARE(tsr::exchange_rate(prices, "metal", "deuterium"), 0.4);
         QCOMPARE(tsr::exchange_rate(prices, "crystal", "deuterium"), 0.0);
@@ -133,7 +139,9 @@ private slots:
         QCOMPARE(form.offer_amount(), 1000);
         QCOMPARE(form.want_maximum(), 866);
         QCOMPARE(form.want_amount(), 866);
-        QCOMPARE(form.band_line(), (tsr::Line{QString::fromUtf8("Kurs 130 % des Ankerwerts, im erlaubten Band."), UiColors::OK}));
+        QCOMPARE(
+            form.band_line(),
+            (tsr::Line{QString::fromUtf8("Kurs 130 % des Ankerwerts, im erlaubten Band."), UiColors::OK}));
         form.choose_recipient("Vega");
         QCOMPARE(form.want_maximum(), 1333);
         QCOMPARE(form.band_line().text,
@@ -167,9 +175,11 @@ private slots:
 
         tsr::OfferForm half({{"metal", 20000}});
         half.set_want_amount(333); // 333 × 1.5 ÷ 1000
-        QCOMPARE(half.band_line(),
-                 (tsr::Line{QString::fromUtf8("Kurs 50 % des Ankerwerts: Öffentliche Angebote brauchen 70–130 % (Anker 3:2:1)."),
-                            UiColors::WARN}));
+        QCOMPARE(
+            half.band_line(),
+            (tsr::Line{QString::fromUtf8(
+                           "Kurs 50 % des Ankerwerts: Öffentliche Angebote brauchen 70–130 % (Anker 3:2:1)."),
+                       UiColors::WARN}));
     }
 
     void sliders_with_a_changing_maximum() {
@@ -200,16 +210,17 @@ private slots:
         const QList<std::tuple<int, int, int, int, QString, QColor>> blockers = {
             {0, 0, 0, 3, "Ohne Handelskontor keine Routen. Jede Stufe erlaubt eine.", UiColors::WARN},
             {2, 2, 2, 3, "Routenlimit erreicht (2/2). Kontor ausbauen schafft Platz.", UiColors::WARN},
-            {1, 0, 1, 1, QString::fromUtf8("Für eine Route brauchst du eine zweite Kolonie als Ziel."), UiColors::TEXT_DIM},
+            {1, 0, 1, 1, QString::fromUtf8("Für eine Route brauchst du eine zweite Kolonie als Ziel."),
+             UiColors::TEXT_DIM},
             {2, 1, 2, 2, QString(), UiColors::TEXT_DIM}};
         for (const auto& [office, routes, max, planets, text, tone] : blockers) {
             const tsr::Line b = tsr::route_blocker(office, routes, max, planets);
             QCOMPARE(b.text, text);
             if (!text.isEmpty()) QCOMPARE(b.tone, tone);
         }
-        const tsr::RouteSums sums = tsr::route_sums(QJsonArray{
-            QJsonObject{{"active", true}, {"delivered", 4}, {"missed", 3}}, "kaputt",
-            QJsonObject{{"active", false}, {"delivered", 1}, {"missed", 2}}});
+        const tsr::RouteSums sums = tsr::route_sums(
+            QJsonArray{QJsonObject{{"active", true}, {"delivered", 4}, {"missed", 3}}, "kaputt",
+                       QJsonObject{{"active", false}, {"delivered", 1}, {"missed", 2}}});
         QCOMPARE(sums.routes, 3);
         QCOMPARE(sums.active, 1);
         QCOMPARE(sums.delivered, 5);
@@ -220,14 +231,18 @@ private slots:
     }
 
     void mission_chests_and_cards() {
-        QCOMPARE(mbr::chest_look({{"at", 30}, {"taken", true}, {"reached", true}}).text, QString::fromUtf8("✓ 30"));
+        QCOMPARE(mbr::chest_look({{"at", 30}, {"taken", true}, {"reached", true}}).text,
+                 QString::fromUtf8("✓ 30"));
         QVERIFY(!mbr::chest_look({{"at", 30}, {"taken", true}, {"reached", true}}).enabled);
-        const mbr::ChestLook reached = mbr::chest_look({{"at", 60}, {"reached", true}, {"reward_hours", 1.5}});
+        const mbr::ChestLook reached =
+            mbr::chest_look({{"at", 60}, {"reached", true}, {"reward_hours", 1.5}});
         QCOMPARE(reached.text, QString::fromUtf8("Kiste bei 60 holen · ≈ 1½ Std."));
         QVERIFY(reached.enabled);
         QCOMPARE(reached.tone, UiColors::ACCENT_WARM);
-        QCOMPARE(mbr::chest_look({{"at", 60}, {"reached", true}, {"reward_hours", 0}}).text, QString("Kiste bei 60 holen"));
-        QCOMPARE(mbr::chest_look({{"at", 100}, {"reward_hours", 4}}).text, QString::fromUtf8("bei 100 · ≈ 4 Std."));
+        QCOMPARE(mbr::chest_look({{"at", 60}, {"reached", true}, {"reward_hours", 0}}).text,
+                 QString("Kiste bei 60 holen"));
+        QCOMPARE(mbr::chest_look({{"at", 100}, {"reward_hours", 4}}).text,
+                 QString::fromUtf8("bei 100 · ≈ 4 Std."));
 
         using F = mbr::Foot;
         const QList<QPair<QJsonObject, F>> feet = {
@@ -239,33 +254,40 @@ private slots:
         for (const auto& [t, foot] : feet)
             QCOMPARE(int(mbr::foot_of(t)), int(foot));
 
-        QCOMPARE(mbr::points_line({{"points", 20}}, true).text, QString("Heute ohne Tagespunkte und Bonus (Tagesgrenze erreicht)"));
+        QCOMPARE(mbr::points_line({{"points", 20}}, true).text,
+                 QString("Heute ohne Tagespunkte und Bonus (Tagesgrenze erreicht)"));
         QCOMPARE(mbr::points_line({{"points", 20}, {"done", true}, {"reward_name", "Kiste"}}, true).text,
                  QString::fromUtf8("+20 Punkte · Bonus: Kiste"));
         QCOMPARE(mbr::points_line({{"points", 20}}, false).tone, UiColors::ENERGY);
 
         const QJsonObject bounty{{"metal", 10}};
         QCOMPARE(int(mbr::bounty_of({{"bounty_payout", bounty}})), int(mbr::Bounty::payout));
-        QCOMPARE(int(mbr::bounty_of({{"bounty_payout", QJsonObject{}}, {"threat", QJsonObject{{"bounty", bounty}}}})),
+        QCOMPARE(int(mbr::bounty_of(
+                     {{"bounty_payout", QJsonObject{}}, {"threat", QJsonObject{{"bounty", bounty}}}})),
                  int(mbr::Bounty::taken_today));
         QCOMPARE(int(mbr::bounty_of({})), int(mbr::Bounty::none));
 
-        QCOMPARE(mbr::coords_text(QJsonObject{{"galaxy", 1}, {"system", 203}, {"position", 7}}), QString("[1:203:7]"));
+        QCOMPARE(mbr::coords_text(QJsonObject{{"galaxy", 1}, {"system", 203}, {"position", 7}}),
+                 QString("[1:203:7]"));
         QCOMPARE(mbr::coords_text("kaputt"), QString("[0:0:0]"));
         QCOMPARE(mbr::facts_line({{"distance", 2795}}, NOW), QString("Distanz 2795"));
-        QCOMPARE(mbr::facts_line({{"distance", 10}, {"expires_at", iso_at(-60)}}, NOW), QString("Distanz 10"));
-        QVERIFY(mbr::facts_line({{"distance", 10}, {"expires_at", iso_at(3600)}}, NOW).contains(QString::fromUtf8(" · läuft ab in ")));
+        QCOMPARE(mbr::facts_line({{"distance", 10}, {"expires_at", iso_at(-60)}}, NOW),
+                 QString("Distanz 10"));
+        QVERIFY(mbr::facts_line({{"distance", 10}, {"expires_at", iso_at(3600)}}, NOW)
+                    .contains(QString::fromUtf8(" · läuft ab in ")));
 
-        const QList<QJsonObject> sorted = mbr::sorted_targets(
-            QJsonArray{QJsonObject{{"id", 1}, {"distance", 9.7}}, 5, QJsonObject{{"id", 2}, {"distance", 3.2}}});
+        const QList<QJsonObject> sorted = mbr::sorted_targets(QJsonArray{
+            QJsonObject{{"id", 1}, {"distance", 9.7}}, 5, QJsonObject{{"id", 2}, {"distance", 3.2}}});
         QCOMPARE(sorted.size(), 2);
         QCOMPARE(sorted[0]["id"].toInt(), 2);
     }
 
     void simulation_reading_and_dialog_width() {
         const mbr::Simulation wrapped = mbr::simulation_of(QJsonObject{
-            {"report", QJsonObject{{"winner", "attacker"}, {"rounds", QJsonArray{1, 2, 3}},
-                                   {"attacker_loss_value", QJsonObject{{"metal", 3000}, {"crystal", 1000}}}}}});
+            {"report",
+             QJsonObject{{"winner", "attacker"},
+                         {"rounds", QJsonArray{1, 2, 3}},
+                         {"attacker_loss_value", QJsonObject{{"metal", 3000}, {"crystal", 1000}}}}}});
         QCOMPARE(wrapped.winner, QString("attacker"));
         QCOMPARE(wrapped.rounds, 3);
         QCOMPARE(wrapped.loss_value, 4000.0);
@@ -276,7 +298,9 @@ private slots:
         QCOMPARE(mbr::verdict(broken.winner, broken.rounds).text, QString("Unentschieden nach 0 Runden"));
         QCOMPARE(mbr::verdict("attacker", 2).tone, UiColors::OK);
         QCOMPARE(mbr::verdict("defender", 2).tone, UiColors::DANGER);
-        const auto name = [](const QString& key) { return key == "light_fighter" ? QString("Leichter Jäger") : key; };
+        const auto name = [](const QString& key) {
+            return key == "light_fighter" ? QString("Leichter Jäger") : key;
+        };
         QCOMPARE(mbr::loss_line("Deine Verluste", QJsonObject{}, name), QString("Deine Verluste: keine"));
         QCOMPARE(mbr::loss_line("Verluste des Ziels",
                                 QJsonObject{{"ships", QJsonObject{{"light_fighter", 4}, {"drone", 0}}},

@@ -48,8 +48,14 @@ KitButton* button(QWidget* root, const QString& text) {
     return nullptr;
 }
 QJsonObject foreign_offer(int id, bool reserved = false) {
-    return {{"id", id},           {"seller", "Vega"},        {"offer_kind", "metal"}, {"offer_amount", 10000},
-            {"want_kind", "crystal"}, {"want_amount", 5000}, {"ratio", 0.5},         {"reserved", reserved}};
+    return {{"id", id},
+            {"seller", "Vega"},
+            {"offer_kind", "metal"},
+            {"offer_amount", 10000},
+            {"want_kind", "crystal"},
+            {"want_amount", 5000},
+            {"ratio", 0.5},
+            {"reserved", reserved}};
 }
 // The body of the last call to a path ending in `suffix`.
 QJsonValue body_of(const CannedServer& server, const QString& suffix) {
@@ -57,7 +63,8 @@ QJsonValue body_of(const CannedServer& server, const QString& suffix) {
         if (server.calls[i].path.endsWith(suffix)) return server.calls[i].body;
     return {};
 }
-const QJsonObject FEDERATION{{"markup", 0.25}, {"values", QJsonObject{{"metal", 1.0}, {"crystal", 1.5}, {"deuterium", 3.0}}}};
+const QJsonObject FEDERATION{{"markup", 0.25},
+                             {"values", QJsonObject{{"metal", 1.0}, {"crystal", 1.5}, {"deuterium", 3.0}}}};
 } // namespace
 
 class TestTradeSheets : public QObject {
@@ -109,7 +116,8 @@ private slots:
         QCOMPARE(texts(s).count(QString::fromUtf8("–")), 3);
         QVERIFY(has(s, "nicht gebaut"));
         QVERIFY(has(s, "erst mit Kontor"));
-        QVERIFY(has(s, "Ohne Handelskontor kannst du nur zusehen. Bau es auf der Basis: Jede Stufe erlaubt zwei eigene Angebote."));
+        QVERIFY(has(s, "Ohne Handelskontor kannst du nur zusehen. Bau es auf der Basis: Jede Stufe erlaubt "
+                       "zwei eigene Angebote."));
         QVERIFY(!s->findChild<KitButton*>("federation_swap"));
         QVERIFY(has(s, "Keine offenen Angebote"));
         QVERIFY(!button(s, "Angebot erstellen"));
@@ -120,10 +128,14 @@ private slots:
         CannedServer server;
         QJsonObject reserved_own = foreign_offer(8, true);
         reserved_own["mine"] = true;
-        server.on("GET /api/trade",
-                  RequestResult::success(QJsonObject{
-                      {"office_level", 2}, {"max_offers", 4}, {"my_offers", 4}, {"federation", FEDERATION},
-                      {"offers", QJsonArray{foreign_offer(5), foreign_offer(6, true), reserved_own, "kaputt"}}}));
+        server.on(
+            "GET /api/trade",
+            RequestResult::success(QJsonObject{
+                {"office_level", 2},
+                {"max_offers", 4},
+                {"my_offers", 4},
+                {"federation", FEDERATION},
+                {"offers", QJsonArray{foreign_offer(5), foreign_offer(6, true), reserved_own, "kaputt"}}}));
         server.on("POST /api/trade/accept", RequestResult::success(QJsonObject{{"ok", true}}));
         BottomSheet* s = open_with([&] { SocialSheets::open_trade(host); });
         QVERIFY(s);
@@ -193,11 +205,11 @@ private slots:
 
     void the_offer_form_opens_with_members_and_posts() {
         CannedServer server;
-        server.on("GET /api/trade",
-                  RequestResult::success(QJsonObject{{"office_level", 1}, {"max_offers", 2}, {"my_offers", 0}}));
-        server.on("GET /api/alliance",
-                  RequestResult::success(QJsonObject{
-                      {"members", QJsonArray{QJsonObject{{"username", "ich"}}, QJsonObject{{"username", "Vega"}}}}}));
+        server.on("GET /api/trade", RequestResult::success(QJsonObject{
+                                        {"office_level", 1}, {"max_offers", 2}, {"my_offers", 0}}));
+        server.on("GET /api/alliance", RequestResult::success(QJsonObject{
+                                           {"members", QJsonArray{QJsonObject{{"username", "ich"}},
+                                                                  QJsonObject{{"username", "Vega"}}}}}));
         server.on("POST /api/trade/offer", RequestResult::failure("Zu viel", 400));
         BottomSheet* s = open_with([&] { SocialSheets::open_trade(host); });
         QVERIFY(s);
@@ -229,10 +241,17 @@ private slots:
             QJsonArray{QJsonObject{{"id", 1}, {"name", "Heim"}}, QJsonObject{{"id", 2}, {"name", "Kolonie"}}};
         GameState::instance().planet = QJsonObject{{"id", 1}};
         CannedServer server;
-        const QJsonObject paused{{"id", 9},       {"active", false}, {"missed", 3},       {"delivered", 2},
-                                 {"from_name", "Heim"}, {"to_name", "Kolonie"}, {"amount", QJsonObject{}}, {"interval_hours", 6}};
+        const QJsonObject paused{{"id", 9},
+                                 {"active", false},
+                                 {"missed", 3},
+                                 {"delivered", 2},
+                                 {"from_name", "Heim"},
+                                 {"to_name", "Kolonie"},
+                                 {"amount", QJsonObject{}},
+                                 {"interval_hours", 6}};
         server.on("GET /api/trade/routes",
-                  RequestResult::success(QJsonObject{{"office_level", 1}, {"max_routes", 1}, {"routes", QJsonArray{paused}}}));
+                  RequestResult::success(
+                      QJsonObject{{"office_level", 1}, {"max_routes", 1}, {"routes", QJsonArray{paused}}}));
         server.on("POST /api/trade/routes/toggle", RequestResult::success(QJsonObject{{"ok", true}}));
         BottomSheet* s = open_with([&] { SocialSheets::open_trade_routes(host); });
         QVERIFY(s);
@@ -248,7 +267,8 @@ private slots:
 
         // Room for one more: the form with its defaults, sent as chosen.
         server.on("GET /api/trade/routes",
-                  RequestResult::success(QJsonObject{{"office_level", 2}, {"max_routes", 2}, {"routes", QJsonArray{}}}));
+                  RequestResult::success(
+                      QJsonObject{{"office_level", 2}, {"max_routes", 2}, {"routes", QJsonArray{}}}));
         server.on("POST /api/trade/routes/create", RequestResult::success(QJsonObject{{"ok", true}}));
         for (BottomSheet* old : sheets(window.get()))
             delete old;
@@ -267,9 +287,11 @@ private slots:
 
     void history_highlights_own_deals_and_has_an_empty_state() {
         CannedServer server;
-        server.on("GET /api/trade/history",
-                  RequestResult::success(QJsonObject{{"trades", QJsonArray{QJsonObject{{"seller", "Vega"}, {"buyer", "ich"}, {"ratio", 0.75}},
-                                                                           QJsonObject{{"seller", "Vega"}, {"buyer", "Rho"}}, 7}}}));
+        server.on(
+            "GET /api/trade/history",
+            RequestResult::success(QJsonObject{
+                {"trades", QJsonArray{QJsonObject{{"seller", "Vega"}, {"buyer", "ich"}, {"ratio", 0.75}},
+                                      QJsonObject{{"seller", "Vega"}, {"buyer", "Rho"}}, 7}}}));
         BottomSheet* s = open_with([&] { SocialSheets::open_trade_history(host); });
         QVERIFY(has(s, QString::fromUtf8("Abschlüsse · 2")));
         QCOMPARE(texts(s).count("Dein Handel"), 1);
@@ -290,14 +312,24 @@ private slots:
         host->resize(1280, 800);
         step_seconds(0.1);
         CannedServer server;
-        const QJsonObject threat{{"power", 6000}, {"recommended", 8400}, {"ships", QJsonObject{{"light_fighter", 60}}}};
-        server.on("GET /api/missions",
-                  RequestResult::success(QJsonObject{
-                      {"cap", 5}, {"done_today", 5}, {"cap_reached", true}, {"points", 40},
-                      {"missions", QJsonArray{QJsonObject{{"id", 1}, {"level", 2}, {"distance", 3000}, {"gone", true}},
-                                              QJsonObject{{"id", 2}, {"level", 3}, {"distance", 1000}, {"threat", threat},
-                                                          {"points", 25},
-                                                          {"coords", QJsonObject{{"galaxy", 1}, {"system", 203}, {"position", 7}}}}}}}));
+        const QJsonObject threat{
+            {"power", 6000}, {"recommended", 8400}, {"ships", QJsonObject{{"light_fighter", 60}}}};
+        server.on(
+            "GET /api/missions",
+            RequestResult::success(QJsonObject{
+                {"cap", 5},
+                {"done_today", 5},
+                {"cap_reached", true},
+                {"points", 40},
+                {"missions",
+                 QJsonArray{QJsonObject{{"id", 1}, {"level", 2}, {"distance", 3000}, {"gone", true}},
+                            QJsonObject{{"id", 2},
+                                        {"level", 3},
+                                        {"distance", 1000},
+                                        {"threat", threat},
+                                        {"points", 25},
+                                        {"coords",
+                                         QJsonObject{{"galaxy", 1}, {"system", 203}, {"position", 7}}}}}}}));
         BottomSheet* s = open_with([&] { SocialSheets::open_missions(host); });
         QVERIFY(s);
         QVERIFY(has(s, "Einsätze heute 5/5"));

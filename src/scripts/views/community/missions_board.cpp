@@ -56,10 +56,13 @@ QWidget* chest_panel(const QJsonObject& view, QPointer<QWidget> host, SocialShee
     KitPanel* panel = UiParts::card(UiColors::ENERGY, false);
     QVBoxLayout* c = panel->column();
     ui.set_spacing(c, 6);
-    c->addWidget(SocialSheets::_row("Tagespunkte", QString::number(view["points"].toInt()), UiColors::ENERGY));
-    c->addWidget(wrapped(QString::fromUtf8("Zählt Tagesaufträge und geräumte Einsatzziele zusammen."), 12, UiColors::TEXT_DIM));
+    c->addWidget(
+        SocialSheets::_row("Tagespunkte", QString::number(view["points"].toInt()), UiColors::ENERGY));
+    c->addWidget(wrapped(QString::fromUtf8("Zählt Tagesaufträge und geräumte Einsatzziele zusammen."), 12,
+                         UiColors::TEXT_DIM));
     if (view["yield"].isObject()) {
-        c->addWidget(wrapped(QString::fromUtf8("Die Kisten zahlen in Stunden deiner Förderung."), 12, UiColors::TEXT_DIM));
+        c->addWidget(wrapped(QString::fromUtf8("Die Kisten zahlen in Stunden deiner Förderung."), 12,
+                             UiColors::TEXT_DIM));
         c->addWidget(UiParts::res_line("Eine Stunde heute:", view["yield"].toObject()));
     }
     auto* chests = new QWidget;
@@ -75,8 +78,9 @@ QWidget* chest_panel(const QJsonObject& view, QPointer<QWidget> host, SocialShee
         QPointer<QAbstractButton> guard(b);
         const int at = chest["at"].toInt();
         QObject::connect(b, &QAbstractButton::clicked, b, [guard, host, holder, chest, at] {
-            claim(guard, host, holder, [at] { return Api::instance().milestone_claim(at); },
-                  chest["reward_kind"].toString(), caption_of(chest));
+            claim(
+                guard, host, holder, [at] { return Api::instance().milestone_claim(at); },
+                chest["reward_kind"].toString(), caption_of(chest));
         });
         flow->addWidget(b);
     }
@@ -101,7 +105,8 @@ QWidget* target_card(const QJsonObject& t, bool cap_reached, double now, QPointe
     head->addWidget(ui.make_label(mbr::coords_text(t["coords"]), 14, UiColors::ACCENT));
     c->addWidget(head_widget);
     if (gone) {
-        c->addWidget(ui.make_label(QString::fromUtf8("Ziel verschwunden — jemand war schneller."), 13, UiColors::TEXT_DIM));
+        c->addWidget(ui.make_label(QString::fromUtf8("Ziel verschwunden — jemand war schneller."), 13,
+                                   UiColors::TEXT_DIM));
     } else {
         c->addWidget(ui.make_label(mbr::facts_line(t, now), 12, UiColors::TEXT_DIM));
         c->addWidget(ui.make_label(QString::fromUtf8("Verteidigung %1 · empfohlen %2 Kampfkraft")
@@ -114,9 +119,10 @@ QWidget* target_card(const QJsonObject& t, bool cap_reached, double now, QPointe
             c->addWidget(UiParts::res_line(QString::fromUtf8("Räumprämie"), t["bounty_payout"].toObject()));
             break;
         case mbr::Bounty::taken_today:
-            c->addWidget(wrapped(QString::fromUtf8("Räumprämie heute schon vergeben. Es zählt die wertvollste Räumung "
-                                                   "des Tages."),
-                                 12, UiColors::TEXT_DIM));
+            c->addWidget(
+                wrapped(QString::fromUtf8("Räumprämie heute schon vergeben. Es zählt die wertvollste Räumung "
+                                          "des Tages."),
+                        12, UiColors::TEXT_DIM));
             break;
         case mbr::Bounty::none:
             break;
@@ -131,15 +137,17 @@ QWidget* target_card(const QJsonObject& t, bool cap_reached, double now, QPointe
         QPointer<QAbstractButton> guard(b);
         const int id = t["id"].toInt();
         QObject::connect(b, &QAbstractButton::clicked, b, [guard, host, holder, t, id] {
-            claim(guard, host, holder, [id] { return Api::instance().mission_claim(id); }, t["reward_kind"].toString(),
-                  caption_of(t));
+            claim(
+                guard, host, holder, [id] { return Api::instance().mission_claim(id); },
+                t["reward_kind"].toString(), caption_of(t));
         });
         c->addWidget(b);
         break;
     }
     case mbr::Foot::capped:
-        c->addWidget(wrapped(QString::fromUtf8("✓ erledigt, über der Tagesgrenze: ohne Tagespunkte und Belohnung"), 13,
-                             UiColors::WARN));
+        c->addWidget(
+            wrapped(QString::fromUtf8("✓ erledigt, über der Tagesgrenze: ohne Tagespunkte und Belohnung"), 13,
+                    UiColors::WARN));
         break;
     case mbr::Foot::claimed:
         c->addWidget(ui.make_label(QString::fromUtf8("✓ erledigt und abgeholt"), 13, UiColors::OK));
@@ -168,9 +176,8 @@ QWidget* target_card(const QJsonObject& t, bool cap_reached, double now, QPointe
                 QJsonObject ships;
                 if (GameState::exists() && GameState::instance().planet["ships"].isObject())
                     ships = GameState::instance().planet["ships"].toObject();
-                const RequestResult r =
-                    co_await Api::instance().simulate(ships, threat["ships"].toObject(), threat["defenses"].toObject(),
-                                                      QJsonObject{}, true);
+                const RequestResult r = co_await Api::instance().simulate(
+                    ships, threat["ships"].toObject(), threat["defenses"].toObject(), QJsonObject{}, true);
                 // The board was closed meanwhile: the answer is dropped.
                 if (!holder->sheet || !host) co_return;
                 if (guard) guard->setEnabled(true);
@@ -206,27 +213,31 @@ QCoro::Task<> SocialSheets::open_missions(QWidget* host) {
     auto* head = new QHBoxLayout(head_widget);
     head->setContentsMargins(0, 0, 0, 0);
     head->addWidget(ui.make_title("Einsatzkarte", 20, UiColors::ACCENT), 1);
-    head->addWidget(ui.make_label(QString::fromUtf8("Einsätze heute %1/%2").arg(view["done_today"].toInt()).arg(view["cap"].toInt()),
-                                  13, cap_reached ? UiColors::WARN : UiColors::TEXT_DIM));
+    head->addWidget(ui.make_label(
+        QString::fromUtf8("Einsätze heute %1/%2").arg(view["done_today"].toInt()).arg(view["cap"].toInt()),
+        13, cap_reached ? UiColors::WARN : UiColors::TEXT_DIM));
     column->addWidget(head_widget);
     if (cap_reached) {
         KitPanel* warn = UiParts::card(UiColors::WARN, true);
-        warn->column()->addWidget(wrapped(QString::fromUtf8("Tagesgrenze erreicht: Weitere Einsätze heute werden abgehakt, "
-                                                            "bringen aber keine Tagespunkte und keine Einsatzbelohnung "
-                                                            "mehr. Morgen zählt wieder alles."),
-                                          13, UiColors::WARN));
+        warn->column()->addWidget(
+            wrapped(QString::fromUtf8("Tagesgrenze erreicht: Weitere Einsätze heute werden abgehakt, "
+                                      "bringen aber keine Tagespunkte und keine Einsatzbelohnung "
+                                      "mehr. Morgen zählt wieder alles."),
+                    13, UiColors::WARN));
         column->addWidget(warn);
     }
-    column->addWidget(wrapped(QString::fromUtf8("Ein Ziel zählt, wenn du den Kampf dort gewinnst — bei einer Niederlage "
-                                                "bleibt es stehen."),
-                              12, UiColors::TEXT_DIM));
+    column->addWidget(
+        wrapped(QString::fromUtf8("Ein Ziel zählt, wenn du den Kampf dort gewinnst — bei einer Niederlage "
+                                  "bleibt es stehen."),
+                12, UiColors::TEXT_DIM));
     bool any_chest = false;
     for (const QJsonValue& v : view["milestones"].toArray())
         any_chest = any_chest || v.isObject();
     if (any_chest) column->addWidget(chest_panel(view, guard, f.holder));
     const QList<QJsonObject> targets = mbr::sorted_targets(view["missions"]);
     if (targets.isEmpty())
-        column->addWidget(UiParts::empty_hint(QString::fromUtf8("Keine Ziele auf dem Brett — später wieder vorbeischauen.")));
+        column->addWidget(UiParts::empty_hint(
+            QString::fromUtf8("Keine Ziele auf dem Brett — später wieder vorbeischauen.")));
     const double now = WallClock::now();
     for (const QJsonObject& t : targets)
         column->addWidget(target_card(t, cap_reached, now, guard, f.holder));
@@ -257,16 +268,21 @@ void SocialSheets::_show_simulation(QWidget* host, const QJsonObject& rep, const
     const auto name = [](const QString& key) {
         return GameState::exists() ? GameState::instance().display_name(key) : key;
     };
-    column->addWidget(wrapped(mbr::loss_line("Deine Verluste", rep["attacker_losses"], name), 13, UiColors::TEXT_DIM));
-    column->addWidget(wrapped(mbr::loss_line("Verluste des Ziels", rep["defender_losses"], name), 13, UiColors::TEXT_DIM));
+    column->addWidget(
+        wrapped(mbr::loss_line("Deine Verluste", rep["attacker_losses"], name), 13, UiColors::TEXT_DIM));
+    column->addWidget(
+        wrapped(mbr::loss_line("Verluste des Ziels", rep["defender_losses"], name), 13, UiColors::TEXT_DIM));
     if (mbr::shows_debris(rep["debris"]))
-        column->addWidget(UiParts::res_line(QString::fromUtf8("Trümmerfeld danach:"), rep["debris"].toObject()));
-    column->addWidget(wrapped(QString::fromUtf8("Gerechnet mit der gemeldeten Stärke des Ziels (Kampfkraft %1) und deiner "
-                                                "gesamten Heimatflotte.")
-                                  .arg(UI::fmt_number(threat["power"].toDouble())),
-                              12, UiColors::TEXT_DIM));
-    column->addWidget(wrapped(QString::fromUtf8("Die gemeldete Stärke stammt aus der Nest-Stufe und kann vom tatsächlichen "
-                                                "Bestand abweichen — schick im Zweifel erst eine Sonde."),
-                              12, UiColors::WARN));
+        column->addWidget(
+            UiParts::res_line(QString::fromUtf8("Trümmerfeld danach:"), rep["debris"].toObject()));
+    column->addWidget(
+        wrapped(QString::fromUtf8("Gerechnet mit der gemeldeten Stärke des Ziels (Kampfkraft %1) und deiner "
+                                  "gesamten Heimatflotte.")
+                    .arg(UI::fmt_number(threat["power"].toDouble())),
+                12, UiColors::TEXT_DIM));
+    column->addWidget(
+        wrapped(QString::fromUtf8("Die gemeldete Stärke stammt aus der Nest-Stufe und kann vom tatsächlichen "
+                                  "Bestand abweichen — schick im Zweifel erst eine Sonde."),
+                12, UiColors::WARN));
     UiParts::open_sheet(host, content);
 }

@@ -94,7 +94,8 @@ Line verdict(const QString& winner, int rounds) {
     return {"Unentschieden" + tail, UiColors::WARN};
 }
 
-QString loss_line(const QString& label, const QJsonValue& tally, const std::function<QString(const QString&)>& name) {
+QString loss_line(const QString& label, const QJsonValue& tally,
+                  const std::function<QString(const QString&)>& name) {
     QStringList parts;
     const QJsonObject t = tally.toObject();
     for (const char* group : {"ships", "defenses"}) {
@@ -102,7 +103,8 @@ QString loss_line(const QString& label, const QJsonValue& tally, const std::func
         if (!units.isObject()) continue;
         const QJsonObject o = units.toObject();
         for (auto i = o.begin(); i != o.end(); ++i)
-            if (i.value().toInt() > 0) parts.append(QString::fromUtf8("%1 × %2").arg(i.value().toInt()).arg(name(i.key())));
+            if (i.value().toInt() > 0)
+                parts.append(QString::fromUtf8("%1 × %2").arg(i.value().toInt()).arg(name(i.key())));
     }
     return label + ": " + (parts.isEmpty() ? QString("keine") : parts.join(", "));
 }

@@ -43,7 +43,8 @@ struct Simulation {
 Simulation simulation_of(const QJsonValue& reply);
 Line verdict(const QString& winner, int rounds);
 // "%s: %s": the label and "%d × %s" parts of ships then defences, or "keine".
-QString loss_line(const QString& label, const QJsonValue& tally, const std::function<QString(const QString&)>& name);
+QString loss_line(const QString& label, const QJsonValue& tally,
+                  const std::function<QString(const QString&)>& name);
 // Whether a debris field has metal or crystal (whole numbers) to show.
 bool shows_debris(const QJsonValue& debris);
 

@@ -85,13 +85,13 @@ using ExchangeRef = std::shared_ptr<Exchange>;
 
 void paint_rate_tile(Exchange& x) {
     const double rate = tsr::exchange_rate(x.prices, x.give, x.get);
-    KitPanel* tile = rate > 0
-                         ? UiParts::stat_tile(QString::fromUtf8("Börsenkurs"), "1 : " + tsr::two_decimals(rate),
-                                              UiColors::ACCENT,
-                                              QString("%1 je %2").arg(social_kit_rules::res_name(x.get),
-                                                                      social_kit_rules::res_name(x.give)))
-                         : UiParts::stat_tile(QString::fromUtf8("Börsenkurs"), QString::fromUtf8("–"), UiColors::TEXT,
-                                              "noch kein Kurs");
+    KitPanel* tile =
+        rate > 0 ? UiParts::stat_tile(
+                       QString::fromUtf8("Börsenkurs"), "1 : " + tsr::two_decimals(rate), UiColors::ACCENT,
+                       QString("%1 je %2")
+                           .arg(social_kit_rules::res_name(x.get), social_kit_rules::res_name(x.give)))
+                 : UiParts::stat_tile(QString::fromUtf8("Börsenkurs"), QString::fromUtf8("–"), UiColors::TEXT,
+                                      "noch kein Kurs");
     if (x.rate_tile) {
         x.rate_tile_slot->replaceWidget(x.rate_tile, tile);
         x.rate_tile->deleteLater();
@@ -126,12 +126,16 @@ void sync_swap(Exchange& x) {
     x.strip.set(x.give, amount, x.get, gained);
     x.amount_value->setText(amount_text(amount, x.give));
     SocialSheets::_set_text_colour(x.amount_value, SocialSheets::_trade_tone(x.give));
-    QString rate = "Kurs der Föderation 1 : " + tsr::two_decimals(tsr::federation_rate(x.federation, x.give, x.get));
+    QString rate =
+        "Kurs der Föderation 1 : " + tsr::two_decimals(tsr::federation_rate(x.federation, x.give, x.get));
     const double market = social_kit_rules::market_price(x.prices, x.get, x.give);
     if (market > 0) rate += QString::fromUtf8(" · an der Börse 1 : ") + tsr::two_decimals(1 / market);
-    x.rate_line->setText(rate + QString::fromUtf8("\nUnbegrenzt, sofort bezahlt. Lieferung vom Außenposten in 5 bis 60 Minuten."));
+    x.rate_line->setText(
+        rate +
+        QString::fromUtf8("\nUnbegrenzt, sofort bezahlt. Lieferung vom Außenposten in 5 bis 60 Minuten."));
     if (x.footer_deal)
-        x.footer_deal->setText(QString::fromUtf8("%1 → %2").arg(amount_text(amount, x.give), amount_text(gained, x.get)));
+        x.footer_deal->setText(
+            QString::fromUtf8("%1 → %2").arg(amount_text(amount, x.give), amount_text(gained, x.get)));
 }
 
 void pick(Exchange& x, bool give_side, const QString& kind) {
@@ -150,19 +154,23 @@ QWidget* swap_card(const ExchangeRef& x) {
     ui.set_spacing(column, 8);
     QBoxLayout* top = nullptr;
     QWidget* top_row = bare(top, true, 6);
-    top->addWidget(SocialSheets::_trade_one_line(ui.make_title(x->federation.name, 16, UiColors::TEXT), 16), 1);
-    top->addWidget(UiParts::chip(QString("Aufschlag %1 %").arg(tsr::round_half_away(x->federation.markup * 100)),
-                                 UiColors::ACCENT_WARM));
+    top->addWidget(SocialSheets::_trade_one_line(ui.make_title(x->federation.name, 16, UiColors::TEXT), 16),
+                   1);
+    top->addWidget(
+        UiParts::chip(QString("Aufschlag %1 %").arg(tsr::round_half_away(x->federation.markup * 100)),
+                      UiColors::ACCENT_WARM));
     top->addWidget(UiParts::chip("ab " + UI::fmt_number(x->federation.min_amount), UiColors::TEXT_DIM));
     column->addWidget(top_row);
     if (x->federation.wanted > 0)
-        column->addWidget(wrapped(QString::fromUtf8("Fahndungsstufe %1: Die Föderation handelt nicht mit Gesuchten. "
-                                                    "Die Stufe sinkt täglich um eins.")
-                                      .arg(x->federation.wanted),
-                                  13, UiColors::DANGER));
+        column->addWidget(
+            wrapped(QString::fromUtf8("Fahndungsstufe %1: Die Föderation handelt nicht mit Gesuchten. "
+                                      "Die Stufe sinkt täglich um eins.")
+                        .arg(x->federation.wanted),
+                    13, UiColors::DANGER));
     Exchange* raw = x.get();
     column->addWidget(ui.make_caption("Ich gebe"));
-    x->give_picker = SocialSheets::_trade_res_picker([raw](const QString& k) { pick(*raw, true, k); }, x->stock);
+    x->give_picker =
+        SocialSheets::_trade_res_picker([raw](const QString& k) { pick(*raw, true, k); }, x->stock);
     column->addWidget(x->give_picker.root);
     QBoxLayout* get_head = nullptr;
     QWidget* get_row = bare(get_head, true, 6);
@@ -174,9 +182,10 @@ QWidget* swap_card(const ExchangeRef& x) {
     column->addWidget(x->get_picker.root);
     x->slider = new StepSlider(100, std::max(int(x->stock.value(x->give)), 100), 100);
     x->slider->set_amount(1000);
-    SocialSheets::AmountRow row = SocialSheets::_trade_amount_row(
-        "Menge", SocialSheets::_trade_tone(x->give),
-        [raw](double share) { SocialSheets::_trade_slider_share(raw->slider, share); });
+    SocialSheets::AmountRow row =
+        SocialSheets::_trade_amount_row("Menge", SocialSheets::_trade_tone(x->give), [raw](double share) {
+            SocialSheets::_trade_slider_share(raw->slider, share);
+        });
     x->amount_value = row.value;
     column->addWidget(row.root);
     UiParts::tame_slider(x->slider);
@@ -205,20 +214,23 @@ QWidget* order_card(const QJsonObject& order, double now) {
                                   SocialSheets::_trade_tone(order["get"].toString())));
     deal->addStretch(1);
     text->addWidget(deal_row);
-    text->addWidget(ui.make_label(tsr::order_time_text(order["deliver_at"].toString(), now), 12, UiColors::TEXT_DIM));
+    text->addWidget(
+        ui.make_label(tsr::order_time_text(order["deliver_at"].toString(), now), 12, UiColors::TEXT_DIM));
     row->addWidget(text_column, 1);
     card->column()->addWidget(line);
     return card;
 }
 
-Exchange::Card offer_card(const QJsonObject& offer, const QJsonArray& prices, const tsr::Federation& federation,
-                          const QHash<QString, double>& stock, std::function<void()> reopen) {
+Exchange::Card offer_card(const QJsonObject& offer, const QJsonArray& prices,
+                          const tsr::Federation& federation, const QHash<QString, double>& stock,
+                          std::function<void()> reopen) {
     UI& ui = UI::instance();
     const bool mine = offer["mine"].toBool();
     const QString recipient = offer["recipient"].toString();
     const QString want_kind = offer["want_kind"].toString(), offer_kind = offer["offer_kind"].toString();
     const double want = offer["want_amount"].toDouble(), offered = offer["offer_amount"].toDouble();
-    const bool can_pay = stock.value(want_kind, 0) >= want && social_kit_rules::TRADE_KINDS.contains(want_kind);
+    const bool can_pay =
+        stock.value(want_kind, 0) >= want && social_kit_rules::TRADE_KINDS.contains(want_kind);
     const bool direct = !mine && !recipient.isEmpty();
     const bool reserved = offer["reserved"].toBool();
     const QColor tone = mine ? UiColors::ACCENT : UiColors::ACCENT_WARM;
@@ -231,11 +243,11 @@ Exchange::Card offer_card(const QJsonObject& offer, const QJsonArray& prices, co
 
     QBoxLayout* head = nullptr;
     QWidget* head_row = bare(head, true, 6);
-    head->addWidget(SocialSheets::_trade_one_line(
-                        mine ? ui.make_label("Dein Angebot", 14, UiColors::ACCENT)
-                             : ui.make_label(offer["seller"].toString(), 14, UiColors::TEXT),
-                        14),
-                    1);
+    head->addWidget(
+        SocialSheets::_trade_one_line(mine ? ui.make_label("Dein Angebot", 14, UiColors::ACCENT)
+                                           : ui.make_label(offer["seller"].toString(), 14, UiColors::TEXT),
+                                      14),
+        1);
     if (!recipient.isEmpty())
         head->addWidget(name_chip(mine ? "Direkt an " + recipient : QString::fromUtf8("Direkt für dich"),
                                   UiColors::ACCENT_WARM));
@@ -258,12 +270,14 @@ Exchange::Card offer_card(const QJsonObject& offer, const QJsonArray& prices, co
 
     QBoxLayout* tags = nullptr;
     QWidget* tag_row = bare(tags, true, 6);
-    tags->addWidget(UiParts::chip("Kurs 1 : " + tsr::two_decimals(offer["ratio"].toDouble()), UiColors::TEXT_DIM));
+    tags->addWidget(
+        UiParts::chip("Kurs 1 : " + tsr::two_decimals(offer["ratio"].toDouble()), UiColors::TEXT_DIM));
     const tsr::Line compare = tsr::comparison_chip(offer, prices, federation);
     if (!compare.text.isEmpty()) tags->addWidget(UiParts::chip(compare.text, compare.tone));
     if (!mine && !can_pay)
         tags->addWidget(UiParts::chip("Zu wenig " + social_kit_rules::res_name(want_kind), UiColors::DANGER));
-    if (!mine && reserved) tags->addWidget(UiParts::chip(QString::fromUtf8("Vergeben · Transport unterwegs"), UiColors::WARN));
+    if (!mine && reserved)
+        tags->addWidget(UiParts::chip(QString::fromUtf8("Vergeben · Transport unterwegs"), UiColors::WARN));
     tags->addStretch(1);
     column->addWidget(tag_row);
 
@@ -274,8 +288,9 @@ Exchange::Card offer_card(const QJsonObject& offer, const QJsonArray& prices, co
         KitButton* withdraw = ui.make_button(QString::fromUtf8("Zurückziehen"), UiColors::WARN);
         QPointer<QAbstractButton> guard(withdraw);
         QObject::connect(withdraw, &QAbstractButton::clicked, withdraw, [guard, id, reopen] {
-            SocialSheets::_act(guard, [id] { return Api::instance().trade_cancel(id); }, reopen,
-                               {QString::fromUtf8("Angebot zurückgezogen — Rohstoffe wieder im Lager"), true});
+            SocialSheets::_act(
+                guard, [id] { return Api::instance().trade_cancel(id); }, reopen,
+                {QString::fromUtf8("Angebot zurückgezogen — Rohstoffe wieder im Lager"), true});
         });
         buttons->addWidget(withdraw, 1);
     } else {
@@ -285,50 +300,49 @@ Exchange::Card offer_card(const QJsonObject& offer, const QJsonArray& prices, co
         const double stock_want = stock.value(want_kind, 0);
         auto opened = std::make_shared<bool>(false);
         QPointer<QWidget> card_guard(card);
-        QObject::connect(part, &QAbstractButton::clicked, part,
-                         [card_guard, column, opened, offer, stock_want, reopen] {
-                             if (*opened || !card_guard) return;
-                             const QString want_kind = offer["want_kind"].toString();
-                             const tsr::Partial range = tsr::partial_range(offer["want_amount"].toDouble(), stock_want);
-                             if (range.maximum < 1) {
-                                 notice(QString("Dafür ist kein %1 im Lager").arg(social_kit_rules::res_name(want_kind)),
-                                        UiColors::DANGER);
-                                 return;
-                             }
-                             *opened = true;
-                             auto* slider = new StepSlider(1, range.maximum, range.step);
-                             slider->set_amount(range.maximum);
-                             UiParts::tame_slider(slider);
-                             column->addWidget(slider);
-                             SocialSheets::DealStrip strip = SocialSheets::_trade_deal_strip("Ich zahle", "Ich bekomme");
-                             column->addWidget(strip.root);
-                             const auto sync = [strip, offer, slider] {
-                                 strip.set(offer["want_kind"].toString(), slider->amount(),
-                                           offer["offer_kind"].toString(),
-                                           tsr::partial_get(offer["offer_amount"].toDouble(),
-                                                            offer["want_amount"].toDouble(), slider->amount()));
-                             };
-                             sync();
-                             QObject::connect(slider, &StepSlider::amount_changed, slider, sync);
-                             KitButton* swap =
-                                 UI::instance().make_button("Teilmenge tauschen", UiColors::OK, "ui_confirm");
-                             swap->setObjectName("partial_swap");
-                             QPointer<QAbstractButton> guard(swap);
-                             const int id = offer["id"].toInt();
-                             QObject::connect(swap, &QAbstractButton::clicked, swap, [guard, slider, id, reopen] {
-                                 const qint64 pay = slider->amount();
-                                 SocialSheets::_act(
-                                     guard,
-                                     [id, pay]() -> QCoro::Task<RequestResult> {
-                                         RequestResult r = co_await Api::instance().trade_accept(id, planet_id(), pay);
-                                         if (r.ok) notice(tsr::delivery_text(r.data, WallClock::now()), UiColors::OK);
-                                         co_return r;
-                                     },
-                                     reopen, {{}, true});
-                             });
-                             column->addWidget(swap);
-                             UiParts::sheet_remeasure(card_guard);
-                         });
+        QObject::connect(
+            part, &QAbstractButton::clicked, part, [card_guard, column, opened, offer, stock_want, reopen] {
+                if (*opened || !card_guard) return;
+                const QString want_kind = offer["want_kind"].toString();
+                const tsr::Partial range = tsr::partial_range(offer["want_amount"].toDouble(), stock_want);
+                if (range.maximum < 1) {
+                    notice(QString("Dafür ist kein %1 im Lager").arg(social_kit_rules::res_name(want_kind)),
+                           UiColors::DANGER);
+                    return;
+                }
+                *opened = true;
+                auto* slider = new StepSlider(1, range.maximum, range.step);
+                slider->set_amount(range.maximum);
+                UiParts::tame_slider(slider);
+                column->addWidget(slider);
+                SocialSheets::DealStrip strip = SocialSheets::_trade_deal_strip("Ich zahle", "Ich bekomme");
+                column->addWidget(strip.root);
+                const auto sync = [strip, offer, slider] {
+                    strip.set(offer["want_kind"].toString(), slider->amount(), offer["offer_kind"].toString(),
+                              tsr::partial_get(offer["offer_amount"].toDouble(),
+                                               offer["want_amount"].toDouble(), slider->amount()));
+                };
+                sync();
+                QObject::connect(slider, &StepSlider::amount_changed, slider, sync);
+                KitButton* swap =
+                    UI::instance().make_button("Teilmenge tauschen", UiColors::OK, "ui_confirm");
+                swap->setObjectName("partial_swap");
+                QPointer<QAbstractButton> guard(swap);
+                const int id = offer["id"].toInt();
+                QObject::connect(swap, &QAbstractButton::clicked, swap, [guard, slider, id, reopen] {
+                    const qint64 pay = slider->amount();
+                    SocialSheets::_act(
+                        guard,
+                        [id, pay]() -> QCoro::Task<RequestResult> {
+                            RequestResult r = co_await Api::instance().trade_accept(id, planet_id(), pay);
+                            if (r.ok) notice(tsr::delivery_text(r.data, WallClock::now()), UiColors::OK);
+                            co_return r;
+                        },
+                        reopen, {{}, true});
+                });
+                column->addWidget(swap);
+                UiParts::sheet_remeasure(card_guard);
+            });
         buttons->addWidget(part, 1);
         // A two-tap button with the short question.
         KitButton* accept = ui.make_button("Annehmen", UiColors::OK);
@@ -343,14 +357,15 @@ Exchange::Card offer_card(const QJsonObject& offer, const QJsonArray& prices, co
                 static_cast<KitButton*>(guard.data())->setText("Sicher?");
                 return;
             }
-            SocialSheets::_act(
-                guard,
-                [id]() -> QCoro::Task<RequestResult> {
-                    RequestResult r = co_await Api::instance().trade_accept(id, planet_id(), 0);
-                    if (r.ok) notice(tsr::delivery_text(r.data, WallClock::now()), UiColors::OK);
-                    co_return r;
-                },
-                reopen, {{}, true, true, true});
+            SocialSheets::_act(guard,
+                               [id]() -> QCoro::Task<RequestResult> {
+                                   RequestResult r =
+                                       co_await Api::instance().trade_accept(id, planet_id(), 0);
+                                   if (r.ok)
+                                       notice(tsr::delivery_text(r.data, WallClock::now()), UiColors::OK);
+                                   co_return r;
+                               },
+                               reopen, {{}, true, true, true});
         });
         buttons->addWidget(accept, 1);
     }
@@ -366,17 +381,19 @@ QWidget* price_list(const QJsonObject& board) {
         [board, prices](QWidget* body) {
             UI& ui = UI::instance();
             auto* column = static_cast<QVBoxLayout*>(body->layout());
-            column->addWidget(wrapped(QString::fromUtf8("Schnitt aus Abschlüssen ab %1 Einheiten in den letzten %2 Tagen, "
-                                                        "nach Menge gewichtet.")
-                                          .arg(UI::fmt_number(board["min_volume"].toDouble(5000)))
-                                          .arg(board["window_days"].toInt(7)),
-                                      12, UiColors::TEXT_DIM));
+            column->addWidget(
+                wrapped(QString::fromUtf8("Schnitt aus Abschlüssen ab %1 Einheiten in den letzten %2 Tagen, "
+                                          "nach Menge gewichtet.")
+                            .arg(UI::fmt_number(board["min_volume"].toDouble(5000)))
+                            .arg(board["window_days"].toInt(7)),
+                        12, UiColors::TEXT_DIM));
             for (const QJsonValue& v : prices) {
                 if (!v.isObject()) continue;
                 KitPanel* card = UiParts::card(UiColors::ACCENT_WARM, false);
                 QBoxLayout* row = nullptr;
                 QWidget* line = bare(row, true, 6);
-                row->addWidget(ui.make_label("1 " + social_kit_rules::res_name(v["offer_kind"].toString()), 14));
+                row->addWidget(
+                    ui.make_label("1 " + social_kit_rules::res_name(v["offer_kind"].toString()), 14));
                 row->addWidget(new TradeArrow("right", UiColors::ACCENT_WARM, 16, false));
                 row->addWidget(ui.make_label(tsr::two_decimals(v["price"].toDouble()) + " " +
                                                  social_kit_rules::res_name(v["want_kind"].toString()),
@@ -421,21 +438,24 @@ QCoro::Task<> SocialSheets::open_trade(QWidget* host) {
     x->prices = board["prices"].toArray();
     x->stock = stock_snapshot();
 
-    column->addWidget(UiParts::sheet_head(QString::fromUtf8("Handelsbörse"),
-                                          QString::fromUtf8("Mit der Föderation tauschen oder mit Spielern handeln."),
-                                          "trade", UiColors::ACCENT_WARM));
+    column->addWidget(
+        UiParts::sheet_head(QString::fromUtf8("Handelsbörse"),
+                            QString::fromUtf8("Mit der Föderation tauschen oder mit Spielern handeln."),
+                            "trade", UiColors::ACCENT_WARM));
     column->addWidget(_trade_tabs(guard, f.holder, 0));
 
     QBoxLayout* tiles = nullptr;
     QWidget* tile_row = bare(tiles, true, 8);
-    tiles->addWidget(office > 0 ? UiParts::stat_tile("Handelskontor", QString("Stufe %1").arg(office), UiColors::ACCENT_WARM)
-                                : UiParts::stat_tile("Handelskontor", QString::fromUtf8("–"), UiColors::TEXT_DIM,
-                                                     "nicht gebaut"),
-                     1);
-    tiles->addWidget(office > 0 ? UiParts::stat_tile("Eigene Angebote", QString("%1/%2").arg(mine).arg(allowed),
-                                                     mine < allowed ? UiColors::ACCENT : UiColors::WARN)
-                                : UiParts::stat_tile("Eigene Angebote", QString::fromUtf8("–"), UiColors::TEXT_DIM,
-                                                     "erst mit Kontor"),
+    tiles->addWidget(
+        office > 0
+            ? UiParts::stat_tile("Handelskontor", QString("Stufe %1").arg(office), UiColors::ACCENT_WARM)
+            : UiParts::stat_tile("Handelskontor", QString::fromUtf8("–"), UiColors::TEXT_DIM, "nicht gebaut"),
+        1);
+    tiles->addWidget(office > 0
+                         ? UiParts::stat_tile("Eigene Angebote", QString("%1/%2").arg(mine).arg(allowed),
+                                              mine < allowed ? UiColors::ACCENT : UiColors::WARN)
+                         : UiParts::stat_tile("Eigene Angebote", QString::fromUtf8("–"), UiColors::TEXT_DIM,
+                                              "erst mit Kontor"),
                      1);
     x->rate_tile_slot = tiles;
     paint_rate_tile(*x);
@@ -447,7 +467,8 @@ QCoro::Task<> SocialSheets::open_trade(QWidget* host) {
         const QJsonArray orders = x->federation.orders;
         QList<QJsonObject> order_list = tsr::objects_of(orders);
         if (!orders.isEmpty()) {
-            column->addWidget(UiParts::section(QString::fromUtf8("Unterwegs von der Föderation · %1").arg(orders.size())));
+            column->addWidget(
+                UiParts::section(QString::fromUtf8("Unterwegs von der Föderation · %1").arg(orders.size())));
             const double now = WallClock::now();
             for (const QJsonObject& o : order_list)
                 column->addWidget(order_card(o, now));
@@ -470,25 +491,25 @@ QCoro::Task<> SocialSheets::open_trade(QWidget* host) {
         QObject::connect(swap, &QAbstractButton::clicked, swap, [swap_guard, raw, reopen = f.reopen] {
             const QString give = raw->give, get = raw->get;
             const qint64 amount = raw->slider->amount();
-            _act(
-                swap_guard,
-                [give, get, amount]() -> QCoro::Task<RequestResult> {
-                    RequestResult r = co_await Api::instance().federation_trade(give, get, amount, planet_id());
-                    if (r.ok) {
-                        const QJsonObject d = r.data.toObject(), post = d["outpost"].toObject();
-                        const double left =
-                            std::max(0.0, UI::parse_time(d["deliver_at"].toString()) - WallClock::now());
-                        notice(QString::fromUtf8("Bestellt: %1 — Lieferung vom Außenposten [%2:%3:%4] in %5")
-                                   .arg(amount_text(d["gained"].toDouble(), d["get"].toString()))
-                                   .arg(post["galaxy"].toInt())
-                                   .arg(post["system"].toInt())
-                                   .arg(post["position"].toInt())
-                                   .arg(UI::fmt_duration(left)),
-                               UiColors::OK);
-                    }
-                    co_return r;
-                },
-                reopen, {{}, true});
+            _act(swap_guard,
+                 [give, get, amount]() -> QCoro::Task<RequestResult> {
+                     RequestResult r =
+                         co_await Api::instance().federation_trade(give, get, amount, planet_id());
+                     if (r.ok) {
+                         const QJsonObject d = r.data.toObject(), post = d["outpost"].toObject();
+                         const double left =
+                             std::max(0.0, UI::parse_time(d["deliver_at"].toString()) - WallClock::now());
+                         notice(QString::fromUtf8("Bestellt: %1 — Lieferung vom Außenposten [%2:%3:%4] in %5")
+                                    .arg(amount_text(d["gained"].toDouble(), d["get"].toString()))
+                                    .arg(post["galaxy"].toInt())
+                                    .arg(post["system"].toInt())
+                                    .arg(post["position"].toInt())
+                                    .arg(UI::fmt_duration(left)),
+                                UiColors::OK);
+                     }
+                     co_return r;
+                 },
+                 reopen, {{}, true});
         });
         bar->addWidget(swap);
     }
@@ -496,11 +517,14 @@ QCoro::Task<> SocialSheets::open_trade(QWidget* host) {
     // Own-offer area.
     std::function<void(bool)> open_form;
     if (office <= 0) {
-        column->addWidget(_trade_note_card("trade", "Ohne Handelskontor kannst du nur zusehen. Bau es auf der Basis: "
-                                                    "Jede Stufe erlaubt zwei eigene Angebote."));
+        column->addWidget(_trade_note_card("trade",
+                                           "Ohne Handelskontor kannst du nur zusehen. Bau es auf der Basis: "
+                                           "Jede Stufe erlaubt zwei eigene Angebote."));
     } else if (mine >= allowed) {
         column->addWidget(_trade_note_card(
-            "trade", QString("Angebotslimit erreicht (%1/%2). Kontor ausbauen schafft Platz.").arg(mine).arg(allowed)));
+            "trade", QString("Angebotslimit erreicht (%1/%2). Kontor ausbauen schafft Platz.")
+                         .arg(mine)
+                         .arg(allowed)));
     } else {
         UiParts::FoldSection fold = UiParts::fold_section(
             "Eigenes Angebot erstellen", QString("%1 von %2 frei").arg(allowed - mine).arg(allowed), false,
@@ -517,18 +541,20 @@ QCoro::Task<> SocialSheets::open_trade(QWidget* host) {
     column->addWidget(price_list(board));
 
     const QList<QJsonObject> offers = tsr::objects_of(board["offers"]);
-    column->addWidget(UiParts::section(offers.isEmpty() ? QString("Angebote von Spielern")
-                                                        : QString::fromUtf8("Angebote von Spielern · %1").arg(offers.size())));
+    column->addWidget(UiParts::section(
+        offers.isEmpty() ? QString("Angebote von Spielern")
+                         : QString::fromUtf8("Angebote von Spielern · %1").arg(offers.size())));
     if (offers.isEmpty()) {
         KitButton* create = nullptr;
         if (open_form) {
             create = ui.make_button("Angebot erstellen", UiColors::ACCENT_WARM);
             QObject::connect(create, &QAbstractButton::clicked, create, [open_form] { open_form(true); });
         }
-        column->addWidget(_trade_empty_state("trade", "Keine offenen Angebote",
-                                             QString::fromUtf8("Die Föderation tauscht jederzeit. Günstiger wird es, "
-                                                               "wenn Spieler untereinander handeln."),
-                                             create));
+        column->addWidget(
+            _trade_empty_state("trade", "Keine offenen Angebote",
+                               QString::fromUtf8("Die Föderation tauscht jederzeit. Günstiger wird es, "
+                                                 "wenn Spieler untereinander handeln."),
+                               create));
     } else {
         QBoxLayout* list = nullptr;
         QWidget* list_widget = bare(list, false, 8);

@@ -56,7 +56,8 @@ struct OfferFormView {
 };
 } // namespace
 
-void SocialSheets::_fill_offer_form(QVBoxLayout* column, std::function<void()> reopen, const QStringList& members) {
+void SocialSheets::_fill_offer_form(QVBoxLayout* column, std::function<void()> reopen,
+                                    const QStringList& members) {
     UI& ui = UI::instance();
     QHash<QString, double> stock;
     if (GameState::exists()) {
@@ -80,12 +81,12 @@ void SocialSheets::_fill_offer_form(QVBoxLayout* column, std::function<void()> r
         },
         stock);
     inner->addWidget(v->offer_picker.root);
-    AmountRow offer_row = _trade_amount_row("Menge", UiColors::TEXT, [v](double share) {
-        _trade_slider_share(v->offer_slider, share);
-    });
+    AmountRow offer_row = _trade_amount_row(
+        "Menge", UiColors::TEXT, [v](double share) { _trade_slider_share(v->offer_slider, share); });
     v->offer_value = offer_row.value;
     inner->addWidget(offer_row.root);
-    v->offer_slider = new StepSlider(100, v->model.offer_maximum(), tsr::OfferForm::step_for(v->model.offer_maximum()));
+    v->offer_slider =
+        new StepSlider(100, v->model.offer_maximum(), tsr::OfferForm::step_for(v->model.offer_maximum()));
     v->offer_slider->setObjectName("offer_slider");
     UiParts::tame_slider(v->offer_slider);
     inner->addWidget(v->offer_slider);
@@ -105,7 +106,8 @@ void SocialSheets::_fill_offer_form(QVBoxLayout* column, std::function<void()> r
     AmountRow want_row = _trade_amount_row("Menge");
     v->want_value = want_row.value;
     inner->addWidget(want_row.root);
-    v->want_slider = new StepSlider(100, v->model.want_maximum(), tsr::OfferForm::step_for(v->model.want_maximum()));
+    v->want_slider =
+        new StepSlider(100, v->model.want_maximum(), tsr::OfferForm::step_for(v->model.want_maximum()));
     v->want_slider->setObjectName("want_slider");
     UiParts::tame_slider(v->want_slider);
     inner->addWidget(v->want_slider);
@@ -150,17 +152,18 @@ void SocialSheets::_fill_offer_form(QVBoxLayout* column, std::function<void()> r
         const QString offer_kind = v->model.offer_kind(), want_kind = v->model.want_kind(),
                       recipient = v->model.recipient();
         const qint64 offer_amount = v->model.offer_amount(), want_amount = v->model.want_amount();
-        _act(
-            guard,
-            [=] {
-                return Api::instance().trade_offer(planet, offer_kind, offer_amount, want_kind, want_amount, recipient);
-            },
-            reopen, {"Angebot eingestellt", true});
+        _act(guard,
+             [=] {
+                 return Api::instance().trade_offer(planet, offer_kind, offer_amount, want_kind, want_amount,
+                                                    recipient);
+             },
+             reopen, {"Angebot eingestellt", true});
     });
     inner->addWidget(post);
-    inner->addWidget(ui.make_label(QString::fromUtf8("Die gebotenen Rohstoffe verlassen beim Einstellen das Lager und "
-                                                     "kommen beim Zurückziehen zurück."),
-                                   11, UiColors::TEXT_DIM));
+    inner->addWidget(
+        ui.make_label(QString::fromUtf8("Die gebotenen Rohstoffe verlassen beim Einstellen das Lager und "
+                                        "kommen beim Zurückziehen zurück."),
+                      11, UiColors::TEXT_DIM));
     static_cast<QLabel*>(inner->itemAt(inner->count() - 1)->widget())->setWordWrap(true);
 
     v->repaint();

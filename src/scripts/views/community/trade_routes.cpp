@@ -66,19 +66,22 @@ QWidget* route_card(const QJsonObject& r, double now, std::function<void()> reop
     auto* button_widget = new QWidget;
     QBoxLayout* buttons = bare_layout(button_widget, true, 8);
     const int id = r["id"].toInt();
-    KitButton* toggle = ui.make_button(active ? "Pausieren" : "Aktivieren", active ? UiColors::WARN : UiColors::OK);
+    KitButton* toggle =
+        ui.make_button(active ? "Pausieren" : "Aktivieren", active ? UiColors::WARN : UiColors::OK);
     toggle->setObjectName("toggle");
     QPointer<QAbstractButton> toggle_guard(toggle);
     QObject::connect(toggle, &QAbstractButton::clicked, toggle, [toggle_guard, id, active, reopen] {
-        SocialSheets::_act(toggle_guard, [id, active] { return Api::instance().trade_route_toggle(id, !active); },
-                           reopen, {});
+        SocialSheets::_act(toggle_guard,
+                           [id, active] { return Api::instance().trade_route_toggle(id, !active); }, reopen,
+                           {});
     });
     buttons->addWidget(toggle, 1);
     auto holder = std::make_shared<QPointer<QAbstractButton>>();
-    KitButton* remove = SocialSheets::_confirm_button(QString::fromUtf8("Löschen"), UiColors::DANGER, [holder, id, reopen] {
-        SocialSheets::_act(*holder, [id] { return Api::instance().trade_route_delete(id); }, reopen,
-                           {QString::fromUtf8("Route gelöscht"), false, true, false, false});
-    });
+    KitButton* remove =
+        SocialSheets::_confirm_button(QString::fromUtf8("Löschen"), UiColors::DANGER, [holder, id, reopen] {
+            SocialSheets::_act(*holder, [id] { return Api::instance().trade_route_delete(id); }, reopen,
+                               {QString::fromUtf8("Route gelöscht"), false, true, false, false});
+        });
     *holder = remove;
     buttons->addWidget(remove, 1);
     column->addWidget(button_widget);
@@ -168,9 +171,10 @@ QWidget* SocialSheets::_fill_route_form(QVBoxLayout* column, std::function<void(
     QObject::connect(f->interval, &StepSlider::amount_changed, every,
                      [every](int h) { every->setText(QString("alle %1 h").arg(h)); });
     c->addWidget(interval_widget);
-    KitLabel* fee = ui.make_label(QString::fromUtf8("Gebühr je Lieferung: 0,5 % des Warenwerts in Deuterium, wächst mit"
-                                                    " der Entfernung. Ist die Quelle leer, fällt die Lieferung aus."),
-                                  11, UiColors::TEXT_DIM);
+    KitLabel* fee =
+        ui.make_label(QString::fromUtf8("Gebühr je Lieferung: 0,5 % des Warenwerts in Deuterium, wächst mit"
+                                        " der Entfernung. Ist die Quelle leer, fällt die Lieferung aus."),
+                      11, UiColors::TEXT_DIM);
     fee->setWordWrap(true);
     c->addWidget(fee);
     column->addWidget(card);
@@ -180,9 +184,10 @@ QWidget* SocialSheets::_fill_route_form(QVBoxLayout* column, std::function<void(
     QPointer<QAbstractButton> guard(create);
     QObject::connect(create, &QAbstractButton::clicked, create, [guard, f, reopen] {
         const int from = f->from, to = f->to, hours = f->interval->amount();
-        const qint64 metal = f->loads[0]->amount(), crystal = f->loads[1]->amount(), deut = f->loads[2]->amount();
-        _act(guard, [=] { return Api::instance().trade_route_create(from, to, metal, crystal, deut, hours); }, reopen,
-             {"Handelsroute eingerichtet"});
+        const qint64 metal = f->loads[0]->amount(), crystal = f->loads[1]->amount(),
+                     deut = f->loads[2]->amount();
+        _act(guard, [=] { return Api::instance().trade_route_create(from, to, metal, crystal, deut, hours); },
+             reopen, {"Handelsroute eingerichtet"});
     });
     return create;
 }
@@ -200,7 +205,8 @@ QCoro::Task<> SocialSheets::open_trade_routes(QWidget* host) {
 
     SheetFrame f = _frame(guard, [](QWidget* h) { open_trade_routes(h); });
     QVBoxLayout* column = f.column;
-    column->addWidget(UiParts::sheet_head("Handelsrouten", "Wiederkehrende Lieferungen von Kolonie zu Kolonie.", "fleet",
+    column->addWidget(UiParts::sheet_head("Handelsrouten",
+                                          "Wiederkehrende Lieferungen von Kolonie zu Kolonie.", "fleet",
                                           UiColors::ACCENT_WARM));
     column->addWidget(_trade_tabs(guard, f.holder, 1));
     auto* tile_widget = new QWidget;
@@ -211,16 +217,18 @@ QCoro::Task<> SocialSheets::open_trade_routes(QWidget* host) {
     tiles->addWidget(UiParts::stat_tile("Aktiv", QString::number(sums.active),
                                         sums.active > 0 ? UiColors::OK : UiColors::TEXT_DIM),
                      1);
-    tiles->addWidget(UiParts::stat_tile("Geliefert", QString::number(sums.delivered), UiColors::TEXT,
-                                        sums.missed > 0 ? QString("%1 ausgefallen").arg(sums.missed) : QString()),
-                     1);
+    tiles->addWidget(
+        UiParts::stat_tile("Geliefert", QString::number(sums.delivered), UiColors::TEXT,
+                           sums.missed > 0 ? QString("%1 ausgefallen").arg(sums.missed) : QString()),
+        1);
     column->addWidget(tile_widget);
     const QList<QJsonObject> routes = tsr::objects_of(list);
     if (sums.routes == 0)
         column->addWidget(_trade_empty_state(
             "fleet", "Noch keine Route",
-            blocker.text.isEmpty() ? "Eine Route liefert im festen Takt Rohstoffe von einer Kolonie zur anderen."
-                                   : blocker.text));
+            blocker.text.isEmpty()
+                ? "Eine Route liefert im festen Takt Rohstoffe von einer Kolonie zur anderen."
+                : blocker.text));
     const double now = WallClock::now();
     for (const QJsonObject& r : routes)
         column->addWidget(route_card(r, now, f.reopen));
@@ -243,9 +251,9 @@ QCoro::Task<> SocialSheets::open_trade_history(QWidget* host) {
     UI& ui = UI::instance();
     SheetFrame f = _frame(guard, [](QWidget* h) { open_trade_history(h); });
     QVBoxLayout* column = f.column;
-    column->addWidget(UiParts::sheet_head("Handelshistorie",
-                                          QString::fromUtf8("Die jüngsten Abschlüsse an der Börse, eigene hervorgehoben."),
-                                          "trade", UiColors::ACCENT_WARM));
+    column->addWidget(UiParts::sheet_head(
+        "Handelshistorie", QString::fromUtf8("Die jüngsten Abschlüsse an der Börse, eigene hervorgehoben."),
+        "trade", UiColors::ACCENT_WARM));
     column->addWidget(_trade_tabs(guard, f.holder, 2));
     if (trades.isEmpty()) {
         KitButton* to_exchange = ui.make_button(QString::fromUtf8("Zur Börse"), UiColors::ACCENT_WARM);
@@ -253,9 +261,9 @@ QCoro::Task<> SocialSheets::open_trade_history(QWidget* host) {
             _free(holder);
             if (guard && kit_openers().open_trade) kit_openers().open_trade(guard);
         });
-        column->addWidget(_trade_empty_state("trade", QString::fromUtf8("Noch keine Abschlüsse"),
-                                             QString::fromUtf8("Sobald ein Angebot angenommen wird, steht der Handel hier."),
-                                             to_exchange));
+        column->addWidget(_trade_empty_state(
+            "trade", QString::fromUtf8("Noch keine Abschlüsse"),
+            QString::fromUtf8("Sobald ein Angebot angenommen wird, steht der Handel hier."), to_exchange));
     } else {
         column->addWidget(UiParts::section(QString::fromUtf8("Abschlüsse · %1").arg(trades.size())));
     }
@@ -268,7 +276,7 @@ QCoro::Task<> SocialSheets::open_trade_history(QWidget* host) {
         auto* head_widget = new QWidget;
         QBoxLayout* head = bare_layout(head_widget, true, 6);
         head->addWidget(_trade_one_line(ui.make_label(QString::fromUtf8("%1 → %2").arg(t["seller"].toString(),
-                                                                                      t["buyer"].toString()),
+                                                                                       t["buyer"].toString()),
                                                       14, own ? UiColors::TEXT : QColor(0x9a, 0xa8, 0xc8)),
                                         14),
                         1);
@@ -284,8 +292,9 @@ QCoro::Task<> SocialSheets::open_trade_history(QWidget* host) {
         deal->addWidget(gave.root, 1);
         deal->addWidget(new TradeArrow("right", UiColors::ACCENT_WARM, 22, false), 0, Qt::AlignVCenter);
         deal->addWidget(got.root, 1);
-        deal->addWidget(UiParts::chip("Kurs 1 : " + tsr::two_decimals(t["ratio"].toDouble()), UiColors::TEXT_DIM), 0,
-                        Qt::AlignVCenter);
+        deal->addWidget(
+            UiParts::chip("Kurs 1 : " + tsr::two_decimals(t["ratio"].toDouble()), UiColors::TEXT_DIM), 0,
+            Qt::AlignVCenter);
         c->addWidget(deal_widget);
         column->addWidget(card);
     }

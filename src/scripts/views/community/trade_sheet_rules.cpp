@@ -85,7 +85,8 @@ Line comparison_chip(const QJsonObject& offer, const QJsonArray& prices, const F
 }
 
 int match_score(const QJsonObject& offer, const QString& give, const QString& get) {
-    return (offer.value("offer_kind").toString() == get ? 2 : 0) + (offer.value("want_kind").toString() == give ? 1 : 0);
+    return (offer.value("offer_kind").toString() == get ? 2 : 0) +
+           (offer.value("want_kind").toString() == give ? 1 : 0);
 }
 
 QList<int> ranked(const QList<QJsonObject>& offers, const QString& give, const QString& get) {
@@ -196,14 +197,16 @@ void OfferForm::set_want_amount(int amount) {
 
 Line OfferForm::band_line() const {
     if (!_recipient.isEmpty())
-        return {QString("Direktangebot an %1: Das Kursband gilt nicht, nur ihr beide seht es.").arg(_recipient),
-                UiColors::ACCENT_WARM};
+        return {
+            QString("Direktangebot an %1: Das Kursband gilt nicht, nur ihr beide seht es.").arg(_recipient),
+            UiColors::ACCENT_WARM};
     const double offered = _offer_amount * anchor(_offer_kind);
     if (offered <= 0) return {{}, UiColors::TEXT_DIM};
     const double q = _want_amount * anchor(_want_kind) / offered;
     const QString percent = QString::asprintf("%.0f", q * 100);
     if (q < 0.7 || q > 1.3)
-        return {QString::fromUtf8("Kurs %1 % des Ankerwerts: Öffentliche Angebote brauchen 70–130 % (Anker 3:2:1).")
+        return {QString::fromUtf8(
+                    "Kurs %1 % des Ankerwerts: Öffentliche Angebote brauchen 70–130 % (Anker 3:2:1).")
                     .arg(percent),
                 UiColors::WARN};
     return {QString("Kurs %1 % des Ankerwerts, im erlaubten Band.").arg(percent), UiColors::OK};
@@ -222,11 +225,16 @@ RouteSums route_sums(const QJsonValue& routes) {
 }
 
 Line route_blocker(int office_level, int routes, int max_routes, int planets) {
-    if (office_level <= 0) return {"Ohne Handelskontor keine Routen. Jede Stufe erlaubt eine.", UiColors::WARN};
+    if (office_level <= 0)
+        return {"Ohne Handelskontor keine Routen. Jede Stufe erlaubt eine.", UiColors::WARN};
     if (routes >= max_routes)
-        return {QString("Routenlimit erreicht (%1/%2). Kontor ausbauen schafft Platz.").arg(routes).arg(max_routes),
+        return {QString("Routenlimit erreicht (%1/%2). Kontor ausbauen schafft Platz.")
+                    .arg(routes)
+                    .arg(max_routes),
                 UiColors::WARN};
-    if (planets < 2) return {QString::fromUtf8("Für eine Route brauchst du eine zweite Kolonie als Ziel."), UiColors::TEXT_DIM};
+    if (planets < 2)
+        return {QString::fromUtf8("Für eine Route brauchst du eine zweite Kolonie als Ziel."),
+                UiColors::TEXT_DIM};
     return {{}, UiColors::TEXT_DIM};
 }
 
