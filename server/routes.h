@@ -22,3 +22,6 @@ void bind_task_routes(RouteBinder& binder);
 void bind_trade_routes(RouteBinder& binder);
 void bind_mission_routes(RouteBinder& binder);
 void bind_trade_dev_routes(RouteBinder& binder);
+void bind_profile_routes(RouteBinder& binder);
+void bind_bounty_routes(RouteBinder& binder);
+void bind_story_routes(RouteBinder& binder);
