@@ -220,14 +220,17 @@ bool World::fight_nest(Fleet& f, const QString& place) {
     const double attack = fleet_power(f.ships);
     const double defence = fleet_power(mr::nest_ships(level)) + fleet_power(mr::nest_defenses(level));
     const combat_rule::Outcome battle = combat_rule::resolve(attack, defence);
-    combat_rule::thin(f.ships, battle.attacker_loss_share);
+    const QHash<QString, int> lost = combat_rule::thin(f.ships, battle.attacker_loss_share);
+    // The nest is the galaxy's own: it stands again tomorrow, so only the report counts its losses.
+    QHash<QString, int> nest_ships = mr::nest_ships(level), nest_defenses = mr::nest_defenses(level);
+    const bool won = battle.attacker_wins && attack > 0;
+    QJsonObject cargo{{"metal", 0}, {"crystal", 0}, {"deuterium", 0}};
     QString outcome = "Niederlage. Die Flotte wurde vernichtet.";
-    if (battle.attacker_wins && attack > 0) {
+    if (won) {
         double room = 0;
         for (auto i = f.ships.begin(); i != f.ships.end(); ++i)
             room += _catalogue.entry(i.key())["capacity"].toDouble() * i.value();
         const QJsonObject loot = residents::nest_loot(level);
-        QJsonObject cargo;
         for (const char* k : KINDS) {
             const double take = std::floor(std::min(loot[k].toDouble(), room));
             room -= take;
@@ -252,13 +255,24 @@ bool World::fight_nest(Fleet& f, const QString& place) {
         }
         outcome = "Sieg. Das Nest ist geräumt.";
     }
-    add_message(f.account, "combat", "Kampfbericht " + place,
-                QString("Angriff auf Xarr-Nest Stufe %1 (%2): Kampfkraft %3 gegen %4. %5")
-                    .arg(level)
-                    .arg(place)
-                    .arg(attack)
-                    .arg(defence)
-                    .arg(outcome));
+    const QJsonObject report{
+        {"winner", won ? "attacker" : "defender"},
+        {"rounds", QJsonArray{QJsonObject{{"attack", attack}, {"defence", defence}}}},
+        {"loot", cargo},
+        {"attacker_losses", QJsonObject{{"ships", counts_object(lost)}}},
+        {"defender_losses",
+         QJsonObject{
+             {"ships", counts_object(combat_rule::thin(nest_ships, battle.defender_loss_share))},
+             {"defenses", counts_object(combat_rule::thin(nest_defenses, battle.defender_loss_share))}}}};
+    add_message(
+        f.account, "combat", "Kampfbericht " + place,
+        QJsonObject{{"attacker", _state.accounts.value(f.account).username},
+                    {"defender", QString("Xarr-Nest Stufe %1").arg(level)},
+                    {"coords", QJsonObject{{"galaxy", f.target.galaxy},
+                                           {"system", f.target.system},
+                                           {"position", f.target.position}}},
+                    {"text", QString("Kampfkraft %1 gegen %2. %3").arg(attack).arg(defence).arg(outcome)},
+                    {"report", report}});
     if (f.ships.isEmpty()) {
         f.state = "returning";
         f.return_ms = now();

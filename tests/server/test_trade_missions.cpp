@@ -311,6 +311,49 @@ private slots:
         QCOMPARE(lose.body["report"]["winner"].toString(), QString("defender"));
         QCOMPARE(lose.body["report"]["attacker_losses"]["ships"]["light_fighter"].toInt(), 1);
     }
+
+    void a_won_attack_on_a_nest_counts_and_pays_once() {
+        TestServer s;
+        const Player p = player(s, "nestjaeger");
+        // The weakest nest on the board, attacked with twice its power.
+        QJsonObject nest;
+        for (const QJsonValue& t : s.request("GET", "/api/missions", {}, p.token).body["missions"].toArray())
+            if (nest.isEmpty() || t["level"].toInt() < nest["level"].toInt()) nest = t.toObject();
+        const int level = nest["level"].toInt();
+        const int fighters = 50 * level * level;
+        QVERIFY(s.grow_fleet_base(p.account, 1));
+        // The rest of the fleet as a gift, redeemed at home.
+        s.world.grant_item(p.account, "fleet_gift", "Flotte",
+                           {{"ships", QJsonObject{{"light_fighter", fighters - 1}}}});
+        int gift = 0;
+        for (const QJsonValue& i : s.request("GET", "/api/inventory", {}, p.token).body["items"].toArray())
+            if (i["name"].toString() == "Flotte") gift = i["id"].toInt();
+        QCOMPARE(s.world.inventory_redeem(p.account, gift, p.home, 0).status, 200);
+        const QJsonObject order{{"planet_id", p.home},
+                                {"target", nest["coords"]},
+                                {"mission", "attack"},
+                                {"ships", QJsonObject{{"light_fighter", fighters}}},
+                                {"speed_percent", 100}};
+        // Waits until the fleet is home again, within the same day.
+        QVERIFY(s.order_and_wait(s.world.fleet_order(p.account, order, true)));
+        QJsonObject board = s.request("GET", "/api/missions", {}, p.token).body.toObject();
+        QCOMPARE(board["done_today"].toInt(), 1);
+        QCOMPARE(board["points"].toInt(), mission_rules::nest_points(level));
+        QJsonObject won;
+        for (const QJsonValue& t : board["missions"].toArray())
+            if (t["id"] == nest["id"]) won = t.toObject();
+        QVERIFY(won["done"].toBool());
+        QVERIFY(!won["claimed"].toBool());
+        QCOMPARE(s.request("POST", "/api/missions/claim", {{"mission_id", nest["id"]}}, p.token).status, 200);
+        QCOMPARE(s.request("POST", "/api/missions/claim", {{"mission_id", nest["id"]}}, p.token).status, 409);
+        QVERIFY(s.request("GET", "/api/missions", {}, p.token).body["missions"].toArray().size() > 0);
+        // The battle report uses the flights' combat record.
+        bool reported = false;
+        const QJsonValue mailbox = s.request("GET", "/api/messages", {}, p.token).body;
+        for (const QJsonValue& m : mailbox.isArray() ? mailbox.toArray() : mailbox["messages"].toArray())
+            reported = reported || m["body"]["report"]["winner"].toString() == "attacker";
+        QVERIFY(reported);
+    }
 };
 
 ORBANEL_TEST_MAIN(TestTradeMissions)
