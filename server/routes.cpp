@@ -24,6 +24,8 @@ void bind_routes(RouteBinder& binder) {
     bind_ranking_routes(binder);
     bind_progression_routes(binder);
     bind_task_routes(binder);
+    bind_trade_routes(binder);
+    bind_mission_routes(binder);
     bind_profile_routes(binder);
     bind_bounty_routes(binder);
     bind_story_routes(binder);

@@ -76,6 +76,7 @@ void World::advance() {
         ++i;
     }
     changed = advance_arrivals() || changed;
+    changed = advance_trade() || changed;
     // One transaction for the whole step.
     if (changed) commit();
 }

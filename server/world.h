@@ -28,6 +28,7 @@ struct Step;
 #include <QMap>
 #include <QSet>
 #include <functional>
+#include <optional>
 
 class World {
 public:
@@ -163,6 +164,29 @@ public:
     QJsonObject story_record(int account) const;
     Reply story_claim(int account);
 
+    // The exchange: board, federation swaps, offers, accepts, withdrawals, history and trade
+    // routes (trade/trade.cpp).
+    Reply trade_board(int account);
+    Reply federation_trade(int account, int planet_id, const QString& give, const QString& get, int amount);
+    Reply trade_offer(int account, int planet_id, const QString& offer_kind, int offer_amount,
+                      const QString& want_kind, int want_amount, const QString& recipient);
+    Reply trade_accept(int account, int offer_id, int planet_id, int pay_amount);
+    Reply trade_cancel(int account, int offer_id);
+    Reply trade_history(int account, int limit);
+    Reply trade_routes(int account);
+    Reply trade_route_create(int account, int from_planet, int to_planet, int metal, int crystal, int deuterium,
+                             int interval_hours);
+    // Toggles a route to `active`, or deletes it without one.
+    Reply trade_route_change(int account, int route_id, std::optional<bool> active);
+    // Development: sets the trade office of every planet of the account to `level`.
+    Reply dev_trade_office(int account, int level);
+
+    // The missions board, its claims and the battle simulation (missions/missions.cpp).
+    Reply missions(int account);
+    Reply milestone_claim(int account, int at);
+    Reply mission_claim(int account, int mission_id);
+    Reply simulate(const QJsonObject& body);
+
     // Finishes the jobs and flights that are due and commits when something finished.
     void advance();
 
@@ -237,6 +261,29 @@ private:
     double goal_value(int account, int planet_id, const QString& kind, const QString& key) const;
     double daily_count(int account, const QString& kind) const;
     bool roll_dailies(int account);
+
+    // Trade (trade/trade.cpp): the best trade office of the account, a fresh id, the federation's
+    // outpost nearest to a place, alliance membership by name, and the shipments and route runs
+    // that are due (true when something changed).
+    int trade_office(int account) const;
+    int next_trade_id();
+    GameRules::Coords federation_outpost(const GameRules::Coords& near) const;
+    bool same_alliance(int account, const QString& username) const;
+    bool advance_trade();
+    // Missions (missions/missions.cpp): today's record of the account, the nests on its board,
+    // its daily points, the value of lost units, and the fight of a fleet at a nest (false when
+    // no nest lies there).
+    struct NestTarget {
+        int id = 0;
+        int level = 0;
+        GameRules::Coords coords;
+        int distance = 0;
+    };
+    QJsonObject mission_day(int account);
+    QList<NestTarget> nest_targets(int account) const;
+    int mission_points(const QJsonObject& record) const;
+    QJsonObject losses_value(const QHash<QString, int>& lost) const;
+    bool fight_nest(Fleet& f, const QString& place);
 
     Catalogue _catalogue;
     double _time_scale;

@@ -148,6 +148,10 @@ struct WorldState {
     QMap<int, QJsonObject> progression;
     // Story, guide, colony and daily task progress of an account, as one record (tasks/).
     QMap<int, QJsonObject> tasks;
+    // The exchange: offers, shipments under way, trade routes and executed deals (trade/).
+    QJsonObject trade;
+    // The missions board's day of an account, as one record (missions/).
+    QMap<int, QJsonObject> missions;
     // What each account set on its public profile, as one record (community/).
     QMap<int, QJsonObject> profiles;
     QList<Bounty> bounties; // oldest first

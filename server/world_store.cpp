@@ -36,13 +36,15 @@ const char* const SCHEMA[] = {
     "CREATE TABLE IF NOT EXISTS perks (account INTEGER PRIMARY KEY, record TEXT)",
     "CREATE TABLE IF NOT EXISTS progression (account INTEGER PRIMARY KEY, record TEXT)",
     "CREATE TABLE IF NOT EXISTS tasks (account INTEGER PRIMARY KEY, record TEXT)",
+    "CREATE TABLE IF NOT EXISTS trade (id INTEGER PRIMARY KEY, record TEXT)",
+    "CREATE TABLE IF NOT EXISTS missions (account INTEGER PRIMARY KEY, record TEXT)",
     "CREATE TABLE IF NOT EXISTS profiles (account INTEGER PRIMARY KEY, record TEXT)",
     "CREATE TABLE IF NOT EXISTS bounties (seq INTEGER PRIMARY KEY, id INTEGER, target INTEGER, placer INTEGER, "
     "metal REAL, crystal REAL, deuterium REAL, placed_ms INTEGER)",
 };
 const char* const TABLES[] = {"meta",     "accounts", "sessions",  "planets", "jobs",   "fleets",     "messages",
                               "message_extras", "items", "alliances", "tallies", "rivals",  "perks",
-                              "progression", "tasks", "profiles", "bounties"};
+                              "progression", "tasks", "profiles", "bounties", "trade", "missions"};
 
 // Maps and records go into one text column as compact JSON.
 QString text_of(const QJsonObject& o) {
@@ -226,6 +228,11 @@ bool WorldStore::save(const WorldState& s) {
     Insert tasks(db, "tasks", 2);
     for (auto i = s.tasks.begin(); i != s.tasks.end(); ++i)
         if (!tasks.run({i.key(), text_of(i.value())})) return fail(tasks.error());
+    Insert trade(db, "trade", 2);
+    if (!trade.run({1, text_of(s.trade)})) return fail(trade.error());
+    Insert missions(db, "missions", 2);
+    for (auto i = s.missions.begin(); i != s.missions.end(); ++i)
+        if (!missions.run({i.key(), text_of(i.value())})) return fail(missions.error());
     Insert profiles(db, "profiles", 2);
     for (auto i = s.profiles.begin(); i != s.profiles.end(); ++i)
         if (!profiles.run({i.key(), text_of(i.value())})) return fail(profiles.error());
@@ -345,6 +352,11 @@ bool WorldStore::load(WorldState& s) {
     q.exec("SELECT account, record FROM tasks");
     while (q.next())
         s.tasks.insert(q.value(0).toInt(), object_of(q.value(1)));
+    q.exec("SELECT record FROM trade WHERE id = 1");
+    if (q.next()) s.trade = object_of(q.value(0));
+    q.exec("SELECT account, record FROM missions");
+    while (q.next())
+        s.missions.insert(q.value(0).toInt(), object_of(q.value(1)));
     q.exec("SELECT account, record FROM profiles");
     while (q.next())
         s.profiles.insert(q.value(0).toInt(), object_of(q.value(1)));

@@ -4,6 +4,8 @@
 //                          sends the list N times (default once) to the caller's event streams
 //   POST /api/dev/pad_overview {"bytes": N}
 //                          from now on the caller's overview reply carries a "dev_padding" text
+//   POST /api/dev/trade_office {"level": N}
+//                          sets the trade office of every planet of the caller to level N
 //                          of N bytes (0 ends it)
 #include "route_binder.h"
 #include "routes.h"
@@ -18,6 +20,7 @@ constexpr int MAX_PADDING = 64 * 1024 * 1024;
 } // namespace
 
 void bind_dev_routes(RouteBinder& b) {
+    bind_trade_dev_routes(b);
     auto padding = std::make_shared<QHash<int, int>>(); // account -> bytes
 
     b.bind({"POST", "/api/dev/push", Session::required, {body_int("repeat", 1)}, [](World& w, const Call& c) {

@@ -1,5 +1,6 @@
 // What a fleet order may do and what its mission does at the target: the combat outlook and the
 // fight, colonies and raid bases, terraforming, debris and exploring probes.
+#include "combat_rule.h"
 #include "world.h"
 
 #include <QJsonArray>
@@ -98,22 +99,16 @@ void World::found_colony(Fleet& f, const QString& name, const QString& consumed)
 void World::fight(Fleet& f, Planet& target, const QString& place) {
     const double attack = fleet_power(f.ships);
     const double defence = defence_power(target);
-    const auto thin = [](QHash<QString, int>& units, double share) {
-        for (auto i = units.begin(); i != units.end();)
-            if ((i.value() -= int(std::floor(i.value() * share))) <= 0)
-                i = units.erase(i);
-            else
-                ++i;
-    };
+    const combat_rule::Outcome battle = combat_rule::resolve(attack, defence);
     const QString defender = _state.accounts.value(target.owner).username;
     const QHash<QString, int> ships_before = f.ships, target_ships_before = target.ships,
                               target_defenses_before = target.defenses;
     QJsonObject loot = NO_CARGO;
     QString outcome;
-    if (attack >= defence) {
+    if (battle.attacker_wins) {
         // The attacker wins, loses the defence's share of its ships and takes half of the stocks
         // that fit into the hold that is left.
-        thin(f.ships, attack > 0 ? defence / attack : 0);
+        combat_rule::thin(f.ships, battle.attacker_loss_share);
         target.ships.clear();
         target.defenses.clear();
         accrue(target);
@@ -133,8 +128,8 @@ void World::fight(Fleet& f, Planet& target, const QString& place) {
                       .arg(loot["crystal"].toDouble())
                       .arg(loot["deuterium"].toDouble());
     } else {
-        thin(target.ships, attack / defence);
-        thin(target.defenses, attack / defence);
+        combat_rule::thin(target.ships, battle.defender_loss_share);
+        combat_rule::thin(target.defenses, battle.defender_loss_share);
         f.ships.clear();
         f.cargo = NO_CARGO;
         outcome = "Niederlage. Die Flotte wurde vernichtet.";
@@ -204,7 +199,7 @@ bool World::settle_mission(Fleet& f, Planet* target, const QString& place) {
     if (f.mission == "attack") {
         if (target)
             fight(f, *target, place);
-        else
+        else if (!fight_nest(f, place))
             add_message(f.account, "combat", "Kein Ziel " + place, "An dieser Stelle liegt kein Planet.");
         return true;
     }

@@ -198,8 +198,8 @@ private slots:
             {"quests", [&] { return api.quests(); }, "quests:array"},
             {"quest_claim", [&] { return api.quest_claim(1); }, CLAIM},
             {"missions", [&] { return api.missions(); }, "missions:array milestones:array points:number"},
-            {"mission_claim", [&] { return api.mission_claim(1); }, CLAIM},
-            {"milestone_claim", [&] { return api.milestone_claim(1); }, CLAIM},
+            {"mission_claim", [&] { return api.mission_claim(1); }, "!400"}, // not cleared
+            {"milestone_claim", [&] { return api.milestone_claim(1); }, "!404"}, // no such chest
             {"events", [&] { return api.events(); }, "events:array"},
             // Achievements and skills.
             {"achievements", [&] { return api.achievements(); },
@@ -245,17 +245,17 @@ private slots:
             {"treaty_decline", [&] { return api.treaty_decline(1); }, "ok:bool"},
             {"treaty_peace", [&] { return api.treaty_peace(1); }, "ok:bool ended:bool"},
             // Trade and bounties.
-            {"trade", [&] { return api.trade(); }, "offers:array mine:array rates:object"},
+            {"trade", [&] { return api.trade(); }, "offers:array prices:array office_level:number federation:object"},
             {"trade_history", [&] { return api.trade_history(); }, "trades:array"},
-            {"trade_offer", [&] { return api.trade_offer(0, "metal", 100, "crystal", 50); }, "ok:bool"},
-            {"trade_accept", [&] { return api.trade_accept(1); }, "ok:bool delivery:object"},
-            {"trade_cancel", [&] { return api.trade_cancel(1); }, "ok:bool"},
+            {"trade_offer", [&] { return api.trade_offer(0, "metal", 100, "crystal", 50); }, "!400"}, // no office
+            {"trade_accept", [&] { return api.trade_accept(1); }, "!404"},
+            {"trade_cancel", [&] { return api.trade_cancel(1); }, "!404"},
             {"trade_routes", [&] { return api.trade_routes(); }, "routes:array"},
-            {"trade_route_create", [&] { return api.trade_route_create(home, home, 1, 2, 3, 6); }, "ok:bool"},
-            {"trade_route_toggle", [&] { return api.trade_route_toggle(1, false); }, "ok:bool"},
-            {"trade_route_delete", [&] { return api.trade_route_delete(1); }, "ok:bool"},
+            {"trade_route_create", [&] { return api.trade_route_create(home, home, 1, 2, 3, 6); }, "!400"},
+            {"trade_route_toggle", [&] { return api.trade_route_toggle(1, false); }, "!404"},
+            {"trade_route_delete", [&] { return api.trade_route_delete(1); }, "!404"},
             {"federation_trade", [&] { return api.federation_trade("metal", "crystal", 100); },
-             "ok:bool received:object"},
+             "ok:bool gained:number outpost:object deliver_at:string"},
             {"bounties", [&] { return api.bounties(); }, "bounties:array"},
             // The server refuses a prize below its minimum.
             {"bounty_place", [&] { return api.bounty_place("katalog2", 1, 2, 3); }, "!400"},

@@ -145,6 +145,21 @@ public:
     static double _trade_market_price(const QJsonArray& prices, const QString& offer_kind,
                                       const QString& want_kind);
 
+    // ---- Trade sheets and the missions board ----
+    // The exchange, the routes and the history sheet (the three trade tabs).
+    static QCoro::Task<> open_trade(QWidget* host);
+    static QCoro::Task<> open_trade_routes(QWidget* host);
+    static QCoro::Task<> open_trade_history(QWidget* host);
+    // Appends the own-offer form to `column`; `reopen` rebuilds the exchange after a post.
+    static void _fill_offer_form(QVBoxLayout* column, std::function<void()> reopen,
+                                 const QStringList& members = {});
+    // Appends the new-route card to `column` and returns its button, the footer of the sheet.
+    static QWidget* _fill_route_form(QVBoxLayout* column, std::function<void()> reopen);
+    // The missions board, its send-fleet host and the simulation's result sheet.
+    static QCoro::Task<> open_missions(QWidget* host);
+    static void _open_mission_fleet_dialog(QWidget* host, const QJsonObject& coords);
+    static void _show_simulation(QWidget* host, const QJsonObject& rep, const QString& winner, int runden,
+                                 double verlust_wert, const QJsonObject& threat);
     // ---- Bounties ----
     static QCoro::Task<> open_bounties(QWidget* host);
 

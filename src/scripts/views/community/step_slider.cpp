@@ -2,6 +2,7 @@
 
 #include "social_kit_rules.h"
 
+#include <QSignalBlocker>
 #include <algorithm>
 
 StepSlider::StepSlider(int minimum, int maximum, int step, QWidget* parent)
@@ -15,6 +16,17 @@ StepSlider::StepSlider(int minimum, int maximum, int step, QWidget* parent)
     setValue(0);
     connect(this, &QSlider::valueChanged, this,
             [this](int position) { emit amount_changed(amount_at(position)); });
+}
+
+void StepSlider::set_amount_range(int minimum, int maximum, int step) {
+    const int keep = amount();
+    _minimum = minimum;
+    _maximum = std::max(minimum, maximum);
+    _step = std::max(1, step);
+    const QSignalBlocker quiet(this);
+    const int span = _maximum - _minimum;
+    setRange(0, span / _step + (span % _step ? 1 : 0));
+    setValue(position_of(std::clamp(keep, _minimum, _maximum)));
 }
 
 int StepSlider::amount_at(int position) const {

@@ -17,6 +17,9 @@ public:
     int amount_minimum() const { return _minimum; }
     int amount_maximum() const { return _maximum; }
     int step() const { return _step; }
+    // Changes the range and step; the amount is held to the new range and snapped to its grid,
+    // without `amount_changed`.
+    void set_amount_range(int minimum, int maximum, int step);
 
 signals:
     void amount_changed(int amount);
