@@ -24,4 +24,5 @@ void bind_routes(RouteBinder& binder) {
     bind_ranking_routes(binder);
     bind_progression_routes(binder);
     bind_task_routes(binder);
+    bind_alliance_routes(binder);
 }

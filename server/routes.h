@@ -18,4 +18,5 @@ void bind_dev_routes(RouteBinder& binder);
 void bind_inventory_routes(RouteBinder& binder);
 void bind_ranking_routes(RouteBinder& binder);
 void bind_progression_routes(RouteBinder& binder);
+void bind_alliance_routes(RouteBinder& binder);
 void bind_task_routes(RouteBinder& binder);

@@ -34,9 +34,12 @@ const char* const SCHEMA[] = {
     "CREATE TABLE IF NOT EXISTS perks (account INTEGER PRIMARY KEY, record TEXT)",
     "CREATE TABLE IF NOT EXISTS progression (account INTEGER PRIMARY KEY, record TEXT)",
     "CREATE TABLE IF NOT EXISTS tasks (account INTEGER PRIMARY KEY, record TEXT)",
+    "CREATE TABLE IF NOT EXISTS alliance_books (alliance INTEGER PRIMARY KEY, record TEXT)",
+    "CREATE TABLE IF NOT EXISTS treaties (id INTEGER PRIMARY KEY, record TEXT)",
 };
 const char* const TABLES[] = {"meta",     "accounts", "sessions",  "planets", "jobs",   "fleets",     "messages",
-                              "items",    "alliances", "tallies",  "rivals",  "perks",  "progression", "tasks"};
+                              "items",    "alliances", "tallies",  "rivals",  "perks",  "progression", "tasks",
+                              "alliance_books", "treaties"};
 
 // Maps and records go into one text column as compact JSON.
 QString text_of(const QJsonObject& o) {
@@ -215,6 +218,12 @@ bool WorldStore::save(const WorldState& s) {
     Insert tasks(db, "tasks", 2);
     for (auto i = s.tasks.begin(); i != s.tasks.end(); ++i)
         if (!tasks.run({i.key(), text_of(i.value())})) return fail(tasks.error());
+    Insert books(db, "alliance_books", 2);
+    for (auto i = s.alliance_books.begin(); i != s.alliance_books.end(); ++i)
+        if (!books.run({i.key(), text_of(i.value())})) return fail(books.error());
+    Insert treaties(db, "treaties", 2);
+    for (auto i = s.treaties.begin(); i != s.treaties.end(); ++i)
+        if (!treaties.run({i.key(), text_of(i.value())})) return fail(treaties.error());
     if (!db.commit()) return fail(db.lastError().text());
     _error.clear();
     return true;
@@ -315,5 +324,11 @@ bool WorldStore::load(WorldState& s) {
     q.exec("SELECT account, record FROM tasks");
     while (q.next())
         s.tasks.insert(q.value(0).toInt(), object_of(q.value(1)));
+    q.exec("SELECT alliance, record FROM alliance_books");
+    while (q.next())
+        s.alliance_books.insert(q.value(0).toInt(), object_of(q.value(1)));
+    q.exec("SELECT id, record FROM treaties");
+    while (q.next())
+        s.treaties.insert(q.value(0).toInt(), object_of(q.value(1)));
     return true;
 }
