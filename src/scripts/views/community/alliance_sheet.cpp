@@ -338,7 +338,7 @@ QCoro::Task<> SocialSheets::_fill_member_view(QWidget* host, QVBoxLayout* column
             KitLabel* body = plain(ui.make_label(e.value("body").toString(), 13), true);
             body->setObjectName("board_body");
             text_column->addWidget(body);
-            text_column->addWidget(plain(ui.make_caption(QString::fromUtf8("%1 · %2").arg(
+            text_column->addWidget(plain(ui.make_label(QString::fromUtf8("%1 · %2").arg(
                                                              e.value("username").toString("?"),
                                                              _trade_age(e.value("created_at").toString())),
                                                          11, own ? UiColors::ACCENT : UiColors::TEXT_DIM)));
