@@ -111,6 +111,8 @@ Reply World::alliance_view(int account) {
     QJsonObject view{{"senate_level", senate}, {"can_found", id == 0 && senate >= 1}};
     if (id == 0) {
         view["alliance"] = QJsonValue::Null;
+        view["members"] = QJsonArray{};
+        view["applications"] = QJsonArray{};
         QJsonArray mine;
         for (const Alliance& a : _state.alliances)
             for (const QJsonValue& v : alliance_book(a.id)["applications"].toArray())
