@@ -70,7 +70,13 @@ QJsonObject World::alliance_book(int alliance_id) const {
                 break;
             }
     }
-    if (!book.contains("created_ms")) book["created_ms"] = double(now());
+    // Without a founding time: since the oldest member's account (the rivals' seeding).
+    if (!book.contains("created_ms")) {
+        qint64 oldest = now();
+        for (const int m : a.members)
+            if (_state.accounts.contains(m)) oldest = std::min(oldest, _state.accounts[m].created_ms);
+        book["created_ms"] = double(oldest);
+    }
     return book;
 }
 

@@ -161,6 +161,10 @@ private slots:
             }
         }
         QCOMPARE(tags, (QStringList{"SW", "KK", "NO"}));
+        // The rivals' alliances keep one founding time.
+        w.s->now += TestServer::HOUR;
+        QCOMPARE(w.get("ohne", "/api/alliances").body["alliances"].toArray().at(0)["created_at"],
+                 all.at(0)["created_at"]);
 
         // The Kupferkrone proposes a pact to the new alliance.
         const QJsonArray treaties = w.get("gruender", "/api/alliance/treaties").body["treaties"].toArray();
