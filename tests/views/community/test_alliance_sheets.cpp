@@ -23,6 +23,8 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -507,6 +509,11 @@ private slots:
         sheet->findChild<StepSlider*>("donate_crystal")->set_amount(1200);
         QCOMPARE(sheet->findChild<QLabel*>("donate_amount_crystal")->text(), UI::fmt_number(1200));
         shoot("alliance_upgrades");
+        // The shop at the sheet's end.
+        for (QScrollArea* area : sheet->findChildren<QScrollArea*>())
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        step_seconds(0.2);
+        QCOMPARE(save_shot(window.get(), "alliance_upgrades_shop_390x844.png"), pixel_size(window.get()));
 
         // An all-zero donation is sent; the server's answer decides.
         QJsonValue sent;
