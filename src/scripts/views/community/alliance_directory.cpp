@@ -143,7 +143,7 @@ QCoro::Task<> SocialSheets::fill_directory(QWidget* host, QVBoxLayout* column, b
     column->addWidget(count);
     auto* list = new QWidget;
     list->setObjectName("directory_list");
-    QVBoxLayout* list_column = bare_column(list, 8);
+    bare_column(list, 8);
     column->addWidget(list);
 
     const QPointer<QWidget> list_guard(list);
