@@ -11,7 +11,7 @@ cmake --build build/release --target orbanel orbanel-server
 data="$PWD/data"
 mkdir -p "$data/orbanel"
 log=$(mktemp)
-build/release/bin/orbanel-server --port=0 --data="$data" >"$log" 2>&1 &
+build/release/bin/orbanel-server --port=0 --data="$data" --no-starter-fleet >"$log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true; rm -f "$log"' EXIT
 for _ in $(seq 1 100); do

@@ -199,6 +199,12 @@ def main():
             if median:
                 put("render demo median frame, ms", float(median.group(1)),
                     float(anchor_ms.group(1)) if anchor_ms else 0.0, "ms")
+            _, _, _, out_plan = timed([f"{BIN}/orbanel-bench-battle-plan"], base)
+            plan_ms = re.search(r"median_ms=([\d.]+)", out_plan)
+            plan_anchor = re.search(r"anchor_ms=([\d.]+)", out_plan)
+            if plan_ms:
+                put("battle plan build of \"gross\", median ms", float(plan_ms.group(1)),
+                    float(plan_anchor.group(1)) if plan_anchor else 0.0, "ms")
             passes = re.search(r"BENCH passes (.*)", out)
             if passes:
                 print(f"run {run + 1} render passes: {passes.group(1)}", file=sys.stderr, flush=True)
@@ -214,7 +220,7 @@ def main():
         ratio = f"{m / a:7.1f}" if a > 0 else "      -"
         print(f"{name:<46} {min(values):9.3f} {m:9.3f} {max(values):9.3f}   {a:13.3f} {ratio}")
     print(f"runs: {RUNS}; anchors: a one-window Qt program (start, RSS, idle), the idle CPU of the same "
-          f"window (bursts, overviews), clear-resolve-readback of the demo's target (render); load at the end "
+          f"window (bursts, overviews), clear-resolve-readback of the demo's target (render), writing and reading the report's JSON (battle plan); load at the end "
           f"{os.getloadavg()[0]:.1f}")
 
 

@@ -2,6 +2,7 @@
 // event stream on one port of 127.0.0.1, never another address.
 //
 //   orbanel-server [--port=N] [--time-scale=N] [--data=PATH] [--fail-once=PATH]... [--dev-routes]
+//                  [--no-starter-fleet]
 //
 // --port=0 (the default) takes a free port; --time-scale=N runs the game's clock N times faster.
 // --data=PATH keeps the world in PATH/orbanel-server.sqlite (the folder is made when missing), so
@@ -10,6 +11,8 @@
 // is PATH with HTTP 502 and {"error": ...}, once, then serves the route again; for the event
 // stream's path "/api/ws" the next upgrade gets a plain 502 response and is closed.
 // --dev-routes (development) adds the routes of server/dev/ (event pushes, padded overviews).
+// --no-starter-fleet founds new accounts without their first ships (the welcome items still hold a
+// fleet gift), so the intro coach, which ends once any ship exists, meets them from the start.
 // It prints its address and nothing else.
 #include "http_server.h"
 #include "route_binder.h"
@@ -29,6 +32,7 @@ int main(int argc, char** argv) {
     QString data;
     QStringList fail_once;
     bool dev_routes = false;
+    bool starter_fleet = true;
     for (const QString& a : app.arguments().mid(1)) {
         bool ok = true;
         if (a.startsWith("--port="))
@@ -41,11 +45,13 @@ int main(int argc, char** argv) {
             fail_once.append(a.mid(12));
         else if (a == "--dev-routes")
             dev_routes = true;
+        else if (a == "--no-starter-fleet")
+            starter_fleet = false;
         else
             ok = false;
         if (!ok || time_scale <= 0 || (a.startsWith("--data=") && data.isEmpty())) {
             std::fprintf(stderr, "usage: orbanel-server [--port=N] [--time-scale=N] [--data=PATH] "
-                                 "[--fail-once=PATH]... [--dev-routes]\n");
+                                 "[--fail-once=PATH]... [--dev-routes] [--no-starter-fleet]\n");
             return 2;
         }
     }
@@ -69,6 +75,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot keep the start world: %s\n", qPrintable(world.store_error()));
         return 1;
     }
+    world.starter_fleet = starter_fleet;
     RouteBinder routes(world);
     bind_routes(routes);
     if (dev_routes) bind_dev_routes(routes);

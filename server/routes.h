@@ -20,3 +20,6 @@ void bind_ranking_routes(RouteBinder& binder);
 void bind_progression_routes(RouteBinder& binder);
 void bind_alliance_routes(RouteBinder& binder);
 void bind_task_routes(RouteBinder& binder);
+void bind_profile_routes(RouteBinder& binder);
+void bind_bounty_routes(RouteBinder& binder);
+void bind_story_routes(RouteBinder& binder);

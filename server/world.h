@@ -18,6 +18,10 @@
 #include "world_state.h"
 #include "world_store.h"
 
+namespace StoryRules {
+struct Step;
+}
+
 #include <QHash>
 #include <QJsonArray>
 #include <QList>
@@ -34,6 +38,7 @@ public:
     using Message = WorldState::Message;
     using Item = WorldState::Item;
     using Alliance = WorldState::Alliance;
+    using Bounty = WorldState::Bounty;
 
     static constexpr int QUEUE_SLOTS = 2;
     static constexpr int PLANET_LIMIT = 9;
@@ -97,6 +102,8 @@ public:
     Reply message_delete(int account, int message_id);
     Reply messages_read_all(int account);
     Reply messages_clear(int account);
+    Reply messages_seen(int account);
+    Reply messages_claim(int account);
 
     // Hostile fleets and deliveries (arrivals/arrivals.cpp). While `visitors` is on, rivals send
     // a spy or an attack now and then and deliveries come; the development routes send one at
@@ -106,6 +113,9 @@ public:
     Reply dev_delivery(int account, const QString& kind, int seconds);
     QJsonArray incoming_records(int account) const;
     QJsonArray arrival_records(int account) const;
+
+    // New accounts start with a first fleet on their home planet.
+    bool starter_fleet = true;
 
     // Inventory (inventory/inventory.cpp)
     Reply inventory(int account);
@@ -131,15 +141,26 @@ public:
     Reply skills(int account);
     Reply skill_learn(int account, const QString& key);
     Reply skill_reset(int account, int planet_id);
+    // The achievement points an account has earned.
+    int achievement_points_of(int account) const;
     // Counts `amount` deeds of a counted kind ("fleet_total", "defense_total", "raids"; none for
     // kinds read from the state) and pushes the achievements this unlocks.
     void progress(int account, const QString& counter = {}, int amount = 0);
 
-    // Tasks: the story, the guide, colony steps and daily tasks, and their claims (tasks/tasks.cpp)
+    // Tasks: the guide, colony steps and daily tasks, and their claims (tasks/tasks.cpp); the
+    // view carries the story record.
     Reply tasks(int account);
     Reply guide_claim(int account);
     Reply colony_claim(int account, int planet_id);
     Reply daily_claim(int account, int daily_id);
+    // Profiles and bounties (community/profiles.cpp, community/bounties.cpp). A user id above 0
+    // wins over a name; neither asks for the caller's own profile.
+    Reply profile(int account, int user_id, const QString& name);
+    Reply profile_set(int account, int avatar_id, const QString& motto);
+    Reply bounties(int account);
+    Reply bounty_place(int account, const QString& target, int metal, int crystal, int deuterium);
+    // The story (story/story.cpp): the record the tasks view carries, and completing its step.
+    QJsonObject story_record(int account) const;
     Reply story_claim(int account);
 
     // Alliances: membership, board, build help, treasury, techniques, shop and treaties
@@ -174,6 +195,8 @@ public:
 
 private:
     qint64 now() const { return _clock(); }
+    double story_goal_value(int account, const StoryRules::Step& step) const;
+    QJsonObject story_step(int account, int chapter, int index) const;
     // A game duration in seconds as real milliseconds.
     qint64 real_ms(double game_seconds) const;
     Planet* own_planet(int account, int planet_id);
@@ -207,9 +230,15 @@ private:
                             const Planet* target, bool send) const;
     void found_colony(Fleet& f, const QString& name, const QString& consumed);
     void fight(Fleet& f, Planet& target, const QString& place);
+    // What the fleet's probes see of the planet: stocks with one, ships and defences from two,
+    // buildings from three.
+    QJsonObject spy_report(const Fleet& f, Planet& target);
     // Does what the mission does at the target; false leaves it to the plain arrival.
     bool settle_mission(Fleet& f, Planet* target, const QString& place);
     void add_message(int account, const QString& kind, const QString& subject, const QString& body);
+    // A report with a structured body, optional loot to claim, and whether it is a quiet notice.
+    void add_message(int account, const QString& kind, const QString& subject, const QJsonObject& body,
+                     const QJsonObject& reward = {}, bool quiet = false);
     // Sends the rivals' fleets and the deliveries that are due, lands those that arrived; true
     // when something changed.
     bool advance_arrivals();
@@ -231,12 +260,10 @@ private:
     QString iso(qint64 ms) const;
     // Tasks (tasks/tasks.cpp): what a goal counts now (buildings on one planet, the home planet at
     // 0; ships anywhere), what a daily kind counts so far, drawing today's dailies (true when
-    // drawn anew), the story.
+    // drawn anew).
     double goal_value(int account, int planet_id, const QString& kind, const QString& key) const;
     double daily_count(int account, const QString& kind) const;
     bool roll_dailies(int account);
-    QJsonObject story_view(int account) const;
-    QJsonObject story_step(int account, int n) const;
 
     // Alliances (alliances/alliances.cpp): the account's alliance (0: none), an alliance's book
     // with its leader settled, the best senate level of an account, the member cap, the shared

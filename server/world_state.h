@@ -73,6 +73,9 @@ struct WorldState {
         QString body;
         qint64 at_ms = 0;
         bool read = false;
+        bool quiet = false;        // a notice: never unread for the player, acknowledged by "seen"
+        QJsonObject reward;        // loot to claim: kind, name, amount; empty for none
+        bool reward_claimed = false;
     };
     // One item of an account's inventory; it acts only when redeemed.
     struct Item {
@@ -84,6 +87,14 @@ struct WorldState {
         QString note;
         qint64 granted_ms = 0;
         qint64 redeemed_ms = 0; // 0: not yet redeemed
+    };
+    // A prize one player put on another's head (community/).
+    struct Bounty {
+        int id = 0;
+        int target = 0;
+        int placer = 0;
+        double metal = 0, crystal = 0, deuterium = 0;
+        qint64 placed_ms = 0;
     };
     struct Alliance {
         int id = 0;
@@ -141,4 +152,7 @@ struct WorldState {
     QMap<int, QJsonObject> progression;
     // Story, guide, colony and daily task progress of an account, as one record (tasks/).
     QMap<int, QJsonObject> tasks;
+    // What each account set on its public profile, as one record (community/).
+    QMap<int, QJsonObject> profiles;
+    QList<Bounty> bounties; // oldest first
 };

@@ -26,6 +26,8 @@ const char* const SCHEMA[] = {
     "depart_ms INTEGER, arrive_ms INTEGER, hold_until_ms INTEGER, return_ms INTEGER, arrived INTEGER)",
     "CREATE TABLE IF NOT EXISTS messages (seq INTEGER PRIMARY KEY, id INTEGER, account INTEGER, kind TEXT, "
     "subject TEXT, body TEXT, at_ms INTEGER, read INTEGER)",
+    "CREATE TABLE IF NOT EXISTS message_extras (id INTEGER PRIMARY KEY, quiet INTEGER, reward TEXT, "
+    "claimed INTEGER)",
     "CREATE TABLE IF NOT EXISTS items (seq INTEGER PRIMARY KEY, id INTEGER, account INTEGER, kind TEXT, "
     "name TEXT, amount TEXT, note TEXT, granted_ms INTEGER, redeemed_ms INTEGER)",
     "CREATE TABLE IF NOT EXISTS alliances (id INTEGER PRIMARY KEY, name TEXT, tag TEXT, members TEXT)",
@@ -34,12 +36,15 @@ const char* const SCHEMA[] = {
     "CREATE TABLE IF NOT EXISTS perks (account INTEGER PRIMARY KEY, record TEXT)",
     "CREATE TABLE IF NOT EXISTS progression (account INTEGER PRIMARY KEY, record TEXT)",
     "CREATE TABLE IF NOT EXISTS tasks (account INTEGER PRIMARY KEY, record TEXT)",
+    "CREATE TABLE IF NOT EXISTS profiles (account INTEGER PRIMARY KEY, record TEXT)",
+    "CREATE TABLE IF NOT EXISTS bounties (seq INTEGER PRIMARY KEY, id INTEGER, target INTEGER, placer INTEGER, "
+    "metal REAL, crystal REAL, deuterium REAL, placed_ms INTEGER)",
     "CREATE TABLE IF NOT EXISTS alliance_books (alliance INTEGER PRIMARY KEY, record TEXT)",
     "CREATE TABLE IF NOT EXISTS treaties (id INTEGER PRIMARY KEY, record TEXT)",
 };
 const char* const TABLES[] = {"meta",     "accounts", "sessions",  "planets", "jobs",   "fleets",     "messages",
-                              "items",    "alliances", "tallies",  "rivals",  "perks",  "progression", "tasks",
-                              "alliance_books", "treaties"};
+                              "message_extras", "items", "alliances", "tallies", "rivals",  "perks",
+                              "progression", "tasks", "profiles", "bounties", "alliance_books", "treaties"};
 
 // Maps and records go into one text column as compact JSON.
 QString text_of(const QJsonObject& o) {
@@ -188,6 +193,11 @@ bool WorldStore::save(const WorldState& s) {
                 {qlonglong(n), m.id, m.account, m.kind, m.subject, m.body, qlonglong(m.at_ms), m.read}))
             return fail(messages.error());
     }
+    Insert extras(db, "message_extras", 4);
+    for (const WorldState::Message& m : s.messages)
+        if ((m.quiet || !m.reward.isEmpty()) &&
+            !extras.run({m.id, m.quiet, text_of(m.reward), m.reward_claimed}))
+            return fail(extras.error());
     Insert items(db, "items", 9);
     for (qsizetype n = 0; n < s.items.size(); ++n) {
         const WorldState::Item& i = s.items[n];
@@ -218,6 +228,15 @@ bool WorldStore::save(const WorldState& s) {
     Insert tasks(db, "tasks", 2);
     for (auto i = s.tasks.begin(); i != s.tasks.end(); ++i)
         if (!tasks.run({i.key(), text_of(i.value())})) return fail(tasks.error());
+    Insert profiles(db, "profiles", 2);
+    for (auto i = s.profiles.begin(); i != s.profiles.end(); ++i)
+        if (!profiles.run({i.key(), text_of(i.value())})) return fail(profiles.error());
+    Insert bounties(db, "bounties", 8);
+    for (qsizetype n = 0; n < s.bounties.size(); ++n) {
+        const WorldState::Bounty& b = s.bounties[n];
+        if (!bounties.run({qlonglong(n), b.id, b.target, b.placer, b.metal, b.crystal, b.deuterium, qlonglong(b.placed_ms)}))
+            return fail(bounties.error());
+    }
     Insert books(db, "alliance_books", 2);
     for (auto i = s.alliance_books.begin(); i != s.alliance_books.end(); ++i)
         if (!books.run({i.key(), text_of(i.value())})) return fail(books.error());
@@ -297,6 +316,16 @@ bool WorldStore::load(WorldState& s) {
         s.messages.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(),
                            q.value(3).toString(), q.value(4).toString(), q.value(5).toLongLong(),
                            q.value(6).toBool()});
+    QHash<int, WorldState::Message*> message_by_id;
+    for (WorldState::Message& m : s.messages)
+        message_by_id.insert(m.id, &m);
+    q.exec("SELECT id, quiet, reward, claimed FROM message_extras");
+    while (q.next())
+        if (WorldState::Message* m = message_by_id.value(q.value(0).toInt())) {
+            m->quiet = q.value(1).toBool();
+            m->reward = object_of(q.value(2));
+            m->reward_claimed = q.value(3).toBool();
+        }
     q.exec("SELECT id, account, kind, name, amount, note, granted_ms, redeemed_ms FROM items ORDER BY seq");
     while (q.next())
         s.items.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
@@ -324,6 +353,13 @@ bool WorldStore::load(WorldState& s) {
     q.exec("SELECT account, record FROM tasks");
     while (q.next())
         s.tasks.insert(q.value(0).toInt(), object_of(q.value(1)));
+    q.exec("SELECT account, record FROM profiles");
+    while (q.next())
+        s.profiles.insert(q.value(0).toInt(), object_of(q.value(1)));
+    q.exec("SELECT id, target, placer, metal, crystal, deuterium, placed_ms FROM bounties ORDER BY seq");
+    while (q.next())
+        s.bounties.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toDouble(),
+                           q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toLongLong()});
     q.exec("SELECT alliance, record FROM alliance_books");
     while (q.next())
         s.alliance_books.insert(q.value(0).toInt(), object_of(q.value(1)));

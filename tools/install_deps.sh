@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs; does nothing when all are present.
+# Installs the Debian packages the build and its tests need; does nothing when all are present.
+# (python3-numpy: the model generator, whose checks run as a test.)
 set -euo pipefail
 # qt6-base-dev holds Qt Sql's headers and CMake files; the local server's SQLite driver is its own package.
 packages=(cmake ninja-build g++ qt6-base-dev libqt6sql6-sqlite libqt6opengl6-dev qt6-websockets-dev
   qt6-multimedia-dev qt6-svg-dev
   qtkeychain-qt6-dev qcoro-qt6-dev libtinygltf-dev libmeshoptimizer-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good xvfb xauth fonts-noto-core fonts-dejavu-core)
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good xvfb xauth fonts-noto-core fonts-dejavu-core
+  python3-numpy)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

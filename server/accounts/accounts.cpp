@@ -49,7 +49,7 @@ Reply World::register_account(const QString& username, const QString& password) 
     Planet& home = found_planet(account.id, "Heimatwelt", true);
     // A first fleet, so that a new player can scout and haul from the start.
     home.deuterium = 150;
-    home.ships = {{"small_cargo", 2}, {"espionage_probe", 2}};
+    if (starter_fleet) home.ships = {{"small_cargo", 2}, {"espionage_probe", 2}};
     // A second colony beside it, so switching planets and giving one up can be tried at once.
     const GameRules::Coords near = home.coords;
     Planet& colony = found_planet(account.id, "Kolonie", false, &near);

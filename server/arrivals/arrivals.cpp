@@ -5,6 +5,7 @@
 #include "routes.h"
 #include "world.h"
 
+#include <QJsonArray>
 #include <QRandomGenerator>
 #include <algorithm>
 
@@ -126,12 +127,26 @@ bool World::advance_arrivals() {
         _state.incoming.removeAt(i);
         const QString from =
             QString("[%1:%2:%3]").arg(f.origin.galaxy).arg(f.origin.system).arg(f.origin.position);
-        if (f.mission == "spy")
-            add_message(f.account, "spy", "Fremde Sonden gesichtet",
-                        "Sonden aus " + from + " haben deinen Planeten ausgespäht.");
-        else
+        if (f.mission == "spy") {
+            add_message(f.account, "spy", "Fremde Sonden gesichtet", QJsonObject{{"by", "Ein Rivale aus " + from}});
+        } else {
+            QJsonObject lost;
+            for (auto s = f.ships.begin(); s != f.ships.end(); ++s)
+                lost[s.key()] = s.value();
+            const Planet* home = _state.planets.contains(f.planet) ? &_state.planets[f.planet] : nullptr;
+            const QJsonObject at = home ? QJsonObject{{"galaxy", home->coords.galaxy},
+                                                      {"system", home->coords.system},
+                                                      {"position", home->coords.position}}
+                                        : QJsonObject{};
             add_message(f.account, "combat", "Angriff abgewehrt",
-                        "Eine Flotte aus " + from + " ist an deiner Verteidigung gescheitert.");
+                        QJsonObject{{"attacker", "Rivale aus " + from},
+                                    {"defender", _state.accounts.value(f.account).username},
+                                    {"coords", at},
+                                    {"text", "Eine Flotte aus " + from + " ist an deiner Verteidigung gescheitert."},
+                                    {"report", QJsonObject{{"winner", "defender"},
+                                                           {"rounds", QJsonArray{QJsonObject{}}},
+                                                           {"attacker_losses", QJsonObject{{"ships", lost}}}}}});
+        }
         changed = true;
     }
     for (qsizetype i = 0; i < _state.deliveries.size();) {

@@ -2,6 +2,7 @@
 // fight, colonies and raid bases, terraforming, debris and exploring probes.
 #include "world.h"
 
+#include <QJsonArray>
 #include <algorithm>
 #include <cmath>
 
@@ -105,6 +106,9 @@ void World::fight(Fleet& f, Planet& target, const QString& place) {
                 ++i;
     };
     const QString defender = _state.accounts.value(target.owner).username;
+    const QHash<QString, int> ships_before = f.ships, target_ships_before = target.ships,
+                              target_defenses_before = target.defenses;
+    QJsonObject loot = NO_CARGO;
     QString outcome;
     if (attack >= defence) {
         // The attacker wins, loses the defence's share of its ships and takes half of the stocks
@@ -116,7 +120,6 @@ void World::fight(Fleet& f, Planet& target, const QString& place) {
         double room = 0;
         for (auto i = f.ships.begin(); i != f.ships.end(); ++i)
             room += _catalogue.entry(i.key())["capacity"].toDouble() * i.value();
-        QJsonObject loot = NO_CARGO;
         for (auto [key, stock] : {std::pair{"metal", &target.metal}, std::pair{"crystal", &target.crystal},
                                   std::pair{"deuterium", &target.deuterium}}) {
             const double take = std::floor(std::min(*stock / 2, room));
@@ -136,17 +139,65 @@ void World::fight(Fleet& f, Planet& target, const QString& place) {
         f.cargo = NO_CARGO;
         outcome = "Niederlage. Die Flotte wurde vernichtet.";
     }
-    const QString body = QString("Angriff auf %1 (%2): Kampfkraft %3 gegen %4. %5")
-                             .arg(place, defender)
-                             .arg(attack)
-                             .arg(defence)
-                             .arg(outcome);
-    add_message(f.account, "combat", "Kampfbericht " + place, body);
+    // What each side lost: the count before the battle less what is left.
+    const auto losses = [](const QHash<QString, int>& before, const QHash<QString, int>& after) {
+        QJsonObject lost;
+        for (auto i = before.begin(); i != before.end(); ++i)
+            if (const int n = i.value() - after.value(i.key()); n > 0) lost[i.key()] = n;
+        return lost;
+    };
+    const bool won = attack >= defence;
+    const QJsonObject report{
+        {"winner", won ? "attacker" : "defender"},
+        {"rounds", QJsonArray{QJsonObject{{"attack", attack}, {"defence", defence}}}},
+        {"loot", loot},
+        {"attacker_losses", QJsonObject{{"ships", losses(ships_before, f.ships)}}},
+        {"defender_losses", QJsonObject{{"ships", losses(target_ships_before, target.ships)},
+                                        {"defenses", losses(target_defenses_before, target.defenses)}}}};
+    const QJsonObject body{{"attacker", _state.accounts.value(f.account).username},
+                           {"defender", defender},
+                           {"coords", QJsonObject{{"galaxy", f.target.galaxy},
+                                                  {"system", f.target.system},
+                                                  {"position", f.target.position}}},
+                           {"text", QString("Kampfkraft %1 gegen %2. %3").arg(attack).arg(defence).arg(outcome)},
+                           {"report", report}};
+    // A victory with loot carries a loot pack of a tenth of it, claimed from the mailbox.
+    QJsonObject pack;
+    for (const char* key : {"metal", "crystal", "deuterium"})
+        if (const double share = std::floor(loot[key].toDouble() / 10); share > 0) pack[key] = share;
+    const QJsonObject reward =
+        pack.isEmpty() ? QJsonObject{} : QJsonObject{{"kind", "resource_pack"}, {"name", "Beutepaket"}, {"amount", pack}};
+    add_message(f.account, "combat", "Kampfbericht " + place, body, reward);
     if (target.owner != f.account) add_message(target.owner, "combat", "Angriff auf " + place, body);
     if (f.ships.isEmpty()) {
         f.state = "returning";
         f.return_ms = now();
     }
+}
+
+QJsonObject World::spy_report(const Fleet& f, Planet& target) {
+    accrue(target);
+    const int probes = f.ships.value("espionage_probe");
+    const auto counts = [](const QHash<QString, int>& units) {
+        QJsonObject o;
+        for (auto i = units.begin(); i != units.end(); ++i)
+            if (i.value() > 0) o[i.key()] = i.value();
+        return o;
+    };
+    QJsonObject report{{"owner", _state.accounts.value(target.owner).username},
+                       {"planet", target.name},
+                       {"target", QJsonObject{{"galaxy", target.coords.galaxy},
+                                              {"system", target.coords.system},
+                                              {"position", target.coords.position}}},
+                       {"resources", QJsonObject{{"metal", std::floor(target.metal)},
+                                                 {"crystal", std::floor(target.crystal)},
+                                                 {"deuterium", std::floor(target.deuterium)}}}};
+    if (probes >= 2) {
+        report["ships"] = counts(target.ships);
+        report["defenses"] = counts(target.defenses);
+    }
+    if (probes >= 3) report["buildings"] = counts(target.buildings);
+    return report;
 }
 
 bool World::settle_mission(Fleet& f, Planet* target, const QString& place) {

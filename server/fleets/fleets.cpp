@@ -180,10 +180,10 @@ void World::arrive(Fleet& f) {
     }
     if (settle_mission(f, target, place)) return;
     if (f.mission == "spy") {
-        add_message(f.account, "espionage", "Spionagebericht " + place,
-                    target
-                        ? "Planet " + target->name + " von " + _state.accounts.value(target->owner).username
-                        : "An dieser Stelle liegt kein Planet.");
+        if (target)
+            add_message(f.account, "espionage", "Spionagebericht " + place, spy_report(f, *target));
+        else
+            add_message(f.account, "espionage", "Spionagebericht " + place, "An dieser Stelle liegt kein Planet.");
         return;
     }
     add_message(f.account, "fleet", "Flotte angekommen", "Die Flotte hat " + place + " erreicht.");

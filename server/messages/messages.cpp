@@ -1,4 +1,5 @@
-// Messages: the reports the world writes to a player, read, deleted and cleared.
+// Messages: the reports the world writes to a player, read, deleted and cleared; quiet notices
+// acknowledged at once; loot attached to a report, claimed into the inventory.
 #include "route_binder.h"
 #include "routes.h"
 #include "world.h"
@@ -27,18 +28,33 @@ void World::add_message(int account, const QString& kind, const QString& subject
     if (push) push(account, "message", QJsonObject{{"kind", kind}, {"subject", subject}});
 }
 
+void World::add_message(int account, const QString& kind, const QString& subject, const QJsonObject& body,
+                        const QJsonObject& reward, bool quiet) {
+    add_message(account, kind, subject, QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    _state.messages.last().reward = reward;
+    _state.messages.last().quiet = quiet;
+}
+
 Reply World::messages(int account, int limit) {
     QJsonArray list;
     for (auto m = _state.messages.rbegin(); m != _state.messages.rend() && list.size() < std::max(limit, 0);
          ++m)
-        if (m->account == account)
-            list.append(QJsonObject{{"id", m->id},
-                                    {"kind", m->kind},
-                                    {"type", client_type(m->kind)},
-                                    {"subject", m->subject},
-                                    {"body", client_body(m->body)},
-                                    {"created_at", iso(m->at_ms)},
-                                    {"read", m->read}});
+        if (m->account == account) {
+            QJsonObject record{{"id", m->id},
+                               {"kind", m->kind},
+                               {"type", client_type(m->kind)},
+                               {"subject", m->subject},
+                               {"body", client_body(m->body)},
+                               {"created_at", iso(m->at_ms)},
+                               {"read", m->read},
+                               {"quiet", m->quiet}};
+            if (!m->reward.isEmpty()) {
+                record["reward_kind"] = m->reward["kind"].toString();
+                record["reward_name"] = m->reward["name"].toString();
+                record["reward_claimed"] = m->reward_claimed;
+            }
+            list.append(record);
+        }
     return Reply::ok(list);
 }
 
@@ -68,6 +84,30 @@ Reply World::messages_clear(int account) {
     return Reply::ok(QJsonObject{});
 }
 
+Reply World::messages_seen(int account) {
+    for (Message& m : _state.messages)
+        if (m.account == account && m.quiet) m.read = true;
+    return Reply::ok(QJsonObject{});
+}
+
+// Every unclaimed loot pack goes into the inventory; each arrival is noted quietly.
+Reply World::messages_claim(int account) {
+    QList<QJsonObject> granted;
+    for (Message& m : _state.messages)
+        if (m.account == account && !m.reward.isEmpty() && !m.reward_claimed) {
+            m.reward_claimed = true;
+            granted.append(m.reward);
+            granted.last()["note"] = m.subject;
+        }
+    for (const QJsonObject& r : granted) {
+        const QString kind = r["kind"].toString(), name = r["name"].toString();
+        grant_item(account, kind, name, r["amount"].toObject(), r["note"].toString());
+        add_message(account, "system", "Neuer Gegenstand im Inventar: " + name,
+                    QJsonObject{{"kind", kind}, {"amount", r["amount"]}, {"note", r["note"]}}, {}, true);
+    }
+    return Reply::ok(QJsonObject{{"claimed", int(granted.size())}});
+}
+
 // Routes
 
 void bind_message_routes(RouteBinder& b) {
@@ -87,13 +127,13 @@ void bind_message_routes(RouteBinder& b) {
     b.bind({"POST", "/api/messages/read_all", Session::required, {}, [](World& w, const Call& c) {
                 return w.messages_read_all(c.account);
             }});
-    b.bind({"POST", "/api/messages/seen", Session::required, {}, [](World&, const Call&) {
-                return Reply::ok(QJsonObject{});
+    b.bind({"POST", "/api/messages/seen", Session::required, {}, [](World& w, const Call& c) {
+                return w.messages_seen(c.account);
             }});
     b.bind({"POST", "/api/messages/clear", Session::required, {}, [](World& w, const Call& c) {
                 return w.messages_clear(c.account);
             }});
-    b.bind({"POST", "/api/messages/claim", Session::required, {}, [](World&, const Call&) {
-                return Reply::ok(QJsonObject{{"claimed", 0}});
+    b.bind({"POST", "/api/messages/claim", Session::required, {}, [](World& w, const Call& c) {
+                return w.messages_claim(c.account);
             }});
 }

@@ -128,22 +128,53 @@ void World::progress(int account, const QString& counter, int amount) {
         grant_item(account, a->reward_kind, a->reward_name, a->reward, a->title);
 }
 
+int World::achievement_points_of(int account) const {
+    return achievement_points(_state.progression.value(account));
+}
+
 Reply World::achievements(int account) {
     progress(account);
     const QJsonObject record = _state.progression.value(account);
     const QJsonObject earned = record.value("earned").toObject();
     QJsonArray list;
     int count = 0;
+    // Groups in the catalogue's order, with their counts and points.
+    QList<QString> group_keys;
+    QHash<QString, QJsonObject> groups;
     for (const pr::Achievement& a : pr::achievements()) {
         const QJsonValue at = earned.value(QString::number(a.id));
         list.append(achievement_record(_state, account, a, at.isUndefined() ? QString() : iso(qint64(at.toDouble()))));
         count += !at.isUndefined();
+        if (!groups.contains(a.group)) {
+            group_keys.append(a.group);
+            groups[a.group] = {{"key", a.group}, {"name", pr::group_name(a.group)}};
+        }
+        QJsonObject& g = groups[a.group];
+        g["total"] = g["total"].toInt() + 1;
+        g["points_total"] = g["points_total"].toInt() + a.points;
+        g["earned"] = g["earned"].toInt() + !at.isUndefined();
+        g["points"] = g["points"].toInt() + (at.isUndefined() ? 0 : a.points);
     }
+    QJsonArray group_list;
+    for (const QString& key : group_keys)
+        group_list.append(groups[key]);
+    QJsonArray fresh;
+    for (const QJsonValue& id : record.value("unseen").toArray())
+        for (const pr::Achievement& a : pr::achievements())
+            if (a.id == id.toInt()) fresh.append(a.title);
+    const int points = achievement_points(record);
+    const int skill_points = pr::achievement_commander_points(points);
+    const bool capped = skill_points >= pr::ACHIEVEMENT_POINTS_MAX;
     return Reply::ok(QJsonObject{{"achievements", list},
-                                 {"points", achievement_points(record)},
-                                 {"new", record.value("unseen").toArray()},
+                                 {"groups", group_list},
+                                 {"points", points},
+                                 {"new", fresh},
                                  {"done", count},
-                                 {"total", int(pr::achievements().size())}});
+                                 {"total", int(pr::achievements().size())},
+                                 {"points_per_skill_point", pr::ACHIEVEMENT_POINTS_PER_POINT},
+                                 {"skill_points", skill_points},
+                                 {"skill_points_max", pr::ACHIEVEMENT_POINTS_MAX},
+                                 {"next_skill_point_at", capped ? 0 : (skill_points + 1) * pr::ACHIEVEMENT_POINTS_PER_POINT}});
 }
 
 Reply World::achievements_unseen(int account) {

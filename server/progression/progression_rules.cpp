@@ -1,5 +1,6 @@
 #include "progression_rules.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace ProgressionRules {
@@ -93,6 +94,14 @@ int stages_of(const Achievement& a) {
 
 int rank_points(int rank) {
     return std::max(rank - 1, 0);
+}
+
+QString group_name(const QString& key) {
+    static const QHash<QString, QString> names = {{"build", "Aufbau"},         {"research", "Forschung"},
+                                                  {"fleet", "Flotte"},         {"defense", "Verteidigung"},
+                                                  {"combat", "Kampf"},         {"explore", "Erkundung"},
+                                                  {"trade", "Handel"},         {"community", "Gemeinschaft"}};
+    return names.value(key, key);
 }
 
 int achievement_commander_points(int achievement_points) {

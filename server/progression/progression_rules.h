@@ -24,6 +24,8 @@ struct Achievement {
 };
 // Every achievement, series by series in stage order.
 const QList<Achievement>& achievements();
+// The shown name of an achievement group ("build" is "Aufbau"); the key itself when unknown.
+QString group_name(const QString& key);
 // Stage (0-based) and series length of an achievement.
 int stage_of(const Achievement& a);
 int stages_of(const Achievement& a);

@@ -1,5 +1,5 @@
 #pragma once
-// The task rules of the local server: the story in chapters, the guide's steps, the settling steps
+// The task rules of the local server: the guide's steps, the settling steps
 // of a colony and the pool of daily tasks, each with the goal it counts and its reward, and the
 // day boundary at which the daily tasks change. Plain tables and functions.
 #include <QJsonObject>
@@ -24,23 +24,6 @@ struct GuideStep {
     QJsonObject reward;
 };
 const QList<GuideStep>& guide();
-
-struct StoryStep {
-    QString title, text, goal_text, outro;
-    Goal goal;
-    QJsonObject reward;   // granted as a resource pack
-    QString bonus_name{}; // granted as an item of `bonus_kind`, when named
-    QString bonus_kind{};
-    QJsonObject bonus{};
-};
-struct Chapter {
-    QString title;
-    QList<StoryStep> steps;
-};
-inline const QString STORY_SPEAKER = "DARAV";
-const QList<Chapter>& story();
-// Steps of the whole story.
-int story_length();
 
 struct ColonyStep {
     QString title, descr;

@@ -1,7 +1,6 @@
-// Tasks: the story, the guide, the settling steps of colonies and the daily tasks, all counted
-// from real progress, and their claims, which grant inventory items. Each account's tasks are one
-// record in the world state:
-//   "story"     story steps claimed
+// Tasks: the guide, the settling steps of colonies and the daily tasks, all counted from real
+// progress, and their claims, which grant inventory items. The view carries the story record of
+// story/. Each account's tasks are one record in the world state:
 //   "guide"     guide steps claimed
 //   "colonies"  planet id -> settling steps claimed
 //   "day"       the day the dailies were drawn for (days since the epoch, UTC)
@@ -22,19 +21,6 @@ QJsonObject goal_fields(double value, const tr::Goal& goal) {
     return {{"progress", progress}, {"target", goal.target}, {"done", value >= goal.target}};
 }
 
-// The chapter and the place in it of the n-th story step; none past the end.
-struct StoryPlace {
-    int chapter = -1;
-    int step = -1;
-};
-StoryPlace story_place(int n) {
-    const QList<tr::Chapter>& chapters = tr::story();
-    for (int c = 0; c < chapters.size(); ++c) {
-        if (n < chapters[c].steps.size()) return {c, n};
-        n -= int(chapters[c].steps.size());
-    }
-    return {};
-}
 } // namespace
 
 double World::goal_value(int account, int planet_id, const QString& kind, const QString& key) const {
@@ -107,58 +93,10 @@ bool World::roll_dailies(int account) {
     return true;
 }
 
-QJsonObject World::story_view(int account) const {
-    const int told = _state.tasks.value(account).value("story").toInt(0);
-    const int total = tr::story_length();
-    const QList<tr::Chapter>& chapters = tr::story();
-    QJsonArray chronicle;
-    for (int n = 0; n < std::min(told, total); ++n) {
-        const StoryPlace at = story_place(n);
-        const tr::StoryStep& s = chapters[at.chapter].steps[at.step];
-        chronicle.append(QJsonObject{{"chapter", at.chapter + 1},
-                                     {"chapter_title", chapters[at.chapter].title},
-                                     {"order", n + 1},
-                                     {"title", s.title},
-                                     {"text", s.text},
-                                     {"outro", s.outro}});
-    }
-    QJsonObject record{{"speaker", tr::STORY_SPEAKER},  {"chapters", int(chapters.size())},
-                       {"done", std::min(told, total)}, {"total", total},
-                       {"finished", told >= total},     {"chronicle", chronicle}};
-    if (told < total) record["step"] = story_step(account, told);
-    return record;
-}
-
-QJsonObject World::story_step(int account, int n) const {
-    const StoryPlace at = story_place(n);
-    const tr::Chapter& chapter = tr::story()[at.chapter];
-    const tr::StoryStep& s = chapter.steps[at.step];
-    const QJsonObject counted = goal_fields(goal_value(account, 0, s.goal.kind, s.goal.key), s.goal);
-    QJsonObject step{{"chapter", at.chapter + 1},
-                     {"chapter_title", chapter.title},
-                     {"step_in_chapter", at.step + 1},
-                     {"chapter_length", int(chapter.steps.size())},
-                     {"title", s.title},
-                     {"text", s.text},
-                     {"outro", s.outro},
-                     {"goal", s.goal_text},
-                     {"progress", counted["progress"]},
-                     {"target", counted["target"]},
-                     {"claimable", counted["done"]},
-                     {"skill_point", at.step + 1 == chapter.steps.size()},
-                     {"reward", s.reward},
-                     {"reward_hours", 0}};
-    if (!s.bonus_name.isEmpty()) {
-        step["bonus_name"] = s.bonus_name;
-        step["bonus"] = s.bonus;
-    }
-    return step;
-}
-
 Reply World::tasks(int account) {
     if (roll_dailies(account)) commit();
     const QJsonObject record = _state.tasks.value(account);
-    QJsonObject view{{"story", story_view(account)}};
+    QJsonObject view{{"story", story_record(account)}};
 
     const int guided = record.value("guide").toInt(0);
     const QList<tr::GuideStep>& guide = tr::guide();
@@ -280,47 +218,6 @@ Reply World::daily_claim(int account, int daily_id) {
     return Reply::error(404, "Auftrag nicht gefunden");
 }
 
-Reply World::story_claim(int account) {
-    QJsonObject record = _state.tasks.value(account);
-    const int n = record.value("story").toInt(0);
-    if (n >= tr::story_length()) return Reply::error(400, "Die Geschichte ist erzählt");
-    const QJsonObject step = story_step(account, n);
-    if (!step["claimable"].toBool()) return Reply::error(400, "Noch nicht erfüllt");
-    const StoryPlace at = story_place(n);
-    const tr::StoryStep& s = tr::story()[at.chapter].steps[at.step];
-    const bool chapter_done = step["skill_point"].toBool();
-    record["story"] = n + 1;
-    _state.tasks[account] = record;
-    if (chapter_done) {
-        QJsonObject progression = _state.progression.value(account);
-        progression["story_chapters"] = progression.value("story_chapters").toInt(0) + 1;
-        _state.progression[account] = progression;
-    }
-    grant_item(account, "resource_pack", "Story-Belohnung", s.reward, s.title);
-    if (!s.bonus_name.isEmpty()) grant_item(account, s.bonus_kind, s.bonus_name, s.bonus, s.title);
-
-    const QJsonObject story = story_view(account);
-    const QJsonObject next = story["step"].toObject();
-    if (push)
-        push(account, "story",
-             QJsonObject{{"title", next["title"]},
-                         {"claimable", next["claimable"].toBool()},
-                         {"chapter_done", chapter_done}});
-    QJsonObject reply{{"ok", true},
-                      {"step", step},
-                      {"story", story},
-                      {"chapter_done", chapter_done},
-                      {"skill_point", chapter_done},
-                      {"reward", s.reward},
-                      {"reward_kind", "resource_pack"},
-                      {"reward_hours", 0}};
-    if (!s.bonus_name.isEmpty()) {
-        reply["bonus_name"] = s.bonus_name;
-        reply["bonus"] = s.bonus;
-    }
-    return Reply::ok(reply);
-}
-
 // Routes
 
 void bind_task_routes(RouteBinder& b) {
@@ -329,9 +226,6 @@ void bind_task_routes(RouteBinder& b) {
             }});
     b.bind({"POST", "/api/tasks/guide", Session::required, {}, [](World& w, const Call& c) {
                 return w.guide_claim(c.account);
-            }});
-    b.bind({"POST", "/api/tasks/story", Session::required, {}, [](World& w, const Call& c) {
-                return w.story_claim(c.account);
             }});
     b.bind(
         {"POST", "/api/tasks/daily", Session::required, {body_int("daily_id")}, [](World& w, const Call& c) {

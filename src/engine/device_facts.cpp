@@ -10,7 +10,8 @@
 
 namespace {
 bool g_injected = false;
-}
+bool g_gl_probed = false;
+} // namespace
 
 DeviceFacts& DeviceFacts::current() {
     static DeviceFacts facts;
@@ -47,12 +48,18 @@ void DeviceFacts::refresh(const QWidget* window) {
         f.keyboard_height = int(im->keyboardRectangle().height());
     else
         f.keyboard_height = 0;
-    GlContext* gl = GlContext::shared();
-    f.gl_available = gl != nullptr;
-    f.adapter_name = gl ? gl->renderer() : QString();
-    f.rendering_method = gl ? gl->description() : QString("none");
     f.system_name = QSysInfo::productType();
     f.system_version = QSysInfo::productVersion();
     f.device_model = QSysInfo::machineHostName().isEmpty() ? QSysInfo::currentCpuArchitecture()
                                                            : QSysInfo::prettyProductName();
+}
+
+void DeviceFacts::probe_gl() {
+    if (g_injected || g_gl_probed) return;
+    g_gl_probed = true;
+    DeviceFacts& f = current();
+    GlContext* gl = GlContext::shared();
+    f.gl_available = gl != nullptr;
+    f.adapter_name = gl ? gl->renderer() : QString();
+    f.rendering_method = gl ? gl->description() : QString("none");
 }

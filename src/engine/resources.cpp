@@ -16,6 +16,8 @@
 #endif
 
 namespace {
+constexpr int LOADER_THREADS = 2;
+
 QString& root_override() {
     static QString folder;
     return folder;
@@ -29,6 +31,15 @@ QHash<QString, QImage>& image_cache() {
 QHash<QString, QFuture<QImage>>& pending() {
     static QHash<QString, QFuture<QImage>> table;
     return table;
+}
+
+// Two loaders are enough to keep up with the frame loop; each further thread keeps a malloc arena
+// of its own that holds on to the memory of the pictures it decoded.
+QThreadPool& load_pool() {
+    static QThreadPool pool;
+    static const bool sized = (pool.setMaxThreadCount(LOADER_THREADS), true);
+    Q_UNUSED(sized);
+    return pool;
 }
 
 QHash<QString, QStringList>& font_cache() {
@@ -119,7 +130,7 @@ void Resources::request_image(const QString& path) {
     QFuture<QImage> future = promise->future();
     promise->start();
     pending().insert(key, future);
-    QThreadPool::globalInstance()->start([promise, full] {
+    load_pool().start([promise, full] {
         promise->addResult(full.isEmpty() ? QImage() : QImage(full));
         promise->finish();
     });

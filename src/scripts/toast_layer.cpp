@@ -7,9 +7,40 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLayout>
+#include <QPainter>
 #include <QPropertyAnimation>
 
 namespace {
+// The fade of a toast, whose look never changes once it is built: the toast is drawn into a
+// picture once (again when its size changes) and each repaint, while it fades or while something
+// under it moves, only blends that picture.
+class ToastFade : public QGraphicsOpacityEffect {
+public:
+    using QGraphicsOpacityEffect::QGraphicsOpacityEffect;
+
+protected:
+    void draw(QPainter* painter) override {
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        const QSize size = sourceBoundingRect(Qt::LogicalCoordinates).size().toSize();
+        if (_picture.isNull() || size != _size || ratio != _ratio) {
+            _picture = sourcePixmap(Qt::LogicalCoordinates, &_offset, QGraphicsEffect::NoPad);
+            _size = size;
+            _ratio = ratio;
+        }
+        if (_picture.isNull() || opacity() <= 0) return;
+        painter->save();
+        painter->setOpacity(opacity());
+        painter->drawPixmap(_offset, _picture);
+        painter->restore();
+    }
+
+private:
+    QPixmap _picture;
+    QPoint _offset;
+    QSize _size;
+    qreal _ratio = 0;
+};
+
 QGraphicsOpacityEffect* effect_of(QWidget* toast) {
     return static_cast<QGraphicsOpacityEffect*>(toast->graphicsEffect());
 }
@@ -92,7 +123,7 @@ QWidget* ToastLayer::_build(const Noted& noted) {
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     panel->column()->addWidget(label);
-    auto* effect = new QGraphicsOpacityEffect(panel);
+    auto* effect = new ToastFade(panel);
     effect->setOpacity(0);
     panel->setGraphicsEffect(effect);
     panel->setParent(this);

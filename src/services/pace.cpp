@@ -37,11 +37,6 @@ bool Pace::exists() {
 }
 
 Pace::Pace(QObject* parent) : QObject(parent) {
-    DeviceFacts::refresh();
-    if (!DeviceFacts::current().gl_available) {
-        _off = true;
-        return;
-    }
     _probe = UserArgs::has("--takt-probe");
     const pace_rules::RateOption rate = pace_rules::parse_bildrate(UserArgs::values("--bildrate="));
     if (rate.off) {
@@ -70,8 +65,13 @@ void Pace::set_mode(const QString& name) {
     emit changed();
 }
 
+bool Pace::off() const {
+    DeviceFacts::probe_gl();
+    return _off || !DeviceFacts::current().gl_available;
+}
+
 void Pace::drive(PacedViewport* viewport, QWidget* host) {
-    if (!viewport || !host || _off) return;
+    if (!viewport || !host || off()) return;
     for (const Driven& d : _views)
         if (d.viewport == viewport) return;
     _views.append({viewport, host});

@@ -28,8 +28,8 @@ public:
     static Pace& instance();
     static bool exists();
 
-    // Reads the options (--bildrate=, --takt-probe) and grafik.cfg; pacing is off where no OpenGL
-    // context can be made (no 3D view can exist there). The program's pacer comes from `create`.
+    // Reads the options (--bildrate=, --takt-probe) and grafik.cfg. The program's pacer comes
+    // from `create`.
     explicit Pace(QObject* parent = nullptr);
     ~Pace() override;
 
@@ -43,7 +43,9 @@ public:
     void wake();
     bool resting() const { return _clock.resting; }
     int step() const { return _clock.step; }
-    bool off() const { return _off; }
+    // Off with --bildrate=frei, and where no OpenGL context can be made (no 3D view can exist
+    // there). Asks for GL, so the pacer asks only once a view is driven.
+    bool off() const;
 
 signals:
     void changed();

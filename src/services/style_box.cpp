@@ -82,8 +82,13 @@ void StyleBox::paint(QPainter& painter, const QRectF& rect, double unit) const {
         painter.drawPath(has_border ? inner : outer);
     }
     if (has_border) {
+        // The inner outline lies inside the outer one: an odd-even fill of both is the ring,
+        // without the cost of a path subtraction at every paint.
+        QPainterPath ring = outer;
+        ring.addPath(inner);
+        ring.setFillRule(Qt::OddEvenFill);
         painter.setBrush(border);
-        painter.drawPath(outer.subtracted(inner));
+        painter.drawPath(ring);
     }
     painter.restore();
 }

@@ -2,10 +2,12 @@
 add_library(orbanel_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/audio/audio_bus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio/audio_clips.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/audio/audio_decode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio/audio_effects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio/audio_length.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio/audio_mixer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio/audio_player.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/audio/audio_stream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/galaxy_grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kit_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kit_label.cpp

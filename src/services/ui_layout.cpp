@@ -284,8 +284,10 @@ QString UI::coord_text(int system, int position) const {
 }
 
 bool UI::use_3d() {
+    if (!_use_3d && UserArgs::has("--2d") && !UserArgs::has("--3d")) _use_3d = false; // no GL asked
     if (!_use_3d) {
         DeviceFacts::refresh(_root);
+        DeviceFacts::probe_gl();
         const DeviceFacts& facts = DeviceFacts::current();
         const auto d = three_d_switch::decide(facts.gl_available, facts.adapter_name, UserArgs::has("--3d"),
                                               UserArgs::has("--2d"));

@@ -9,6 +9,16 @@
 class TestGlContext : public QObject {
     Q_OBJECT
 private slots:
+    // First: nothing else may have made the context yet.
+    void display_facts_make_no_context_until_gl_is_asked_for() {
+        DeviceFacts::refresh(nullptr);
+        QVERIFY(!DeviceFacts::current().gl_available);
+        QVERIFY(!QOpenGLContext::currentContext());
+        DeviceFacts::probe_gl();
+        QVERIFY(DeviceFacts::current().gl_available);
+        QVERIFY(QOpenGLContext::currentContext());
+    }
+
     void core_context_renders_into_a_framebuffer_and_reads_back() {
         GlContext* gl = GlContext::shared();
         QVERIFY2(gl, "no OpenGL context could be made");
@@ -39,7 +49,7 @@ private slots:
     }
 
     void device_facts_name_the_adapter() {
-        DeviceFacts::refresh(nullptr);
+        DeviceFacts::probe_gl();
         QVERIFY(DeviceFacts::current().gl_available);
         QCOMPARE(DeviceFacts::current().adapter_name, GlContext::shared()->renderer());
         QVERIFY(DeviceFacts::current().rendering_method.startsWith("opengl3") ||

@@ -11,7 +11,7 @@ class TestPacedViewport : public QObject {
     Q_OBJECT
 private slots:
     void pacer_switches_a_viewport_with_its_host() {
-        DeviceFacts::refresh(nullptr);
+        DeviceFacts::probe_gl();
         QVERIFY(DeviceFacts::current().gl_available);
         Pace pace;
         QVERIFY(!pace.off());

@@ -190,10 +190,10 @@ private slots:
             {"tasks", [&] { return api.tasks(); },
              "story:object guide:object guide_done:bool colonies:array dailies:array reset_at:string"},
             // Nothing is done yet on a new account (claims that pay are in the tasks domain's test);
-            // the home planet is no colony.
+            // the home planet is no colony. The story's first step, power, stands from the start.
             {"guide_claim", [&] { return api.guide_claim(); }, "!400"},
             {"daily_claim", [&] { return api.daily_claim(1); }, "!404"},
-            {"story_claim", [&] { return api.story_claim(); }, "!400"},
+            {"story_claim", [&] { return api.story_claim(); }, "ok:bool step:object story:object chapter_done:bool"},
             {"colony_claim", [&] { return api.colony_claim(home); }, "!404"},
             {"quests", [&] { return api.quests(); }, "quests:array"},
             {"quest_claim", [&] { return api.quest_claim(1); }, CLAIM},
@@ -259,7 +259,8 @@ private slots:
             {"federation_trade", [&] { return api.federation_trade("metal", "crystal", 100); },
              "ok:bool received:object"},
             {"bounties", [&] { return api.bounties(); }, "bounties:array"},
-            {"bounty_place", [&] { return api.bounty_place("katalog2", 1, 2, 3); }, "ok:bool"},
+            // The server refuses a prize below its minimum.
+            {"bounty_place", [&] { return api.bounty_place("katalog2", 1, 2, 3); }, "!400"},
             // Last: the account goes.
             {"account_delete", [&] { return api.account_delete("geheim456"); }, "ok:bool"},
         };

@@ -1,8 +1,9 @@
-// Tasks on the local server: guide steps that follow real building and research, the story with
-// its chapters and commander points, settling steps of a colony, daily tasks counted from the
+// Tasks on the local server: guide steps that follow real building and research, the story record
+// with its chapters and commander points, settling steps of a colony, daily tasks counted from the
 // start of the day and drawn anew at the day boundary, claims that grant inventory items, refused
 // double claims, and the record kept across a restart.
 #include "server_test_support.h"
+#include "story/story_rules.h"
 #include "tasks/task_rules.h"
 #include "test_support.h"
 
@@ -79,56 +80,50 @@ private slots:
         QCOMPARE(items_of(s, token).size(), items_before + 1);
     }
 
-    void the_story_tells_chapters_and_pays_a_commander_point_per_chapter() {
+    void the_tasks_view_carries_the_story_and_its_claims_pay_a_commander_point_per_chapter() {
         TestServer s;
         const QString token = s.sign_up("erzaehlt");
         const int account = s.world.account_of(token);
         const int home = s.world.overview(account, 0).body["planet"]["id"].toInt();
+        const StoryRules::Chapter& first = StoryRules::chapters().first();
 
         QJsonObject story = tasks(s, token)["story"].toObject();
         QCOMPARE(story["speaker"].toString(), QString("DARAV"));
-        QCOMPARE(story["chapters"].toInt(), 7);
-        QCOMPARE(story["total"].toInt(), TaskRules::story_length());
+        QCOMPARE(story["chapters"].toInt(), int(StoryRules::chapters().size()));
+        QCOMPARE(story["total"].toInt(), StoryRules::total_steps());
         QCOMPARE(story["done"].toInt(), 0);
         QVERIFY(!story["finished"].toBool());
         QJsonObject step = story["step"].toObject();
         QCOMPARE(step["chapter"].toInt(), 1);
         QCOMPARE(step["step_in_chapter"].toInt(), 1);
-        QCOMPARE(step["chapter_length"].toInt(), 2);
-        QCOMPARE(step["target"].toDouble(), 2.0);
+        QCOMPARE(step["chapter_length"].toInt(), int(first.steps.size()));
         QVERIFY(!step["claimable"].toBool());
-        QVERIFY(!step["skill_point"].toBool());
         QCOMPARE(s.request("POST", "/api/tasks/story", {}, token).status, 400);
 
-        for (int n = 0; n < 2; ++n)
-            QVERIFY(s.order_and_wait(s.world.build(account, home, "metal_mine", 0)));
-        QVERIFY(tasks(s, token)["story"]["step"]["claimable"].toBool());
-        Reply claim = s.request("POST", "/api/tasks/story", {}, token);
-        QCOMPARE(claim.status, 200);
-        QVERIFY(!claim.body["chapter_done"].toBool());
-        QCOMPARE(claim.body["step"]["title"].toString(), QString("Boden unter den Füßen"));
-        QCOMPARE(claim.body["story"]["done"].toInt(), 1);
-        QCOMPARE(claim.body["story"]["chronicle"].toArray().size(), 1);
-        QCOMPARE(claim.body["story"]["step"]["step_in_chapter"].toInt(), 2);
-        QCOMPARE(s.request("POST", "/api/tasks/story", {}, token).status, 400);
-
-        for (int n = 0; n < 2; ++n)
-            QVERIFY(s.order_and_wait(s.world.build(account, home, "solar_plant", 0)));
-        const int items_before = int(items_of(s, token).size());
-        s.pushed.clear();
-        claim = s.request("POST", "/api/tasks/story", {}, token);
-        QCOMPARE(claim.status, 200);
-        QVERIFY(claim.body["chapter_done"].toBool());
-        QVERIFY(claim.body["skill_point"].toBool());
-        QCOMPARE(claim.body["bonus_name"].toString(), QString("Startkapital"));
-        // The reward and the bonus, each an item.
-        QCOMPARE(items_of(s, token).size(), items_before + 2);
-        QCOMPARE(claim.body["story"]["step"]["chapter"].toInt(), 2);
+        // Play the first chapter: build what each step asks, then claim it.
+        for (int n = 0; n < first.steps.size(); ++n) {
+            const StoryRules::Step& goal = first.steps[n];
+            QCOMPARE(goal.kind, QString("building"));
+            while (!tasks(s, token)["story"]["step"]["claimable"].toBool())
+                QVERIFY(s.order_and_wait(s.world.build(account, home, goal.key, 0)));
+            const int items_before = int(items_of(s, token).size());
+            s.pushed.clear();
+            const Reply claim = s.request("POST", "/api/tasks/story", {}, token);
+            QCOMPARE(claim.status, 200);
+            QCOMPARE(claim.body["step"]["title"].toString(), goal.title);
+            QCOMPARE(claim.body["story"]["done"].toInt(), n + 1);
+            QCOMPARE(claim.body["story"]["chronicle"].toArray().size(), n + 1);
+            const bool last = n + 1 == first.steps.size();
+            QCOMPARE(claim.body["chapter_done"].toBool(), last);
+            const int packs = (goal.reward_kind.isEmpty() ? 0 : 1) + (goal.bonus_name.isEmpty() ? 0 : 1);
+            QCOMPARE(int(items_of(s, token).size()), items_before + packs);
+            bool chapter_pushed = false;
+            for (const Pushed& p : s.pushed)
+                if (p.type == "story") chapter_pushed = p.payload["chapter_done"].toBool();
+            QCOMPARE(chapter_pushed, last);
+        }
+        QCOMPARE(tasks(s, token)["story"]["step"]["chapter"].toInt(), 2);
         QCOMPARE(s.request("GET", "/api/skills", {}, token).body["sources"]["story"].toInt(), 1);
-        bool story_pushed = false;
-        for (const Pushed& p : s.pushed)
-            if (p.type == "story") story_pushed = p.payload["chapter_done"].toBool();
-        QVERIFY(story_pushed);
     }
 
     void colony_steps_count_on_the_colony_and_end_finished() {

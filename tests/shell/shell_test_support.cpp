@@ -1,6 +1,7 @@
 #include "shell_test_support.h"
 
 #include "api.h"
+#include "frame_loop.h"
 #include "frame_timer.h"
 #include "game_screen.h"
 #include "game_state.h"
@@ -124,4 +125,11 @@ GameScreen* register_and_enter(RootScreen* root, const QString& host, const QStr
     if (!QTest::qWaitFor([game] { return game->started() && GameState::instance().planet_id() > 0; }, 15000))
         return nullptr;
     return game;
+}
+
+void start_live_services() {
+    FrameLoop::instance().start_real();
+    UI::create();
+    Api::create();
+    GameState::create();
 }

@@ -71,6 +71,9 @@ RootScreen* start_root(QWidget* window);
 // screen has started with a planet; none when that does not happen within 15 s.
 GameScreen* register_and_enter(RootScreen* root, const QString& host, const QString& user);
 
+// Runs the frame loop on the wall clock and creates the services an end-to-end test plays with.
+void start_live_services();
+
 // The test main of tests that host screens or views: the program's registrations first.
 #define ORBANEL_VIEWS_TEST_MAIN(TestClass)                                                       \
     int main(int argc, char** argv) {                                                            \

@@ -59,10 +59,7 @@ private slots:
         host = server->host();
         QVERIFY(!host.isEmpty());
 
-        FrameLoop::instance().start_real();
-        UI::create();
-        Api::create();
-        GameState::create();
+        start_live_services();
         Pace::create();
     }
     void cleanupTestCase() {

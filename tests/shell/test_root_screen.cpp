@@ -222,6 +222,35 @@ private slots:
         }
     }
 
+    void a_fading_toast_paints_its_text_once() {
+        CannedServer server;
+        root->start();
+        QVERIFY(step_until([&] { return root->current_screen(); }));
+        ToastLayer* toasts = root->toast_layer();
+        emit GameState::instance().notice("Einmal gemalt", UI::OK);
+        FrameLoop::instance().step(1);
+        QCOMPARE(toasts->toasts().size(), 1);
+        QWidget* toast = toasts->toasts().first();
+        struct PaintCount : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) ++count;
+                return false;
+            }
+        } painted;
+        toast->findChild<QLabel*>()->installEventFilter(&painted);
+        const auto* effect = static_cast<QGraphicsOpacityEffect*>(toast->graphicsEffect());
+        for (int frame = 0; frame < 10; ++frame) {
+            FrameLoop::instance().step(1);
+            toast->repaint();
+        }
+        QVERIFY(effect->opacity() > 0.2 && effect->opacity() < 1.0); // fading in all along
+        QCOMPARE(painted.count, 0); // blended from the picture made when it first showed
+        toast->resize(toast->width() - 10, toast->height());
+        toast->repaint();
+        QCOMPARE(painted.count, 1); // a new size draws anew
+    }
+
     void toast_column_keeps_to_the_upper_half() {
         CannedServer server;
         root->start();

@@ -30,10 +30,7 @@ private slots:
         host = server->host();
         QVERIFY(!host.isEmpty());
 
-        FrameLoop::instance().start_real();
-        UI::create();
-        Api::create();
-        GameState::create();
+        start_live_services();
     }
     void cleanupTestCase() {
         server.reset();

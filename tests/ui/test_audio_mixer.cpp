@@ -1,11 +1,12 @@
 // The sound mixer on made-up clips: bus levels, mute and sends, buses made at run time, effects,
 // player level, pitch, pause, loop and end, the silent clock, decoding an MP3 file, MP3 lengths
-// from the header, silent stand-ins when nothing is decoded, and streams that let their clip go.
-#include "audio/audio_mixer.h"
+// from the header, silent stand-ins when nothing is decoded, and long tracks that stream.
 #include "audio/audio_length.h"
+#include "audio/audio_mixer.h"
 #include "audio/audio_player.h"
-#include "resources.h"
+#include "audio/audio_stream.h"
 #include "frame_loop.h"
+#include "resources.h"
 #include "test_support.h"
 
 #include <QSignalSpy>
@@ -41,6 +42,25 @@ QByteArray mp3_head(quint32 header, const QByteArray& after = {}) {
 
 bool near(double a, double b, double tolerance = 2e-3) {
     return std::fabs(a - b) <= tolerance;
+}
+
+struct Streamed {
+    int silent_steps = 0;
+    qint64 most_held = 0;
+};
+
+// Renders `seconds` of a streaming player in steps of 50 ms, each once the stream holds it (as a
+// device would take it), and counts the steps without sound.
+Streamed play_streamed(AudioMixer& mixer, AudioPlayer& p, double seconds) {
+    Streamed result;
+    for (int step = 0; step < int(std::lround(seconds * 20)); ++step) {
+        if (!QTest::qWaitFor([&] { return p.ahead_seconds() >= 0.05; }, 5000)) return {-1, 0};
+        const QVector<float> out = render(mixer, 2400);
+        if (std::none_of(out.begin(), out.end(), [](float v) { return std::fabs(v) > 0.01; }))
+            ++result.silent_steps;
+        result.most_held = std::max(result.most_held, p.held_bytes());
+    }
+    return result;
 }
 
 } // namespace
@@ -178,7 +198,8 @@ private slots:
         QByteArray info(32, '\0');
         info += "Info";
         info += QByteArray::fromHex("00000001") + QByteArray::fromHex("00000064");
-        QByteArray id3 = QByteArray("ID3\x03\x00\x00", 6) + QByteArray::fromHex("00000105") + QByteArray(133, '\0');
+        QByteArray id3 =
+            QByteArray("ID3\x03\x00\x00", 6) + QByteArray::fromHex("00000105") + QByteArray(133, '\0');
         const struct {
             QByteArray head;
             qint64 size;
@@ -202,7 +223,8 @@ private slots:
         QSignalSpy started(&p, &AudioPlayer::started);
         p.play_file("assets/game/sfx/ui_error.mp3");
         QVERIFY(QTest::qWaitFor([&] { return started.count() == 1; }, 10000));
-        const auto header = audio_length::mp3_file_seconds(Resources::absolute("assets/game/sfx/ui_error.mp3"));
+        const auto header =
+            audio_length::mp3_file_seconds(Resources::absolute("assets/game/sfx/ui_error.mp3"));
         QVERIFY(header);
         QVERIFY2(near(*header, p.clip()->seconds(), 0.08),
                  qPrintable(QString("%1 %2").arg(*header).arg(p.clip()->seconds())));
@@ -239,22 +261,59 @@ private slots:
         QVERIFY(!missing.playing());
     }
 
-    void a_stream_not_kept_lets_its_clip_go_when_stopped() {
+    void a_long_track_streams_in_a_bounded_window() {
         AudioMixer mixer;
         AudioPlayer p(mixer, AudioMixer::MASTER);
         QSignalSpy started(&p, &AudioPlayer::started);
-        const QString path = "assets/game/sfx/ui_error.mp3";
+        QSignalSpy finished(&p, &AudioPlayer::finished);
+        const QString path = "assets/game/sfx/music_1.mp3";
         p.play_file(path, false);
+        QVERIFY(p.playing() && !p.sounding());
         QVERIFY(QTest::qWaitFor([&] { return started.count() == 1; }, 10000));
         QCOMPARE(mixer.clips().state(path), AudioClips::State::Unknown); // not kept by the cache
-        std::weak_ptr<const AudioClip> decoded = p.clip();
-        p.stop();
-        QVERIFY(!p.clip());
-        QVERIFY(decoded.expired());
-        p.play(); // decodes it again
-        QVERIFY(p.playing());
+        const double length = p.length(); // the header's estimate while it decodes
+        QVERIFY2(length > 30 && length < 34, qPrintable(QString::number(length)));
+        const qint64 whole = qint64(length * 48000) * 4;
+        const qint64 bound = qint64(4 * AudioStream::AHEAD_SECONDS * 48000) * 4;
+        const Streamed played = play_streamed(mixer, p, 20.0);
+        QCOMPARE(played.silent_steps, 0);
+        QVERIFY2(played.most_held > 0 && played.most_held < bound && bound < whole / 6,
+                 qPrintable(QString::number(played.most_held)));
+        QVERIFY(near(p.position(), 20.0, 1e-6));
+
+        // Decoding behind the clock: the position follows it (silently) and the track ends on time.
+        mixer.render(48000 * 11);
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(p.held_bytes() < bound);
+        render(mixer, int(std::ceil((p.length() - p.position()) * 48000)) + 2);
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!p.playing());
+        QCOMPARE(p.held_bytes(), 0);
+
+        p.play(); // streams from the start again
         QVERIFY(QTest::qWaitFor([&] { return started.count() == 2; }, 10000));
-        QVERIFY(p.clip() && !p.clip()->silent());
+        QVERIFY(p.sounding());
+        QCOMPARE(play_streamed(mixer, p, 1.0).silent_steps, 0);
+        p.stop();
+        QCOMPARE(p.held_bytes(), 0);
+        QCOMPARE(mixer.clips().state(path), AudioClips::State::Unknown);
+    }
+
+    void a_looping_stream_goes_round_without_a_gap() {
+        AudioMixer mixer;
+        AudioPlayer p(mixer, AudioMixer::MASTER);
+        QSignalSpy started(&p, &AudioPlayer::started);
+        QSignalSpy finished(&p, &AudioPlayer::finished);
+        p.set_loop(true);
+        p.play_file("assets/game/sfx/music_1.mp3", false);
+        QVERIFY(QTest::qWaitFor([&] { return started.count() == 1; }, 10000));
+        const Streamed played = play_streamed(mixer, p, 36.0);
+        QCOMPARE(played.silent_steps, 0);
+        QVERIFY(played.most_held < qint64(4 * AudioStream::AHEAD_SECONDS * 48000) * 4);
+        QVERIFY2(p.position() > 3.5 && p.position() < 4.5, qPrintable(QString::number(p.position())));
+        QVERIFY(p.playing());
+        QCOMPARE(finished.count(), 0);
+        QCOMPARE(started.count(), 1);
     }
 
     void decodes_an_mp3_file() {

@@ -16,7 +16,7 @@ double bus_db(const QString& name) {
 }
 
 bool wait_sounding(AudioPlayer* p) {
-    return QTest::qWaitFor([p] { return p->clip() != nullptr && p->playing(); }, 10000);
+    return QTest::qWaitFor([p] { return p->sounding(); }, 10000);
 }
 
 } // namespace
@@ -118,7 +118,7 @@ private slots:
         UI& ui = UI::instance();
         AudioPlayer* ambient = ui.ambient_player();
         QVERIFY(wait_sounding(ambient));
-        const int frames = int(std::ceil((ambient->clip()->seconds() - ambient->position()) * 60)) + 2;
+        const int frames = int(std::ceil((ambient->length() - ambient->position()) * 60)) + 2;
         FrameLoop::instance().step(frames);
         QVERIFY(ambient->playing());
         QVERIFY(ambient->position() < 0.1);

@@ -17,9 +17,11 @@ pictures and their live animation sheets, and the colony surfaces.
 - game/items/item_<kind>.png, 256 px, one per item kind the server hands out, and
   game/fx/fx_item_<kind>_sheet.png: the crate's opening in 49 frames of 160 px, 7 columns and 7 rows.
 - game/badges/badge_<name>.png: the flat achievement badges, 256 px.
+- game/fx/fx_transporter.png: the base picture's transporter seen from above, nose along +x, 96 px.
 
 Run with /usr/bin/python3; installs its Debian packages itself. `make_pictures.py GROUP...` remakes
-only some groups (launch, icons, buildings, live, surfaces, units, items, badges). Output is the
+only some groups (launch, icons, buildings, live, surfaces, units, items, badges,
+ambience). Output is the
 same on every run.
 """
 import io
@@ -38,6 +40,7 @@ LIVE_COLS = 10
 SURFACE_WIDTH = 1200
 ITEM_SIZE = 256
 ITEM_FRAME = 160
+TRANSPORTER_SIZE = 96
 QUICK_WIDTH = 300
 LAUNCH = {"launch": (900, 1600), "launch_ipad_pro_air": (1200, 1600), "launch_fold": (1600, 1000)}
 MAP_PNG = ["ui_base", "ui_galaxy", "ui_research", "ui_shipyard", "ui_fleet", "ui_mail", "ui_menu",
@@ -149,6 +152,11 @@ def make_items():
         save_png(pic_items.sheet(kind, ITEM_FRAME), "game/fx/fx_item_%s_sheet.png" % kind)
 
 
+def make_ambience():
+    import pic_ambience
+    save_png(pic_ambience.transporter(TRANSPORTER_SIZE), "game/fx/fx_transporter.png")
+
+
 def make_badges():
     import pic_badges
     for name in pic_badges.BADGES:
@@ -157,7 +165,7 @@ def make_badges():
 
 GROUPS = {"launch": make_launch, "icons": make_icons, "buildings": make_buildings,
           "live": make_live, "surfaces": make_surfaces, "units": make_units, "items": make_items,
-          "badges": make_badges}
+          "badges": make_badges, "ambience": make_ambience}
 
 
 def main():

@@ -3,8 +3,7 @@ layout(location = 0) out vec4 o_color;
 uniform sampler2D u_source;
 
 void main() {
-    vec2 texel = vec2(1.0) / vec2(textureSize(u_source, 0));
-    vec3 c = texture(u_source, v_uv + texel * vec2(-0.5, -0.5)).rgb + texture(u_source, v_uv + texel * vec2(0.5, -0.5)).rgb +
-             texture(u_source, v_uv + texel * vec2(-0.5, 0.5)).rgb + texture(u_source, v_uv + texel * vec2(0.5, 0.5)).rgb;
-    o_color = vec4(c * 0.25, 1.0);
+    // The centre of a half-size pixel lies on the corner of its four source pixels: one bilinear
+    // read is their average.
+    o_color = vec4(texture(u_source, v_uv).rgb, 1.0);
 }

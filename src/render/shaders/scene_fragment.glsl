@@ -102,6 +102,7 @@ vec3 shade(vec3 n, vec3 v, vec3 albedo, float metallic, float roughness, float s
         if (i >= dir_count) break;
         if (((u_dir_mask >> i) & 1) == 0) continue;
         vec3 l = -u_dir_direction[i].xyz;
+        if (dot(n, l) <= 0.0) continue; // unlit from this side: no shadow lookups
         float shadow = 1.0;
 #ifndef NO_SHADOWS
         if (u_dir_color[i].w > 0.5) shadow = directional_shadow(n, l);

@@ -1,11 +1,11 @@
 #include "audio_clips.h"
 
+#include "audio_decode.h"
 #include "audio_length.h"
 #include "resources.h"
 
 #include <QAudioBuffer>
 #include <QAudioDecoder>
-#include <QUrl>
 #include <cmath>
 
 AudioClips::AudioClips(QObject* parent) : QObject(parent) {}
@@ -26,14 +26,24 @@ AudioClips::State AudioClips::state(const QString& path) const {
     return State::Unknown;
 }
 
-ClipPtr AudioClips::request(const QString& path, bool keep) {
+AudioStream* AudioClips::open_stream(const QString& path, QObject* owner) {
+    const QString key = Resources::normalize(path);
+    if (!_decoding || _failed.contains(key)) return nullptr;
+    const QString file = Resources::absolute(key);
+    if (file.isEmpty()) {
+        _failed.insert(key);
+        return nullptr;
+    }
+    auto* stream = new AudioStream(file, audio_length::mp3_file_seconds(file), owner);
+    connect(stream, &AudioStream::failed, this, [this, key] { _failed.insert(key); });
+    return stream;
+}
+
+ClipPtr AudioClips::request(const QString& path) {
     const QString key = Resources::normalize(path);
     if (auto it = _kept.constFind(key); it != _kept.constEnd()) return *it;
     if (_failed.contains(key)) return nullptr;
-    if (auto it = _jobs.find(key); it != _jobs.end()) {
-        it->keep = it->keep || keep;
-        return nullptr;
-    }
+    if (_jobs.contains(key)) return nullptr;
     const QString file = Resources::absolute(key);
     if (file.isEmpty()) {
         _failed.insert(key);
@@ -51,15 +61,8 @@ ClipPtr AudioClips::request(const QString& path, bool keep) {
         return stand_in;
     }
     Job job;
-    job.decoder = new QAudioDecoder;
+    job.decoder = audio_decode::new_decoder(file);
     job.clip = std::make_shared<AudioClip>();
-    job.keep = keep;
-    QAudioFormat format;
-    format.setSampleRate(48000);
-    format.setChannelCount(2);
-    format.setSampleFormat(QAudioFormat::Int16);
-    job.decoder->setAudioFormat(format);
-    job.decoder->setSource(QUrl::fromLocalFile(file));
     connect(job.decoder, &QAudioDecoder::bufferReady, this, [this, key] { _on_buffer(key); });
     connect(job.decoder, &QAudioDecoder::finished, this, [this, key] { _finish(key, true); });
     connect(job.decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), this,
@@ -74,39 +77,8 @@ void AudioClips::_on_buffer(const QString& path) {
     auto it = _jobs.find(path);
     if (it == _jobs.end()) return;
     const QAudioBuffer buffer = it->decoder->read();
-    if (!buffer.isValid()) return;
-    const QAudioFormat f = buffer.format();
-    AudioClip& clip = *it->clip;
-    clip.sample_rate = f.sampleRate();
-    const int channels = std::max(1, f.channelCount());
-    const qsizetype frames = buffer.frameCount();
-    const qsizetype start = clip.samples.size();
-    clip.samples.resize(start + frames * 2);
-    qint16* out = clip.samples.data() + start;
-    // The decoder is asked for 16-bit stereo; other layouts are converted in case a back end
-    // ignores the request.
-    const auto sample = [&](qsizetype frame, int channel) -> float {
-        const qsizetype i = frame * channels + std::min(channel, channels - 1);
-        switch (f.sampleFormat()) {
-        case QAudioFormat::Int16:
-            return buffer.constData<qint16>()[i] / 32768.0f;
-        case QAudioFormat::Int32:
-            return buffer.constData<qint32>()[i] / 2147483648.0f;
-        case QAudioFormat::Float:
-            return buffer.constData<float>()[i];
-        case QAudioFormat::UInt8:
-            return (buffer.constData<quint8>()[i] - 128) / 128.0f;
-        default:
-            return 0.0f;
-        }
-    };
-    if (f.sampleFormat() == QAudioFormat::Int16 && channels == 2) {
-        std::copy_n(buffer.constData<qint16>(), frames * 2, out);
-        return;
-    }
-    for (qsizetype i = 0; i < frames; ++i)
-        for (int c = 0; c < 2; ++c)
-            out[i * 2 + c] = qint16(std::lround(std::clamp(sample(i, c), -1.0f, 1.0f) * 32767.0f));
+    if (buffer.isValid()) it->clip->sample_rate = buffer.format().sampleRate();
+    audio_decode::append_stereo16(buffer, it->clip->samples);
 }
 
 void AudioClips::_finish(const QString& path, bool ok) {
@@ -122,6 +94,6 @@ void AudioClips::_finish(const QString& path, bool ok) {
         return;
     }
     ClipPtr clip = std::move(job.clip);
-    if (job.keep) _kept.insert(path, clip);
+    _kept.insert(path, clip);
     emit loaded(path, clip);
 }

@@ -1,13 +1,14 @@
 #pragma once
-// Decodes sound files of the resource tree (MP3 and whatever else GStreamer reads) into clips.
+// Decodes sound files of the resource tree (MP3 and whatever else GStreamer reads): short effects
+// whole into clips that are kept, long tracks as streams that decode as they play (AudioStream).
 //
 // QAudioDecoder delivers its buffers through the event loop, so decoding runs on the main thread's
 // loop (the frame loop processes events every frame) while GStreamer works on its own threads.
-// Effects are kept once decoded; long tracks are handed to the player that asked and not kept.
 // A file that is missing or fails to decode is remembered and never tried again. With decoding off
 // (no output device) nothing is decoded: an MP3 file gets a silent stand-in of its length, read
 // from its header, and any other file counts as failed. Owned by the mixer; main thread only.
 #include "audio_clip.h"
+#include "audio_stream.h"
 
 #include <QHash>
 #include <QObject>
@@ -23,9 +24,13 @@ public:
     explicit AudioClips(QObject* parent = nullptr);
     ~AudioClips() override;
 
-    // The clip when it is kept and ready; otherwise starts decoding it (unless it failed) and
-    // returns nothing. `keep` keeps the decoded clip for later calls.
-    ClipPtr request(const QString& path, bool keep = true);
+    // The clip when it is ready; otherwise starts decoding it (unless it failed) and returns
+    // nothing. Decoded clips are kept for later calls.
+    ClipPtr request(const QString& path);
+    // A stream of the file, not started, owned by `owner`; nothing when the file is missing or
+    // failed before (or with decoding off: `request` gives the stand-in then). A stream that
+    // fails marks its file failed.
+    AudioStream* open_stream(const QString& path, QObject* owner);
     State state(const QString& path) const;
     void set_decoding(bool on) { _decoding = on; }
     bool decoding() const { return _decoding; }
@@ -38,7 +43,6 @@ private:
     struct Job {
         QAudioDecoder* decoder = nullptr;
         std::shared_ptr<AudioClip> clip;
-        bool keep = false;
     };
     void _on_buffer(const QString& path);
     void _finish(const QString& path, bool ok);

@@ -80,7 +80,7 @@ void AudioMixer::_rebuild_routes() {
 
 bool AudioMixer::_has_work() const {
     for (const AudioPlayer* p : _players)
-        if (p->_playing && !p->_paused && p->_clip) return true;
+        if (p->_playing && !p->_paused && p->_has_sound()) return true;
     for (const auto& b : _buses)
         if (b->_needs_render()) return true;
     return false;

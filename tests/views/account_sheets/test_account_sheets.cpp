@@ -196,12 +196,15 @@ private slots:
     void menu_links_and_play_mode_switch() {
         int alliance_opened = 0;
         kit_openers().open_alliance = [&alliance_opened](QWidget*) { ++alliance_opened; };
+        const KitOpeners::HostAction bounties = kit_openers().open_bounties;
+        kit_openers().open_bounties = {};
         GameState::instance().play_mode = QJsonObject{{"mode", "pvp"}};
         GameState::instance().rank = QJsonObject{{"rank", 2}, {"title", "Leutnant"}, {"free_points", 3}};
         menu_sheet::open_menu(host);
+        kit_openers().open_bounties = bounties;
         QWidget* menu = slot_content();
         QVERIFY(button_with(menu, "Kommandantenbaum (3 frei)"));
-        // An opener not filled yet: the button stays and does nothing.
+        // An opener not filled: the button stays and does nothing.
         button_with(menu, "Kopfgelder")->click();
         step(2);
         QCOMPARE(slot_content(), menu);

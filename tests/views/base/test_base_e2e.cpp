@@ -52,10 +52,7 @@ private slots:
         server = std::make_unique<ServerProcess>(ORBANEL_SERVER, QStringList{"--time-scale=60"});
         host = server->host();
         QVERIFY(!host.isEmpty());
-        FrameLoop::instance().start_real();
-        UI::create();
-        Api::create();
-        GameState::create();
+        start_live_services();
     }
 
     void cleanupTestCase() { server.reset(); }

@@ -105,10 +105,7 @@ private slots:
                                .match(QString::fromUtf8(server.readLine()).trimmed());
         QVERIFY(match.hasMatch());
         host = match.captured(1);
-        FrameLoop::instance().start_real();
-        UI::create();
-        Api::create();
-        GameState::create();
+        start_live_services();
     }
 
     void cleanupTestCase() {

@@ -90,10 +90,7 @@ private slots:
         const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)").match(line);
         QVERIFY2(match.hasMatch(), qPrintable(line));
 
-        FrameLoop::instance().start_real();
-        UI::create();
-        Api::create();
-        GameState::create();
+        start_live_services();
         connect(&GameState::instance(), &GameState::notice, this,
                 [this](const QString& text, const QColor&) { notices.append(text); });
         Api::instance().host = match.captured(1);

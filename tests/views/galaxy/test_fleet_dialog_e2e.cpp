@@ -110,10 +110,7 @@ private slots:
         server = std::make_unique<ServerProcess>(ORBANEL_SERVER, QStringList{"--time-scale=8000"});
         host = server->host();
         QVERIFY(!host.isEmpty());
-        FrameLoop::instance().start_real();
-        UI::create();
-        Api::create();
-        GameState::create();
+        start_live_services();
         Api::instance().host = host;
         window = make_window({390, 844});
     }

@@ -53,10 +53,7 @@ private slots:
         const QString line = QString::fromUtf8(server.readLine()).trimmed();
         const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)").match(line);
         QVERIFY2(match.hasMatch(), qPrintable(line));
-        FrameLoop::instance().start_real();
-        UI::create();
-        Api::create();
-        GameState::create();
+        start_live_services();
         Api::instance().host = match.captured(1);
         window = make_window({390, 844});
     }

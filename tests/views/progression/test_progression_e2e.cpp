@@ -34,10 +34,7 @@ private slots:
         server = std::make_unique<ServerProcess>(ORBANEL_SERVER, QStringList{"--time-scale=600"});
         host = server->host();
         QVERIFY(!host.isEmpty());
-        FrameLoop::instance().start_real();
-        UI::create();
-        Api::create();
-        GameState::create();
+        start_live_services();
         UserArgs::set({"--einblendung-halten"});
     }
     void cleanupTestCase() { server.reset(); }

@@ -90,10 +90,7 @@ private slots:
                                .match(QString::fromUtf8(server.readLine()));
         QVERIFY(match.hasMatch());
         host = match.captured(1);
-        FrameLoop::instance().start_real();
-        UI::create();
-        Api::create();
-        GameState::create();
+        start_live_services();
     }
     void cleanupTestCase() {
         delete window;

@@ -11,16 +11,6 @@
 
 namespace base_rules {
 
-const QList<Slot> SLOTS{
-    {"metal_mine", 44.6, 6.5},        {"crystal_mine", 56.9, 7.5},     {"deuterium_synth", 83.2, 70.4},
-    {"solar_plant", 56.1, 20.8},      {"geo_power", 28.3, 28.0},       {"recycling_plant", 47.8, 30.6},
-    {"robotics_factory", 62.8, 32.0}, {"nanite_factory", 70.8, 32.7},  {"industrial_complex", 78.5, 34.9},
-    {"wind_power", 79.1, 44.5},       {"research_lab", 46.3, 40.6},    {"university", 55.9, 40.7},
-    {"metal_storage", 26.7, 48.9},    {"crystal_storage", 47.2, 19.5}, {"deuterium_tank", 74.1, 55.7},
-    {"terraformer", 66.4, 50.4},      {"senate", 65.5, 76.4},          {"trade_office", 30.0, 81.1},
-    {"shipyard", 51.5, 52.9},
-};
-
 namespace {
 QHash<QString, QString>& variant_cache() {
     static QHash<QString, QString> cache;

@@ -3,6 +3,8 @@
 // sizes, the camera (cover zoom, pan clamp, zoom about a point), tag placement, the running job of
 // each building, the planet header and the timetable samples. Lengths are in the caller's pixels
 // unless said otherwise. Pure functions (the look cache aside); main thread for `model_variant`.
+#include "base_tables.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,19 +17,6 @@
 
 namespace base_rules {
 
-struct Slot {
-    const char* key;
-    double x; // percent of the picture's width
-    double y; // percent of the picture's height
-    double scale = 1.0;
-};
-// The 19 building slots in the order their elements are made.
-extern const QList<Slot> SLOTS;
-constexpr double HARBOR_PAD_X = 50.8;
-constexpr double HARBOR_PAD_Y = 68.5;
-constexpr double SIZE_START = 28.5;
-constexpr double SIZE_FULL = 45.0;
-constexpr int SIZE_LEVEL_CAP = 30;
 inline const QList<int> MODEL_TIER_LEVELS{15, 30};
 inline const QStringList MODEL_SUFFIXES{"", "_t2", "_t3"};
 constexpr double WORLD_FACTOR = 2.125;

@@ -122,6 +122,11 @@ void BaseView::_build() {
         _slots.insert(el.key, el);
         _order.append(el.key);
     }
+    if (!_three_d) {
+        // The picture covers the whole view: repaints need nothing from the widgets under it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        _build_ambience();
+    }
     std::stable_sort(_order.begin(), _order.end(), [this](const QString& a, const QString& b) {
         auto y = [](const QString& k) {
             for (const auto& s : base_rules::SLOTS)
@@ -271,6 +276,8 @@ void BaseView::_layout_slots() {
     _camera.headroom = base_rules::PAN_HEADROOM_TOP * _px();
     base_rules::refit(_camera, _centered);
     _centered = true;
+    _rebuild_traffic_graph(world, world.width() / base_rules::DESIGN_WIDTH);
+    _build_lights(world);
     const GameState& gs = GameState::instance();
     for (const base_rules::Slot& s : base_rules::SLOTS) {
         SlotElement& el = _slots[s.key];
@@ -552,6 +559,7 @@ void BaseView::_on_frame(double delta) {
         // Only the pulsing glows change while the picture stands still.
         if (!moved && el.glow_opacity > 0) update(_widget_rect(el));
     }
+    _advance_ambience(delta, moved);
     if (moved) update();
 }
 
@@ -570,11 +578,29 @@ void BaseView::resizeEvent(QResizeEvent* event) {
     _layout_slots();
 }
 
-void BaseView::paintEvent(QPaintEvent* event) {
-    if (_three_d || !_centered) return;
-    QPainter p(this);
+const QImage& BaseView::ScaledPicture::of(const QImage& picture, QSize pixels, QRect part) {
+    if (source != picture.cacheKey() || size != pixels || from != part || image.isNull()) {
+        source = picture.cacheKey();
+        size = pixels;
+        from = part;
+        image = (part.isNull() ? picture : picture.copy(part))
+                    .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return image;
+}
+
+void BaseView::_render_ground() {
+    // The picture and its shade change only with the camera, the size or the background: kept as
+    // one picture of the widget, so that the small repaints of the ambience only copy from it.
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    const GroundKey key{_camera.offset, _camera.zoom, pixels, _background.cacheKey()};
+    if (!_ground.isNull() && key == _ground_key) return;
+    _ground_key = key;
+    _ground = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    _ground.setDevicePixelRatio(dpr);
+    QPainter p(&_ground);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), UI::BG);
     p.translate(_camera.offset);
     p.scale(_camera.zoom, _camera.zoom);
@@ -591,9 +617,27 @@ void BaseView::paintEvent(QPaintEvent* event) {
     shade.setColorAt(0.62, at(0));
     shade.setColorAt(1, at(0.45));
     p.fillRect(world, shade);
+}
+
+void BaseView::paintEvent(QPaintEvent* event) {
+    if (_three_d) return;
+    if (!_centered) {
+        QPainter(this).fillRect(rect(), UI::BG);
+        return;
+    }
+    _render_ground();
+    QPainter p(this);
+    p.drawImage(QPointF(0, 0), _ground);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(_camera.offset);
+    p.scale(_camera.zoom, _camera.zoom);
+    _paint_lights(p, event->region());
+    _paint_transporters(p);
     for (const QString& key : _order) {
         const SlotElement& el = _slots[key];
-        if (!event->rect().intersects(_widget_rect(el))) continue;
+        const bool fx = !el.fx_bounds.isNull() && event->region().intersects(_to_widget(el.fx_bounds));
+        if (!fx && !event->region().intersects(_widget_rect(el))) continue;
         const double s = el.box.size;
         if (el.level > 0) {
             const QRectF square(el.box.left, el.box.top, s, s);
@@ -602,15 +646,24 @@ void BaseView::paintEvent(QPaintEvent* event) {
                 sz.scale(square.size(), Qt::KeepAspectRatio);
                 return QRectF(square.center() - QPointF(sz.width(), sz.height()) / 2.0, sz);
             };
-            if (!el.picture.isNull()) p.drawImage(fit(el.picture), el.picture);
+            const double k = _camera.zoom * devicePixelRatioF();
+            auto pixels = [k](const QRectF& r) { return (r.size() * k).toSize().expandedTo(QSize(1, 1)); };
+            if (el.live_showing) {
+                p.drawImage(square, el.picture_px.of(el.live_sheet, pixels(square), el.live_source));
+            } else if (!el.picture.isNull()) {
+                const QRectF r = fit(el.picture);
+                p.drawImage(r, el.picture_px.of(el.picture, pixels(r)));
+            }
             if (!el.glow.isNull() && el.glow_opacity > 0) {
+                const QRectF r = fit(el.glow);
+                const QImage& glow = el.glow_px.of(el.glow, pixels(r));
                 p.save();
                 p.setCompositionMode(QPainter::CompositionMode_Plus);
                 // Colour multiplier 1.5: the glow once at full and once at half strength.
                 p.setOpacity(std::clamp(el.glow_opacity, 0.0, 1.0));
-                p.drawImage(fit(el.glow), el.glow);
+                p.drawImage(r, glow);
                 p.setOpacity(std::clamp(el.glow_opacity * 0.5, 0.0, 1.0));
-                p.drawImage(fit(el.glow), el.glow);
+                p.drawImage(r, glow);
                 p.restore();
             }
         } else {
@@ -631,7 +684,9 @@ void BaseView::paintEvent(QPaintEvent* event) {
                 p.drawPath(path);
             }
         }
+        _paint_particles(p, el);
     }
+    _paint_shuttles(p);
 }
 
 // ---- Input -------------------------------------------------------------------------------------
@@ -734,6 +789,14 @@ void BaseView::_tap(QPointF at) {
         return;
     }
     if (_three_d || !_centered) return;
+    // A building's name tag stands for it (the coach points at the tags).
+    for (auto i = _order.crbegin(); i != _order.crend(); ++i) {
+        const SlotElement& el = _slots[*i];
+        if (el.tag && el.tag->isVisible() && QRectF(el.tag->geometry()).contains(at)) {
+            _open_sheet(el.key);
+            return;
+        }
+    }
     const QPointF w = (at - _camera.offset) / _camera.zoom;
     for (auto i = _order.crbegin(); i != _order.crend(); ++i) {
         const SlotElement& el = _slots[*i];

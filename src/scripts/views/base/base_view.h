@@ -11,8 +11,10 @@
 //
 // Made by the game screen (or a check scene) without a parent; the host owns it. Main thread.
 // Replies that arrive after the view is gone are dropped.
+#include "ambience_rules.h"
 #include "base_bars_rules.h"
 #include "base_gestures.h"
+#include "base_particles.h"
 #include "base_rules.h"
 #include "view_contract.h"
 
@@ -20,6 +22,8 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QPointer>
+#include <QRandomGenerator>
+#include <memory>
 #include <optional>
 #include <qcorotask.h>
 
@@ -29,6 +33,8 @@ class KitPanel;
 class PictureBox;
 class ThinBar;
 class QVBoxLayout;
+class QPainter;
+class QRegion;
 
 class BaseView : public BasePlaceView {
     Q_OBJECT
@@ -73,6 +79,14 @@ public:
     QCoro::Task<> _refresh_quest_chip();
     int sheet_strand() const { return _sheet_strand; }
 
+    // A picture scaled once to the pixels it covers, so that repaints only copy it.
+    struct ScaledPicture {
+        qint64 source = 0;
+        QRect from;
+        QSize size;
+        QImage image;
+        const QImage& of(const QImage& picture, QSize pixels, QRect part = {});
+    };
     // What the tests and the check scenes read.
     struct SlotElement {
         QString key;
@@ -86,6 +100,13 @@ public:
         KitLabel* tag_label = nullptr;
         KitPanel* cd = nullptr;
         KitLabel* cd_label = nullptr;
+        // Ambience: the particle emitter and, while it plays, the live sheet's frame.
+        std::shared_ptr<ParticleEmitter> fx;
+        QRectF fx_bounds; // world pixels, last painted
+        bool live_showing = false;
+        QImage live_sheet;
+        QRect live_source;
+        mutable ScaledPicture picture_px, glow_px;
     };
     const SlotElement* slot_element(const QString& key) const;
     const base_rules::Camera& camera() const { return _camera; }
@@ -107,6 +128,29 @@ public:
     const BaseGestures& gestures() const { return _gestures; }
     // The free rectangle in the view's points.
     QRectF free_rect() const;
+    // Ambience (base_view_ambience.cpp).
+    const QList<QList<QPointF>>& light_chains() const { return _light_chains; }
+    double light_dot() const { return _light_dot; }
+    const QList<base_rules::Transporter>& transporters() const { return _transporters; }
+    const base_rules::TrafficGraph& traffic() const { return _traffic; }
+    const QList<QImage>& transporter_pictures() const { return _transporter_pictures; }
+    double shuttle_countdown() const { return _shuttle_clock.left; }
+    int shuttles_flying() const { return int(_shuttles.size()); }
+    QString last_shuttle() const { return _last_shuttle; }
+    // Whether a live building is showing a sheet frame, and which.
+    bool live_showing(const QString& key) const;
+    int live_frame_shown(const QString& key) const;
+    // The road graph the lights and the traffic follow (tests swap in a broken one).
+    void set_road_graph(const base_rules::RoadGraph& graph);
+
+    // Ambience operations as the base picture runs them.
+    void _rebuild_traffic_graph(QSizeF world, double unit);
+    void _build_lights(QSizeF world);
+    void _advance_traffic(double delta);
+    void _animate_buildings(double delta);
+    bool _live_active(const QString& condition) const;
+    QString _random_owned_ship_key();
+    void _launch_shuttle();
 
 signals:
     // A building sheet was asked for (a slot, a bar row, a tab, the option or a hook).
@@ -172,6 +216,19 @@ private:
     void _release(int id, QPointF at);
     void _tap(QPointF at);
     double _px() const;
+    // A world rectangle in the widget's pixels, a pixel wider all round.
+    QRect _to_widget(const QRectF& world) const;
+    void _render_ground();
+    void _build_ambience();
+    void _advance_ambience(double delta, bool moved);
+    void _advance_lights(bool moved);
+    void _advance_shuttles(double delta, bool moved);
+    void _advance_particles(double delta, bool moved);
+    void _paint_lights(QPainter& p, const QRegion& region) const;
+    void _paint_transporters(QPainter& p) const;
+    void _paint_shuttles(QPainter& p) const;
+    void _paint_particles(QPainter& p, const SlotElement& el) const;
+    QRectF _transporter_box(const base_rules::Transporter& tr) const;
 
     base_rules::Camera _camera;
     BaseGestures _gestures;
@@ -179,6 +236,16 @@ private:
     bool _three_d = false;
     QString _surface_wanted;
     QImage _background;
+    // Background and shade under the current camera, in the widget's pixels.
+    struct GroundKey {
+        QPointF offset;
+        double zoom = 0;
+        QSize pixels;
+        qint64 picture = 0;
+        bool operator==(const GroundKey&) const = default;
+    };
+    QImage _ground;
+    GroundKey _ground_key;
     QHash<QString, SlotElement> _slots;
     QStringList _order; // slot keys in drawing order
     QRectF _frame;
@@ -205,6 +272,38 @@ private:
     FrameTimer* _tag_timer = nullptr;
     double _time = 0;
     bool _hint_faded = false;
+    // Ambience.
+    struct Shuttle {
+        base_rules::ShuttlePlan plan;
+        QImage picture;
+        double time = 0;
+        bool sounded = false;
+        QRectF box; // world pixels, last painted
+    };
+    struct LiveState {
+        bool missing = false;
+        QString suffix;
+        double time = 0;
+        int frame = -1;
+        QImage sheet;
+    };
+    QRandomGenerator _rng{QRandomGenerator::global()->generate()};
+    base_rules::RoadGraph _roads = base_rules::road_graph();
+    QList<QList<QPointF>> _light_chains;
+    QList<QList<int>> _light_steps; // opacity step of every light at its last repaint
+    int _particle_frame = 0;
+    int _traffic_frame = 0;
+    QList<QRectF> _transporter_painted; // world pixels, last repainted
+    double _light_dot = 2.0;
+    base_rules::TrafficGraph _traffic;
+    bool _traffic_made = false;
+    double _traffic_unit = 1.0;
+    QList<base_rules::Transporter> _transporters;
+    QList<QImage> _transporter_pictures; // tinted, one per transporter; empty without the picture
+    base_rules::ShuttleClock _shuttle_clock;
+    QList<Shuttle> _shuttles;
+    QString _last_shuttle;
+    QHash<QString, LiveState> _live;
     // Pointer press of the tap in progress (scene points), by finger.
     QHash<int, QPointF> _press_at;
 };

@@ -5,5 +5,11 @@
 #include "social_sheets.h"
 
 void register_community_views() {
+    KitOpeners& k = kit_openers();
+    k.open_bounties = [](QWidget* host) { SocialSheets::open_bounties(host); };
+    k.open_achievements = [](QWidget* host) { SocialSheets::open_achievements(host); };
+    k.open_profile = [](QWidget* host, int user_id, const QString& name) {
+        SocialSheets::open_profile(host, user_id, name);
+    };
     register_alliance_openers();
 }

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 
+class ProfileAvatar;
 class QAbstractButton;
 class QLineEdit;
 class QVBoxLayout;
@@ -119,6 +120,7 @@ public:
     static QImage _trade_res_texture(const QString& kind);
     static QString _trade_age(const QString& iso);
     // Makes `label` one clipped line ending in an ellipsis, at least one line of `font_size` high.
+    // Its text as it stands now is the one shown (shortened to the width on every resize).
     static KitLabel* _trade_one_line(KitLabel* label, double font_size);
     // "Börse", "Routen", "Historie"; another tab frees the sheet in `holder` and opens its sheet.
     static QWidget* _trade_tabs(QWidget* host, SheetHolder holder, int current);
@@ -163,4 +165,42 @@ public:
     static void _trade_slider_share(StepSlider* slider, double share);
     static double _trade_market_price(const QJsonArray& prices, const QString& offer_kind,
                                       const QString& want_kind);
+
+    // ---- Bounties ----
+    static QCoro::Task<> open_bounties(QWidget* host);
+
+    // ---- Player profile ----
+    // A user id above 0 wins over a name; neither opens the own profile.
+    static QCoro::Task<> open_profile(QWidget* host, int user_id = 0, QString player_name = {});
+    struct ProfileCard {
+        QWidget* root = nullptr;
+        std::function<void(int)> set_avatar; // ignored once the card is gone
+    };
+    static ProfileCard _profile_card(const QJsonObject& record);
+    static ProfileAvatar* _profile_avatar(int avatar_id, double px, const QColor& tone);
+    static QImage _profile_glow(const QColor& tone, double strength);
+    // `stat_tile`, at least as wide as its value in the heading font at 20 plus 22.
+    static KitPanel* _profile_tile(const QString& caption, const QString& value, const QColor& tone);
+    static QString _profile_since(const QString& iso);
+    struct ProfileEditor {
+        QWidget* root = nullptr;
+        KitButton* save = nullptr; // for the sheet's footer
+    };
+    static ProfileEditor _profile_editor(const QJsonObject& record, std::function<void(int)> on_pick);
+    static KitButton* _profile_avatar_tile(int nr, const QImage& glow_tex);
+    static void _profile_avatar_paint(KitButton* button, bool on);
+
+    // ---- Achievements ----
+    static QCoro::Task<> open_achievements(QWidget* host);
+    static QWidget* _achievement_head(const QJsonObject& view);
+    static KitPanel* _ach_tile(const QString& caption, const QString& value, const QColor& tone,
+                               double share);
+    static KitPanel* _ach_empty(const QString& glyph, const QString& title, const QString& text,
+                                const QColor& tone);
+    static KitPanel* _ach_showcase(const QJsonObject& a, QWidget* host);
+    static void _ach_tap_to_view(QWidget* panel, const QJsonObject& a, QWidget* host);
+    static QWidget* _ach_group(const QJsonObject& group, const QList<QJsonObject>& members, QWidget* host);
+    static void _fill_achievement_group(QWidget* body, const QList<QJsonObject>& members, QWidget* host);
+    static void _ach_scroll_to(QWidget* node);
+    static KitPanel* _achievement_card(const QJsonObject& a, bool lit, QWidget* host);
 };

@@ -1,6 +1,7 @@
 // The trade widget kit of the community sheets: tones and pictures of the resource kinds, age
 // texts, one-line labels, the tabs of the three trade sheets, cards, choice chips, the resource
 // picker, amount blocks and rows, the deal strip and slider shares.
+#include "kit_layout.h"
 #include "emblem.h"
 #include "kit_openers.h"
 #include "picture_box.h"
@@ -27,18 +28,6 @@ QColor dark_tint(const QColor& tone, double k) {
 }
 const QColor DARK_FILL = QColor::fromRgbF(0.05f, 0.08f, 0.135f, 0.85f);
 
-QHBoxLayout* bare_row(QWidget* w, double spacing) {
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(row, spacing);
-    return row;
-}
-QVBoxLayout* bare_column(QWidget* w, double spacing) {
-    auto* column = new QVBoxLayout(w);
-    column->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(column, spacing);
-    return column;
-}
 } // namespace
 
 QColor SocialSheets::_trade_tone(const QString& kind) {
@@ -129,7 +118,7 @@ KitPanel* SocialSheets::_trade_note_card(const QString& glyph, const QString& te
     UI& ui = UI::instance();
     KitPanel* card = UiParts::card(tone, false);
     auto* row_widget = new QWidget;
-    QHBoxLayout* row = bare_row(row_widget, 10);
+    QHBoxLayout* row = kit_layout::bare_row(row_widget, 10);
     row->addWidget(new Emblem(glyph, tone, false, 34), 0, Qt::AlignTop);
     KitLabel* label = ui.make_label(text, 13, mix(tone, UiColors::TEXT, 0.35));
     label->setWordWrap(true);
@@ -165,7 +154,7 @@ SocialSheets::ResPicker SocialSheets::_trade_res_picker(std::function<void(const
                                                         const QHash<QString, double>& stock) {
     UI& ui = UI::instance();
     auto* root = new QWidget;
-    QHBoxLayout* row = bare_row(root, 8);
+    QHBoxLayout* row = kit_layout::bare_row(root, 8);
     struct Tile {
         QPointer<KitPanel> panel;
         QPointer<KitLabel> name;
@@ -180,7 +169,7 @@ SocialSheets::ResPicker SocialSheets::_trade_res_picker(std::function<void(const
         QVBoxLayout* column = panel->column();
         ui.set_spacing(column, 2);
         auto* head = new QWidget;
-        QHBoxLayout* line = bare_row(head, 6);
+        QHBoxLayout* line = kit_layout::bare_row(head, 6);
         PictureBox* icon = UiParts::res_icon(kind, 24);
         line->addWidget(icon);
         KitLabel* name = ui.make_label(RES_NAMES.value(kind, kind), 14, UiColors::TEXT_DIM);
@@ -236,10 +225,10 @@ SocialSheets::ResPicker SocialSheets::_trade_res_picker(std::function<void(const
 SocialSheets::AmountBlock SocialSheets::_trade_amount_block(const QString& caption, double number_size) {
     UI& ui = UI::instance();
     auto* root = new QWidget;
-    QVBoxLayout* column = bare_column(root, 2);
+    QVBoxLayout* column = kit_layout::bare_column(root, 2);
     column->addWidget(ui.make_caption(caption, 10));
     auto* line_widget = new QWidget;
-    QHBoxLayout* line = bare_row(line_widget, 6);
+    QHBoxLayout* line = kit_layout::bare_row(line_widget, 6);
     auto* icon = new PictureBox(_trade_res_texture("metal"));
     ui.set_fixed_size(icon, number_size + 5, number_size + 5);
     line->addWidget(icon, 0, Qt::AlignVCenter);
@@ -275,7 +264,7 @@ SocialSheets::DealStrip SocialSheets::_trade_deal_strip(const QString& give_capt
     box.content_margin = {12, 10, 12, 10};
     auto* panel = new KitPanel(box);
     auto* row_widget = new QWidget;
-    QHBoxLayout* row = bare_row(row_widget, 10);
+    QHBoxLayout* row = kit_layout::bare_row(row_widget, 10);
     AmountBlock give = _trade_amount_block(give_caption, 21);
     AmountBlock get = _trade_amount_block(get_caption, 21);
     row->addWidget(give.root, 1);
@@ -296,7 +285,7 @@ SocialSheets::AmountRow SocialSheets::_trade_amount_row(const QString& caption, 
                                                         std::function<void(double)> quick) {
     UI& ui = UI::instance();
     auto* root = new QWidget;
-    QHBoxLayout* row = bare_row(root, 6);
+    QHBoxLayout* row = kit_layout::bare_row(root, 6);
     row->addWidget(ui.make_caption(caption, 10), 1, Qt::AlignVCenter);
     if (quick) {
         const QList<QPair<QString, double>> shares = {{"25 %", 0.25}, {"50 %", 0.5}, {"Max", 1.0}};

@@ -1,4 +1,5 @@
 #pragma once
 // Registers the progression views: fills the opener table's entries of the unlock overlay, the
-// skill tree and the achievement look. Called once from `register_views()`.
+// skill tree, the story view and the achievement look, and adds the intro coach
+// ("scripts/views/intro_coach"). Called once from `register_views()`.
 void register_progression_views();

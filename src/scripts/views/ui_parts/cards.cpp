@@ -37,20 +37,6 @@ QWidget* mark(const QColor& colour) {
     return m;
 }
 
-QHBoxLayout* row_of(QWidget* w, double spacing) {
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(row, spacing);
-    return row;
-}
-
-QVBoxLayout* column_of(QWidget* w, double spacing) {
-    auto* column = new QVBoxLayout(w);
-    column->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(column, spacing);
-    return column;
-}
-
 // The round place badge: the box fills the control; the glow of the top places falls outside it.
 class PlaceBadge : public QWidget {
 public:
@@ -78,7 +64,7 @@ public:
         KitLabel* number =
             ui.make_title(QString::number(place), place < 100 ? 15 : 12, top ? tone : UiParts::CAPTION_PALE);
         number->setAlignment(Qt::AlignCenter);
-        row_of(this, 0)->addWidget(number);
+        kit_layout::bare_row(this, 0)->addWidget(number);
     }
     const StyleBox& box() const { return _box; }
 
@@ -127,7 +113,7 @@ KitPanel* UiParts::card(const QColor& tone, bool lit) {
 
 QWidget* UiParts::section(const QString& title) {
     auto* w = new QWidget;
-    QHBoxLayout* row = row_of(w, 8);
+    QHBoxLayout* row = kit_layout::bare_row(w, 8);
     row->addWidget(mark(UI::ACCENT), 0, Qt::AlignVCenter);
     row->addWidget(UI::instance().make_caption(title, 11, CAPTION_PALE));
     row->addWidget(hairline(), 1, Qt::AlignVCenter);
@@ -147,10 +133,10 @@ QWidget* UiParts::sheet_head(const QString& title, const QString& subtitle, cons
                              const QColor& tone, QWidget* right) {
     UI& ui = UI::instance();
     auto* w = new QWidget;
-    QHBoxLayout* row = row_of(w, 12);
+    QHBoxLayout* row = kit_layout::bare_row(w, 12);
     row->addWidget(new Emblem(glyph, tone, true, 46));
     auto* texts = new QWidget;
-    QVBoxLayout* column = column_of(texts, 0);
+    QVBoxLayout* column = kit_layout::bare_column(texts, 0);
     column->addWidget(ui.make_title(title, 21, UI::TEXT));
     if (!subtitle.isEmpty()) {
         KitLabel* sub = ui.make_label(subtitle, 12, UI::TEXT_DIM);
@@ -184,7 +170,7 @@ KitPanel* UiParts::stat_tile(const QString& caption, const QString& value, const
     auto* tile = new KitPanel(s);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* texts = new QWidget(tile); // the tile's first child
-    QVBoxLayout* column = column_of(texts, 0);
+    QVBoxLayout* column = kit_layout::bare_column(texts, 0);
     column->addWidget(ui.make_caption(caption, 10, UI::TEXT_DIM));
     KitLabel* shown = ui.make_title(value, 20, tone);
     shown->setMinimumWidth(0);
@@ -206,9 +192,9 @@ QWidget* UiParts::place_badge(int place, double size) {
 QWidget* UiParts::key_value(const QString& label, const QString& value, const QColor& tone) {
     UI& ui = UI::instance();
     auto* w = new QWidget;
-    QVBoxLayout* column = column_of(w, 5);
+    QVBoxLayout* column = kit_layout::bare_column(w, 5);
     auto* line = new QWidget;
-    QHBoxLayout* row = row_of(line, 10);
+    QHBoxLayout* row = kit_layout::bare_row(line, 10);
     row->addWidget(ui.make_label(label, 13, UI::TEXT_DIM), 1);
     KitLabel* shown = ui.make_label(value, 14, tone);
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

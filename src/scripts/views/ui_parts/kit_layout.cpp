@@ -1,6 +1,10 @@
 #include "kit_layout.h"
 
+#include "ui.h"
+
+#include <QHBoxLayout>
 #include <QLayout>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace kit_layout {
@@ -19,6 +23,20 @@ QLayout* search(QLayout* layout, QWidget* w) {
 
 QLayout* holding_layout(QWidget* w) {
     return w && w->parentWidget() ? search(w->parentWidget()->layout(), w) : nullptr;
+}
+
+QHBoxLayout* bare_row(QWidget* w, double spacing) {
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    UI::instance().set_spacing(row, spacing);
+    return row;
+}
+
+QVBoxLayout* bare_column(QWidget* w, double spacing) {
+    auto* column = new QVBoxLayout(w);
+    column->setContentsMargins(0, 0, 0, 0);
+    UI::instance().set_spacing(column, spacing);
+    return column;
 }
 
 } // namespace kit_layout

@@ -39,5 +39,6 @@ bool ViewRegistry::bridge_present(const QString& bridge, const QString& world) {
 }
 
 bool ViewRegistry::three_d_gate(const QString& bridge, const QString& world) {
-    return UI::instance().use_3d() && bridge_present(bridge, world);
+    // The cheap test first: deciding 3D makes a GL context.
+    return bridge_present(bridge, world) && UI::instance().use_3d();
 }
