@@ -26,6 +26,7 @@ void bind_routes(RouteBinder& binder) {
     bind_task_routes(binder);
     bind_trade_routes(binder);
     bind_mission_routes(binder);
+    bind_alliance_routes(binder);
     bind_profile_routes(binder);
     bind_bounty_routes(binder);
     bind_story_routes(binder);

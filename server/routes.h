@@ -18,6 +18,7 @@ void bind_dev_routes(RouteBinder& binder);
 void bind_inventory_routes(RouteBinder& binder);
 void bind_ranking_routes(RouteBinder& binder);
 void bind_progression_routes(RouteBinder& binder);
+void bind_alliance_routes(RouteBinder& binder);
 void bind_task_routes(RouteBinder& binder);
 void bind_trade_routes(RouteBinder& binder);
 void bind_mission_routes(RouteBinder& binder);

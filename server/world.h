@@ -186,6 +186,32 @@ public:
     Reply milestone_claim(int account, int at);
     Reply mission_claim(int account, int mission_id);
     Reply simulate(const QJsonObject& body);
+    // Alliances: membership, board, build help, treasury, techniques, shop and treaties
+    // (alliances/alliances.cpp)
+    Reply alliance_view(int account);
+    Reply alliance_directory();
+    Reply alliance_found(int account, const QString& name, const QString& tag, const QString& description);
+    Reply alliance_apply(int account, int alliance_id, const QString& message);
+    Reply alliance_withdraw(int account, int alliance_id);
+    Reply alliance_handle(int account, int application_id, bool accept);
+    Reply alliance_leave(int account);
+    Reply alliance_kick(int account, int user_id);
+    Reply alliance_transfer(int account, int user_id);
+    Reply alliance_disband(int account);
+    Reply alliance_description(int account, const QString& description);
+    Reply alliance_board(int account);
+    Reply alliance_board_post(int account, const QString& body);
+    Reply alliance_board_delete(int account, int entry_id);
+    Reply alliance_help_targets(int account);
+    Reply alliance_help(int account, int queue_id);
+    Reply alliance_perks(int account);
+    Reply alliance_donate(int account, int metal, int crystal, int deuterium);
+    Reply alliance_tech(int account, const QString& tech);
+    Reply alliance_shop(int account, const QString& item);
+    Reply alliance_treaties(int account);
+    Reply treaty_propose(int account, const QString& tag, const QString& kind);
+    Reply treaty_answer(int account, int treaty_id, bool accept);
+    Reply treaty_peace(int account, int treaty_id);
 
     // Finishes the jobs and flights that are due and commits when something finished.
     void advance();
@@ -284,6 +310,20 @@ private:
     int mission_points(const QJsonObject& record) const;
     QJsonObject losses_value(const QHash<QString, int>& lost) const;
     bool fight_nest(Fleet& f, const QString& place);
+    // Alliances (alliances/alliances.cpp): the account's alliance (0: none), an alliance's book
+    // with its leader settled, the best senate level of an account, the member cap, the shared
+    // record, the alliance the caller leads, leaving it, the treaty the caller's alliance is party
+    // to, whether the server plays every member.
+    int alliance_of(int account) const;
+    QJsonObject alliance_book(int alliance_id) const;
+    int senate_level(int account) const;
+    int member_cap(int alliance_id) const;
+    QJsonObject alliance_record(const Alliance& a) const;
+    int led_alliance(int account, Reply& refusal) const;
+    void remove_member(int alliance_id, int account);
+    void drop_applications(int account);
+    QJsonObject* own_treaty(int account, int treaty_id, int& alliance_id, Reply& refusal);
+    bool rival_alliance(int alliance_id) const;
 
     Catalogue _catalogue;
     double _time_scale;
@@ -292,4 +332,6 @@ private:
     WorldState _state;
     // When each account's next rival fleet and next delivery set out (real ms).
     QHash<int, qint64> _next_raid, _next_delivery;
+    // The planet of each account's last overview, the one its client shows (not stored).
+    QHash<int, int> _current_planet;
 };

@@ -136,6 +136,10 @@ struct WorldState {
     QList<Delivery> deliveries;
     QList<Item> items;       // oldest first
     QMap<int, Alliance> alliances;
+    // What else an alliance holds (leader, board, treasury ...), per alliance id (alliances/).
+    QMap<int, QJsonObject> alliance_books;
+    // Treaties between alliances, by treaty id (alliances/).
+    QMap<int, QJsonObject> treaties;
     // Counters that no other record holds, per account: flown distance, cleared nests, achievement
     // points ("distance", "nests", "achievements").
     QHash<int, QHash<QString, int>> tallies;

@@ -41,10 +41,13 @@ const char* const SCHEMA[] = {
     "CREATE TABLE IF NOT EXISTS profiles (account INTEGER PRIMARY KEY, record TEXT)",
     "CREATE TABLE IF NOT EXISTS bounties (seq INTEGER PRIMARY KEY, id INTEGER, target INTEGER, placer INTEGER, "
     "metal REAL, crystal REAL, deuterium REAL, placed_ms INTEGER)",
+    "CREATE TABLE IF NOT EXISTS alliance_books (alliance INTEGER PRIMARY KEY, record TEXT)",
+    "CREATE TABLE IF NOT EXISTS treaties (id INTEGER PRIMARY KEY, record TEXT)",
 };
 const char* const TABLES[] = {"meta",     "accounts", "sessions",  "planets", "jobs",   "fleets",     "messages",
                               "message_extras", "items", "alliances", "tallies", "rivals",  "perks",
-                              "progression", "tasks", "profiles", "bounties", "trade", "missions"};
+                              "progression", "tasks", "profiles", "bounties", "trade", "missions",
+                              "alliance_books", "treaties"};
 
 // Maps and records go into one text column as compact JSON.
 QString text_of(const QJsonObject& o) {
@@ -242,6 +245,12 @@ bool WorldStore::save(const WorldState& s) {
         if (!bounties.run({qlonglong(n), b.id, b.target, b.placer, b.metal, b.crystal, b.deuterium, qlonglong(b.placed_ms)}))
             return fail(bounties.error());
     }
+    Insert books(db, "alliance_books", 2);
+    for (auto i = s.alliance_books.begin(); i != s.alliance_books.end(); ++i)
+        if (!books.run({i.key(), text_of(i.value())})) return fail(books.error());
+    Insert treaties(db, "treaties", 2);
+    for (auto i = s.treaties.begin(); i != s.treaties.end(); ++i)
+        if (!treaties.run({i.key(), text_of(i.value())})) return fail(treaties.error());
     if (!db.commit()) return fail(db.lastError().text());
     _error.clear();
     return true;
@@ -364,5 +373,11 @@ bool WorldStore::load(WorldState& s) {
     while (q.next())
         s.bounties.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toDouble(),
                            q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toLongLong()});
+    q.exec("SELECT alliance, record FROM alliance_books");
+    while (q.next())
+        s.alliance_books.insert(q.value(0).toInt(), object_of(q.value(1)));
+    q.exec("SELECT id, record FROM treaties");
+    while (q.next())
+        s.treaties.insert(q.value(0).toInt(), object_of(q.value(1)));
     return true;
 }

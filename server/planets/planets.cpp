@@ -265,6 +265,7 @@ QJsonObject World::planet_record(Planet& p) {
 Reply World::overview(int account, int planet_id) {
     Planet* current = own_planet(account, planet_id);
     if (!current) return Reply::error(404, "Planet nicht gefunden");
+    _current_planet[account] = current->id;
     QJsonArray planets, queue, fleets;
     for (const Planet& p : _state.planets)
         if (p.owner == account)

@@ -1,5 +1,6 @@
 #include "register_community_views.h"
 
+#include "alliance_openers.h"
 #include "kit_openers.h"
 #include "social_sheets.h"
 
@@ -14,4 +15,5 @@ void register_community_views() {
     k.open_profile = [](QWidget* host, int user_id, const QString& name) {
         SocialSheets::open_profile(host, user_id, name);
     };
+    register_alliance_openers();
 }

@@ -25,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -77,6 +78,26 @@ public:
     static QCoro::Task<> _act(QPointer<QAbstractButton> button,
                               std::function<QCoro::Task<RequestResult>()> send, std::function<void()> reopen,
                               ActionRule rule);
+
+    // ---- Alliance, alliance upgrades and diplomacy ----
+    static QCoro::Task<> open_alliance(QWidget* host);
+    static QCoro::Task<> open_alliance_directory(QWidget* host, int own_id = 0);
+    // Adds the search field, count line and cards of the directory to `column`.
+    static QCoro::Task<> fill_directory(QWidget* host, QVBoxLayout* column, bool may_apply,
+                                        QSet<int> applied, std::function<void()> reopen, int own_id = 0);
+    static QCoro::Task<> _fill_member_view(QWidget* host, QVBoxLayout* column, QJsonObject view,
+                                           std::function<void()> reopen);
+    static QCoro::Task<> _fill_seeker_view(QWidget* host, QVBoxLayout* column, QJsonObject view,
+                                           std::function<void()> reopen);
+    static QWidget* _ally_crest(const QString& tag, const QColor& tone = UiColors::ACCENT, double size = 46);
+    static QWidget* _ally_head(const QString& tag, const QString& title, const QString& subtitle,
+                               QWidget* right = nullptr);
+    static QWidget* _ally_jump(const QString& glyph, const QColor& tone, const QString& title,
+                               const QString& line, std::function<void()> action);
+    static KitPanel* _ally_directory_card(const QJsonObject& alliance, bool own, QWidget* bottom_right = nullptr);
+    static QCoro::Task<> open_alliance_perks(QWidget* host, bool leader);
+    static QString _shop_hint(const QString& key);
+    static QCoro::Task<> open_treaties(QWidget* host, bool leader);
 
     // ---- Shared builders ----
     static inline const QMap<QString, QString>& RES_NAMES = social_kit_rules::RES_NAMES;
