@@ -28,6 +28,7 @@ public:
         MaterialPtr material;
         std::vector<LodLevel> lods;
         Aabb bounds;
+        uint32_t packing = 0; // VertexPacking flags of the GPU copy
     };
     // Renderer side of a surface: vertex array object and index ranges (full list first, then
     // one per level of detail).
@@ -49,6 +50,9 @@ public:
     QString surface_name(int index) const { return _surfaces[size_t(index)].name; }
     void set_surface_name(int index, const QString& name) { _surfaces[size_t(index)].name = name; }
     void set_surface_lods(int index, std::vector<LodLevel> lods);
+    // How the GPU copy of a surface's arrays is stored (VertexPacking flags; 0: all floats).
+    uint32_t surface_packing(int index) const { return _surfaces[size_t(index)].packing; }
+    void set_surface_packing(int index, uint32_t flags);
 
     // The box around every surface.
     Aabb bounds() const { return _bounds; }

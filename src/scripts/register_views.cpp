@@ -5,6 +5,7 @@
 #include "register_community_views.h"
 #include "game_screen.h"
 #include "login_screen.h"
+#include "model_kit_registration.h"
 #include "inventory_sheets_registration.h"
 #include "register_base_views.h"
 #include "register_console_views.h"
@@ -22,4 +23,5 @@ void register_views() {
     register_galaxy_views();
     register_progression_views();
     register_community_views();
+    register_model_kit();
 }
