@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <cmath>
+#include <memory>
 
 namespace {
 constexpr double STEP = 1.0 / 60.0;
@@ -179,7 +180,8 @@ private slots:
         InputSink sink(camera);
         sink.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sink));
-        QPointingDevice* device = QTest::createTouchDevice();
+        const std::unique_ptr<QPointingDevice> owned(QTest::createTouchDevice());
+        QPointingDevice* device = owned.get();
         QTest::touchEvent(&sink, device).press(0, {300, 300}).press(1, {400, 300});
         QCOMPARE(camera.finger_count(), 2);
         const double yaw = camera.yaw();
