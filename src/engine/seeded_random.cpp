@@ -1,5 +1,8 @@
 #include "seeded_random.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 std::uint64_t rotl(std::uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
@@ -29,4 +32,17 @@ std::uint64_t SeededRandom::next() {
     _s[2] ^= t;
     _s[3] = rotl(_s[3], 45);
     return result;
+}
+
+std::int64_t SeededRandom::whole(std::int64_t lo, std::int64_t hi) {
+    if (hi <= lo) return lo;
+    const double span = double(hi - lo) + 1.0;
+    return lo + std::min(std::int64_t(u() * span), hi - lo);
+}
+
+double SeededRandom::normal(double mean, double deviation) {
+    // 1 − u() lies in (0, 1], so the logarithm stays finite.
+    const double r = std::sqrt(-2.0 * std::log(1.0 - u()));
+    const double a = 2.0 * M_PI * u();
+    return mean + deviation * r * std::cos(a);
 }

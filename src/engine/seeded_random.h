@@ -20,6 +20,11 @@ public:
     double u(double a, double b) { return a + u() * (b - a); }
     // A uniform unsigned 32-bit integer, from the top 32 bits.
     std::uint32_t u32() { return std::uint32_t(next() >> 32); }
+    // A whole number in lo..hi, both included (lo when hi < lo), from one u() draw.
+    std::int64_t whole(std::int64_t lo, std::int64_t hi);
+    // A normally distributed real of mean `mean` and deviation `deviation`: Box–Muller over two
+    // u() draws, the cosine branch only, so every call takes exactly two draws.
+    double normal(double mean = 0.0, double deviation = 1.0);
 
 private:
     std::uint64_t _s[4];

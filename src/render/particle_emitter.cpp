@@ -134,7 +134,8 @@ void ParticleEmitter::write_instances() {
         if (!p.alive) continue;
         const float k = p.age / _lifetime;
         const float s = p.scale * (_curve_birth + (_curve_death - _curve_birth) * k);
-        const QVector4D c = (_ramp_birth + (_ramp_death - _ramp_birth) * k) * _color;
+        QVector4D c = (_ramp_birth + (_ramp_death - _ramp_birth) * k) * _color;
+        c.setW(c.w() * alpha_at(k));
         float* d = &data[size_t(n) * size_t(stride)];
         const float row[12] = {s, 0, 0, p.position.x(), 0, s, 0, p.position.y(), 0, 0, s, p.position.z()};
         std::copy(row, row + 12, d);
@@ -178,6 +179,13 @@ void ParticleEmitter::copy_to(Node3D* copy) const {
     e->_velocity_min = _velocity_min, e->_velocity_max = _velocity_max;
     e->_scale_min = _scale_min, e->_scale_max = _scale_max, e->_curve_birth = _curve_birth,
     e->_curve_death = _curve_death;
+    e->_alpha_peak = _alpha_peak;
     e->_color = _color, e->_ramp_birth = _ramp_birth, e->_ramp_death = _ramp_death;
     e->_mesh = _mesh;
+}
+
+float ParticleEmitter::alpha_at(float k) const {
+    if (!(_alpha_peak > 0.0f && _alpha_peak < 1.0f)) return 1.0f;
+    k = std::clamp(k, 0.0f, 1.0f);
+    return k < _alpha_peak ? k / _alpha_peak : (1.0f - k) / (1.0f - _alpha_peak);
 }

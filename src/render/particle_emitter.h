@@ -52,6 +52,12 @@ public:
     void set_color_ramp(const QVector4D& birth, const QVector4D& death) {
         _ramp_birth = birth, _ramp_death = death;
     }
+    // Alpha over life, multiplying the ramp: 0 at birth, 1 at `peak` (a share of the life), 0 at
+    // death, linear in between; a peak outside (0, 1) turns the curve off.
+    void set_alpha_peak(float peak) { _alpha_peak = peak; }
+    float alpha_peak() const { return _alpha_peak; }
+    // The alpha curve's factor at a share k of the life (1 while the curve is off).
+    float alpha_at(float k) const;
     void set_seed(quint32 seed) { _random.seed(seed); }
 
     // The quad each particle draws (a new quad mesh of this size) or any mesh.
@@ -95,6 +101,7 @@ private:
     QVector3D _gravity{0, -9.8f, 0};
     float _velocity_min = 1, _velocity_max = 1;
     float _scale_min = 1, _scale_max = 1, _curve_birth = 1, _curve_death = 1;
+    float _alpha_peak = -1;
     QVector4D _color{1, 1, 1, 1}, _ramp_birth{1, 1, 1, 1}, _ramp_death{1, 1, 1, 1};
     MeshPtr _mesh;
     std::vector<Particle> _particles;

@@ -46,6 +46,38 @@ private slots:
         }
     }
 
+    void whole_numbers_and_normal_draws_are_fixed() {
+        SeededRandom w(20260811);
+        const std::int64_t wholes[4] = {-2, 8, 0, 1};
+        for (std::int64_t expected : wholes)
+            QCOMPARE(w.whole(-3, 9), expected);
+        QCOMPARE(SeededRandom(1).whole(4, 4), std::int64_t(4));
+        QCOMPARE(SeededRandom(1).whole(4, 2), std::int64_t(4));
+        SeededRandom n(20260811);
+        const double normals[3] = {0.44485512622653406, -0.39879873281983064, -0.043450773163541775};
+        for (double expected : normals)
+            QVERIFY(std::abs(n.normal() - expected) < 1e-13);
+        SeededRandom shifted(5);
+        QVERIFY(std::abs(shifted.normal(10, 2) - 8.6780365017166421) < 1e-12);
+        // Two draws a normal value; whole numbers cover their range evenly.
+        SeededRandom a(9), b(9);
+        a.normal();
+        b.u(), b.u();
+        QCOMPARE(a.next(), b.next());
+        int counts[13] = {};
+        double sum = 0, sum2 = 0;
+        SeededRandom r(3);
+        for (int i = 0; i < 130000; ++i) {
+            ++counts[r.whole(-3, 9) + 3];
+            const double x = r.normal();
+            sum += x, sum2 += x * x;
+        }
+        for (int c : counts)
+            QVERIFY2(std::abs(c - 10000) < 500, qPrintable(QString::number(c)));
+        QVERIFY(std::abs(sum / 130000) < 0.01);
+        QVERIFY(std::abs(sum2 / 130000 - 1.0) < 0.02);
+    }
+
     void reals_fill_the_unit_interval_evenly() {
         SeededRandom r(1);
         int bins[10] = {};

@@ -156,6 +156,38 @@ private slots:
         QCOMPARE(vp->stats().visible.draw_calls, 0);
     }
 
+    void the_alpha_curve_fades_particles_in_and_out() {
+        REQUIRE_GL();
+        auto vp = make_viewport(QSize(32, 32), QVector3D(0, 0, 6));
+        auto* emitter = new ParticleEmitter(vp->root());
+        emitter->set_amount(1);
+        emitter->set_lifetime(1.0f);
+        emitter->set_velocity(0, 0);
+        emitter->set_gravity(QVector3D(0, 0, 0));
+        emitter->set_quad_size(QVector2D(2, 2));
+        emitter->set_alpha_peak(0.2f);
+        auto m = particle_material();
+        m->set_blend_mode(StandardMaterial::BlendMode::Mix);
+        emitter->set_material_override(m);
+        // The curve: 0 at birth, 1 at a fifth of the life, 0 at its end, linear between.
+        QCOMPARE(emitter->alpha_at(0.0f), 0.0f);
+        QCOMPARE(emitter->alpha_at(0.1f), 0.5f);
+        QCOMPARE(emitter->alpha_at(0.2f), 1.0f);
+        QCOMPARE(emitter->alpha_at(0.6f), 0.5f);
+        QCOMPARE(emitter->alpha_at(1.0f), 0.0f);
+        QVERIFY(vp->render());
+        run_for(*vp, 0.2);
+        const double at_peak = mean_luminance(vp->image(), 16, 16, 2);
+        run_for(*vp, 0.7);
+        // At 0.9 of its life the particle keeps an eighth of its alpha (the picture is sRGB).
+        const double late = std::pow((mean_luminance(vp->image(), 16, 16, 2) + 0.055) / 1.055, 2.4);
+        QVERIFY2(at_peak > 0.9 && std::abs(late - 0.125) < 0.03,
+                 qPrintable(QString("%1 %2").arg(at_peak).arg(late)));
+        // Off: the ramp alone decides.
+        emitter->set_alpha_peak(0.0f);
+        QCOMPARE(emitter->alpha_at(0.0f), 1.0f);
+    }
+
     void one_shot_gravity_and_local_coordinates() {
         REQUIRE_GL();
         auto vp = make_viewport(QSize(32, 32), QVector3D(0, 0, 8));

@@ -32,7 +32,7 @@ const QSet<QString> LIBRARY = {
     "glow_purple_dim", "glow_white_dim", "glow_red_dim", "glass_blue", "crystal"};
 const QList<QPair<QString, double>> TEXTURES = {
     {"steel_panels", 0.185}, {"paint_worn", 0.41}, {"rock_cliff", 0.048}, {"concrete_slab", 0.237},
-    {"deck_plate", 0.075}};
+    {"deck_plate", 0.075}, {"ground_basalt", 0.3}};
 
 QJsonObject read_json(const QString& path) {
     QFile f(path);
@@ -181,7 +181,7 @@ private slots:
             }
         }
         QVERIFY(models > 100);
-        QCOMPARE(pictures, 10);
+        QCOMPARE(pictures, 2 * int(TEXTURES.size()));
         QVERIFY2(bytes < 24 * 1000 * 1000, qPrintable(QString::number(bytes)));
     }
 
@@ -488,7 +488,7 @@ private slots:
     }
 
     void textures_are_seamless_at_their_mid_level() {
-        QImage sheet(5 * 512, 2 * 512, QImage::Format_RGB32);
+        QImage sheet(int(TEXTURES.size()) * 512, 2 * 512, QImage::Format_RGB32);
         QPainter painter(&sheet);
         for (int i = 0; i < TEXTURES.size(); ++i)
             for (int normal = 0; normal < 2; ++normal) {

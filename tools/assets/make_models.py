@@ -6,7 +6,8 @@
   build_drone and hauler;
 - res/world3d/models/lod/<key>.glb: the far model of every building, tier, ship and defence, one
   mesh node `static` in the near model's frame;
-- res/world3d/textures/<file>.png and <file>_n.png: the five base textures and normal maps;
+- res/world3d/textures/<file>.png and <file>_n.png: the five base textures, the colony's seamless
+  ground_basalt, and their normal maps;
 - assets3d/ASSET_INVENTORY.json: key -> kind ("buildings", "ships", "defense", "props"), and the
   nominal length `len` of units.
 

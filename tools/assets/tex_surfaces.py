@@ -1,4 +1,4 @@
-"""The five base textures of the model materials and their normal maps, 512 px, seamless.
+"""The base textures of the model materials and the colony ground, with normal maps, 512 px, seamless.
 
 Every pattern is built from periodic pieces (grids whose cells divide the picture, noise shaped in
 frequency space, gradients taken with wrap-around), so the pictures tile without seams. The colour
@@ -12,7 +12,7 @@ import numpy as np
 SIZE = 512
 # file -> mid level (mean of the stored picture, 0..1)
 TEXTURES = {"steel_panels": 0.185, "paint_worn": 0.41, "rock_cliff": 0.048, "concrete_slab": 0.237,
-            "deck_plate": 0.075}
+            "deck_plate": 0.075, "ground_basalt": 0.3}
 
 
 def _noise(rng, beta, low=6.0):
@@ -84,8 +84,17 @@ def _deck(rng):
     return h
 
 
+def _basalt(rng):
+    """Fine dark grain with scattered pores and a net of thin cracks (ridges of periodic noise)."""
+    h = 0.55 + 0.12 * _noise(rng, 1.5) + 0.08 * _noise(rng, 0.7) + 0.05 * _noise(rng, 0.2)
+    crack = np.abs(_noise(rng, 1.9, low=10.0))
+    h -= 0.3 * np.clip(1 - crack / 0.12, 0, 1)
+    h -= 0.2 * (_noise(rng, 0.1) > 2.5)  # pores
+    return h
+
+
 PATTERNS = {"steel_panels": _steel, "paint_worn": _paint, "rock_cliff": _rock, "concrete_slab": _concrete,
-            "deck_plate": _deck}
+            "deck_plate": _deck, "ground_basalt": _basalt}
 
 
 def _levels(h, mid):
@@ -132,7 +141,7 @@ def png(pixels):
 
 
 def textures():
-    """File name -> PNG bytes, for the five pictures and their normal maps."""
+    """File name -> PNG bytes, for every picture and its normal map."""
     out = {}
     for i, (name, mid) in enumerate(TEXTURES.items()):
         rng = np.random.default_rng(7100 + i)
