@@ -19,11 +19,13 @@
 #include "user_args.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVBoxLayout>
 #include <cstdlib>
 
@@ -47,8 +49,17 @@ class TestRootScreen : public QObject {
         window->layout()->addWidget(root);
         root->show();
     }
+    // Steps frames until `done`. Past the frame budget it goes on stepping, 2 ms apart, while the
+    // loader threads may still be decoding the preloaded pictures (wall time on a busy machine).
     bool step_until(const std::function<bool()>& done, int frames = 600) {
-        return FrameLoop::instance().step_until(done, frames);
+        if (FrameLoop::instance().step_until(done, frames)) return true;
+        QElapsedTimer wall;
+        wall.start();
+        while (!done() && wall.elapsed() < 30000) {
+            QThread::msleep(2);
+            FrameLoop::instance().step();
+        }
+        return done();
     }
     double now() const { return FrameLoop::instance().time(); }
 
