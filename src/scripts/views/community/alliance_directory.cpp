@@ -1,5 +1,6 @@
 // The seeker form of the alliance sheet (founding, own applications, the directory with
 // "Bewerben"), the read-only directory sheet, and the directory's search and cards.
+#include "kit_layout.h"
 #include "alliance_view_rules.h"
 #include "api.h"
 #include "flow_layout.h"
@@ -15,18 +16,6 @@
 namespace avr = alliance_view_rules;
 
 namespace {
-QHBoxLayout* bare_row(QWidget* w, double spacing) {
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(row, spacing);
-    return row;
-}
-QVBoxLayout* bare_column(QWidget* w, double spacing) {
-    auto* column = new QVBoxLayout(w);
-    column->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(column, spacing);
-    return column;
-}
 KitLabel* plain(KitLabel* label, bool wrap = false) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(wrap);
@@ -71,10 +60,10 @@ KitPanel* SocialSheets::_ally_directory_card(const QJsonObject& a, bool own, QWi
     const int cap = a.value("member_cap").toInt();
 
     auto* top = new QWidget;
-    QHBoxLayout* row = bare_row(top, 10);
+    QHBoxLayout* row = kit_layout::bare_row(top, 10);
     row->addWidget(_ally_crest(a.value("tag").toString(), UiColors::ACCENT, 44));
     auto* texts = new QWidget;
-    QVBoxLayout* text_column = bare_column(texts, 1);
+    QVBoxLayout* text_column = kit_layout::bare_column(texts, 1);
     KitLabel* name = _trade_one_line(plain(ui.make_label(a.value("name").toString(), 15)), 15);
     name->setObjectName("directory_name");
     text_column->addWidget(name);
@@ -85,7 +74,7 @@ KitPanel* SocialSheets::_ally_directory_card(const QJsonObject& a, bool own, QWi
         12));
     row->addWidget(texts, 1);
     auto* score = new QWidget;
-    QVBoxLayout* score_column = bare_column(score, 0);
+    QVBoxLayout* score_column = kit_layout::bare_column(score, 0);
     KitLabel* points = ui.make_title(UI::fmt_number(a.value("points").toDouble()), 17, UiColors::ENERGY);
     points->setAlignment(Qt::AlignRight);
     score_column->addWidget(points);
@@ -104,7 +93,7 @@ KitPanel* SocialSheets::_ally_directory_card(const QJsonObject& a, bool own, QWi
     }
 
     auto* foot = new QWidget;
-    QHBoxLayout* foot_row = bare_row(foot, 8);
+    QHBoxLayout* foot_row = kit_layout::bare_row(foot, 8);
     auto* chips_widget = new QWidget;
     auto* chips = new FlowLayout(chips_widget, 6, 4);
     chips->setContentsMargins(0, 0, 0, 0);
@@ -143,7 +132,7 @@ QCoro::Task<> SocialSheets::fill_directory(QWidget* host, QVBoxLayout* column, b
     column->addWidget(count);
     auto* list = new QWidget;
     list->setObjectName("directory_list");
-    bare_column(list, 8);
+    kit_layout::bare_column(list, 8);
     column->addWidget(list);
 
     const QPointer<QWidget> list_guard(list);
@@ -216,7 +205,7 @@ QCoro::Task<> SocialSheets::_fill_seeker_view(QWidget* host, QVBoxLayout* column
         chips->addWidget(cap);
         c->addWidget(chips_widget);
         auto* fields = new QWidget;
-        QHBoxLayout* field_row = bare_row(fields, 8);
+        QHBoxLayout* field_row = kit_layout::bare_row(fields, 8);
         QLineEdit* name = _field("Name der Allianz", 40);
         name->setObjectName("found_name");
         QLineEdit* tag = _field(QString::fromUtf8("Kürzel (2–5)"), 5);
@@ -255,10 +244,10 @@ QCoro::Task<> SocialSheets::_fill_seeker_view(QWidget* host, QVBoxLayout* column
             KitPanel* card = UiParts::card(UiColors::ACCENT_WARM, true);
             card->setObjectName("own_application");
             auto* row_widget = new QWidget;
-            QHBoxLayout* row = bare_row(row_widget, 10);
+            QHBoxLayout* row = kit_layout::bare_row(row_widget, 10);
             row->addWidget(_ally_crest(app.value("alliance_tag").toString(), UiColors::ACCENT_WARM, 40));
             auto* texts = new QWidget;
-            QVBoxLayout* text_column = bare_column(texts, 2);
+            QVBoxLayout* text_column = kit_layout::bare_column(texts, 2);
             text_column->addWidget(_trade_one_line(plain(ui.make_label(app.value("alliance_name").toString(), 15)), 15));
             KitLabel* since = ui.make_label(
                 QString("beworben %1 · wartet auf Antwort").arg(_trade_age(app.value("created_at").toString())), 12,

@@ -1,5 +1,6 @@
 // The alliance upgrades sheet: the player's points, the treasury, the donation form, the three
 // shared techniques and the alliance shop.
+#include "kit_layout.h"
 #include "alliance_view_rules.h"
 #include "api.h"
 #include "emblem.h"
@@ -16,18 +17,6 @@
 namespace avr = alliance_view_rules;
 
 namespace {
-QHBoxLayout* bare_row(QWidget* w, double spacing) {
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(row, spacing);
-    return row;
-}
-QVBoxLayout* bare_column(QWidget* w, double spacing) {
-    auto* column = new QVBoxLayout(w);
-    column->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(column, spacing);
-    return column;
-}
 void notice(const QString& text, const QColor& colour) {
     if (GameState::exists()) GameState::instance().notice(text, colour);
 }
@@ -58,7 +47,7 @@ QCoro::Task<> SocialSheets::open_alliance_perks(QWidget* host, bool leader) {
     const double my_points = perks.value("my_points").toDouble();
 
     auto* mine = new QWidget;
-    QVBoxLayout* mine_column = bare_column(mine, 0);
+    QVBoxLayout* mine_column = kit_layout::bare_column(mine, 0);
     KitLabel* points = ui.make_title(UI::fmt_number(my_points), 20, UiColors::ENERGY);
     points->setObjectName("my_points");
     points->setAlignment(Qt::AlignRight);
@@ -74,7 +63,7 @@ QCoro::Task<> SocialSheets::open_alliance_perks(QWidget* host, bool leader) {
     column->addWidget(UiParts::section("Allianzkasse"));
     const QJsonObject treasury = perks.value("treasury").toObject();
     auto* tiles = new QWidget;
-    QHBoxLayout* tile_row = bare_row(tiles, 8);
+    QHBoxLayout* tile_row = kit_layout::bare_row(tiles, 8);
     for (const QString& kind : _TRADE_KINDS) {
         KitPanel* tile = UiParts::stat_tile(RES_NAMES.value(kind), UI::fmt_number(treasury.value(kind).toDouble()),
                                             _trade_tone(kind));
@@ -91,7 +80,7 @@ QCoro::Task<> SocialSheets::open_alliance_perks(QWidget* host, bool leader) {
     auto sliders = std::make_shared<QList<QPointer<StepSlider>>>();
     for (const QString& kind : _TRADE_KINDS) {
         auto* row_widget = new QWidget;
-        QHBoxLayout* row = bare_row(row_widget, 10);
+        QHBoxLayout* row = kit_layout::bare_row(row_widget, 10);
         row->addWidget(UiParts::res_icon(kind, 20));
         auto* slider = new StepSlider(0, avr::donation_max(live_stock(kind)), 100);
         slider->setObjectName("donate_" + kind);
@@ -151,12 +140,12 @@ QCoro::Task<> SocialSheets::open_alliance_perks(QWidget* host, bool leader) {
         card->setObjectName("tech_" + t.key);
         ui.set_spacing(card->column(), 8);
         auto* top = new QWidget;
-        QHBoxLayout* row = bare_row(top, 10);
+        QHBoxLayout* row = kit_layout::bare_row(top, 10);
         auto* emblem = new Emblem(t.glyph, tone, level > 0, 38);
         emblem->setObjectName("tech_emblem");
         row->addWidget(emblem);
         auto* texts = new QWidget;
-        QVBoxLayout* text_column = bare_column(texts, 1);
+        QVBoxLayout* text_column = kit_layout::bare_column(texts, 1);
         text_column->addWidget(plain(ui.make_label(names.value(t.key).toString(t.key), 15), true));
         KitLabel* effect = ui.make_label(t.effect, 12, UiColors::TEXT_DIM);
         effect->setWordWrap(true);
@@ -172,7 +161,7 @@ QCoro::Task<> SocialSheets::open_alliance_perks(QWidget* host, bool leader) {
         if (!full && costs.value(t.key).isObject()) {
             auto* cost_widget = new QWidget;
             cost_widget->setObjectName("tech_cost");
-            QHBoxLayout* cost_line = bare_row(cost_widget, 8);
+            QHBoxLayout* cost_line = kit_layout::bare_row(cost_widget, 8);
             cost_line->addWidget(ui.make_caption(QString::fromUtf8("Nächste Stufe"), 11));
             cost_line->addWidget(UiParts::cost_row(costs.value(t.key).toObject(), false), 1);
             if (leader) {
@@ -216,13 +205,13 @@ QCoro::Task<> SocialSheets::open_alliance_perks(QWidget* host, bool leader) {
         KitPanel* card = UiParts::card(UiColors::ACCENT_WARM, false);
         card->setObjectName("shop_" + key);
         auto* row_widget = new QWidget;
-        QHBoxLayout* row = bare_row(row_widget, 10);
+        QHBoxLayout* row = kit_layout::bare_row(row_widget, 10);
         QWidget* picture = UiParts::icon_box(UiParts::item_picture(kind), 46, 38, !affordable);
         picture->setObjectName("shop_picture");
         picture->setProperty("greyed", !affordable);
         row->addWidget(picture, 0, Qt::AlignTop);
         auto* texts = new QWidget;
-        QVBoxLayout* text_column = bare_column(texts, 3);
+        QVBoxLayout* text_column = kit_layout::bare_column(texts, 3);
         text_column->addWidget(plain(ui.make_label(item.value("title").toString(key), 14), true));
         const QString hint = avr::shop_card_hint(key);
         if (!hint.isEmpty()) {

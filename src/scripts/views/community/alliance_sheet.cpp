@@ -1,6 +1,7 @@
 // The alliance sheet: the member view (head, figures, jump tiles, applications, build help, board,
 // members, administration) and the seeker view (founding, own applications, directory), the
 // crest, head and jump tile builders.
+#include "kit_layout.h"
 #include "alliance_crest.h"
 #include "alliance_view_rules.h"
 #include "api.h"
@@ -23,18 +24,6 @@ namespace avr = alliance_view_rules;
 namespace {
 const QString QUOTED = QString::fromUtf8("„%1“");
 
-QHBoxLayout* bare_row(QWidget* w, double spacing) {
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(row, spacing);
-    return row;
-}
-QVBoxLayout* bare_column(QWidget* w, double spacing) {
-    auto* column = new QVBoxLayout(w);
-    column->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(column, spacing);
-    return column;
-}
 // Another player's text: never read as markup.
 KitLabel* plain(KitLabel* label, bool wrap = false) {
     label->setTextFormat(Qt::PlainText);
@@ -107,10 +96,10 @@ QWidget* SocialSheets::_ally_crest(const QString& tag, const QColor& tone, doubl
 QWidget* SocialSheets::_ally_head(const QString& tag, const QString& title, const QString& subtitle, QWidget* right) {
     UI& ui = UI::instance();
     auto* w = new QWidget;
-    QHBoxLayout* row = bare_row(w, 12);
+    QHBoxLayout* row = kit_layout::bare_row(w, 12);
     row->addWidget(_ally_crest(tag, UiColors::ACCENT, 52), 0, Qt::AlignVCenter);
     auto* texts = new QWidget;
-    QVBoxLayout* column = bare_column(texts, 0);
+    QVBoxLayout* column = kit_layout::bare_column(texts, 0);
     KitLabel* name = plain(ui.make_title(title, 21, UiColors::TEXT), true);
     name->setObjectName("alliance_name");
     column->addWidget(name);
@@ -186,7 +175,7 @@ QCoro::Task<> SocialSheets::_fill_member_view(QWidget* host, QVBoxLayout* column
     const int members = a.value("members").toInt();
     const int cap = a.value("member_cap").toInt();
     auto* figures = new QWidget;
-    QHBoxLayout* figure_row = bare_row(figures, 8);
+    QHBoxLayout* figure_row = kit_layout::bare_row(figures, 8);
     KitPanel* member_tile = UiParts::stat_tile("Mitglieder", avr::member_count_text(members, cap),
                                                avr::is_full(members, cap) ? UiColors::WARN : UiColors::ACCENT);
     member_tile->setObjectName("members_tile");
@@ -208,7 +197,7 @@ QCoro::Task<> SocialSheets::_fill_member_view(QWidget* host, QVBoxLayout* column
     column->addWidget(description_line);
 
     auto* jumps = new QWidget;
-    QHBoxLayout* jump_row = bare_row(jumps, 8);
+    QHBoxLayout* jump_row = kit_layout::bare_row(jumps, 8);
     jump_row->addWidget(_ally_jump("item", UiColors::ACCENT_WARM, "Ausbau", "Kasse, Technik, Shop", [guard, leader] {
         if (guard) open_alliance_perks(guard, leader);
     }));
@@ -232,10 +221,10 @@ QCoro::Task<> SocialSheets::_fill_member_view(QWidget* host, QVBoxLayout* column
             KitPanel* card = UiParts::card(UiColors::ACCENT_WARM, true);
             card->setObjectName("application_card");
             auto* top = new QWidget;
-            QHBoxLayout* row = bare_row(top, 10);
+            QHBoxLayout* row = kit_layout::bare_row(top, 10);
             row->addWidget(new Emblem("profile", UiColors::ACCENT_WARM, true, 34), 0, Qt::AlignTop);
             auto* texts = new QWidget;
-            QVBoxLayout* text_column = bare_column(texts, 2);
+            QVBoxLayout* text_column = kit_layout::bare_column(texts, 2);
             text_column->addWidget(_trade_one_line(plain(ui.make_label(app.value("username").toString(), 15)), 15));
             text_column->addWidget(ui.make_label(
                 QString::fromUtf8("möchte beitreten · %1").arg(_trade_age(app.value("created_at").toString())), 12,
@@ -245,7 +234,7 @@ QCoro::Task<> SocialSheets::_fill_member_view(QWidget* host, QVBoxLayout* column
             row->addWidget(texts, 1);
             card->column()->addWidget(top);
             auto* buttons = new QWidget;
-            QHBoxLayout* button_row = bare_row(buttons, 8);
+            QHBoxLayout* button_row = kit_layout::bare_row(buttons, 8);
             for (const bool accept : {true, false}) {
                 KitButton* b = small_button(accept ? "Annehmen" : "Ablehnen", accept ? UiColors::OK : UiColors::DANGER);
                 on_press(b, [id, accept] { return Api::instance().alliance_handle(id, accept); }, reopen,
@@ -271,10 +260,10 @@ QCoro::Task<> SocialSheets::_fill_member_view(QWidget* host, QVBoxLayout* column
             KitPanel* card = UiParts::card(UiColors::OK, !helped);
             card->setObjectName("help_card");
             auto* top = new QWidget;
-            QHBoxLayout* row = bare_row(top, 10);
+            QHBoxLayout* row = kit_layout::bare_row(top, 10);
             row->addWidget(new Emblem("colony", UiColors::OK, !helped, 34));
             auto* texts = new QWidget;
-            QVBoxLayout* text_column = bare_column(texts, 2);
+            QVBoxLayout* text_column = kit_layout::bare_column(texts, 2);
             const QString item = GameState::exists() ? GameState::instance().display_name(t.value("item_key").toString())
                                                      : t.value("item_key").toString();
             text_column->addWidget(plain(
@@ -332,9 +321,9 @@ QCoro::Task<> SocialSheets::_fill_member_view(QWidget* host, QVBoxLayout* column
             KitPanel* card = UiParts::card(UiColors::ACCENT, false);
             card->setObjectName("board_entry");
             auto* top = new QWidget;
-            QHBoxLayout* row = bare_row(top, 8);
+            QHBoxLayout* row = kit_layout::bare_row(top, 8);
             auto* texts = new QWidget;
-            QVBoxLayout* text_column = bare_column(texts, 3);
+            QVBoxLayout* text_column = kit_layout::bare_column(texts, 3);
             KitLabel* body = plain(ui.make_label(e.value("body").toString(), 13), true);
             body->setObjectName("board_body");
             text_column->addWidget(body);
@@ -354,7 +343,7 @@ QCoro::Task<> SocialSheets::_fill_member_view(QWidget* host, QVBoxLayout* column
             column->addWidget(card);
         }
         auto* post = new QWidget;
-        QHBoxLayout* post_row = bare_row(post, 8);
+        QHBoxLayout* post_row = kit_layout::bare_row(post, 8);
         QLineEdit* field = _field(QString::fromUtf8("Notiz an die Allianz …"), 300);
         field->setObjectName("board_field");
         post_row->addWidget(field, 1);
@@ -384,13 +373,13 @@ QCoro::Task<> SocialSheets::_fill_member_view(QWidget* host, QVBoxLayout* column
         KitPanel* card = UiParts::card(tone, is_me);
         card->setObjectName("member_card");
         auto* line = new QWidget;
-        QHBoxLayout* line_row = bare_row(line, 6);
+        QHBoxLayout* line_row = kit_layout::bare_row(line, 6);
         auto* tap_row = new QWidget;
         tap_row->setObjectName("member_row");
-        QHBoxLayout* row = bare_row(tap_row, 10);
+        QHBoxLayout* row = kit_layout::bare_row(tap_row, 10);
         row->addWidget(new Emblem(is_leader ? "commander" : "profile", tone, is_leader || is_me, 34));
         auto* texts = new QWidget;
-        QVBoxLayout* text_column = bare_column(texts, 3);
+        QVBoxLayout* text_column = kit_layout::bare_column(texts, 3);
         text_column->addWidget(_trade_one_line(plain(ui.make_label(m.value("username").toString(), 15)), 15));
         auto* chips_widget = new QWidget;
         auto* chips = new FlowLayout(chips_widget, 6, 4);
@@ -402,7 +391,7 @@ QCoro::Task<> SocialSheets::_fill_member_view(QWidget* host, QVBoxLayout* column
         text_column->addWidget(chips_widget);
         row->addWidget(texts, 1);
         auto* score = new QWidget;
-        QVBoxLayout* score_column = bare_column(score, 0);
+        QVBoxLayout* score_column = kit_layout::bare_column(score, 0);
         KitLabel* points = ui.make_title(UI::fmt_number(m.value("points").toDouble()), 16, UiColors::ENERGY);
         points->setAlignment(Qt::AlignRight);
         score_column->addWidget(points);
@@ -419,7 +408,7 @@ QCoro::Task<> SocialSheets::_fill_member_view(QWidget* host, QVBoxLayout* column
         if (avr::manageable(leader, m)) {
             auto* manage = new QWidget;
             manage->setObjectName("member_manage");
-            QHBoxLayout* manage_row = bare_row(manage, 8);
+            QHBoxLayout* manage_row = kit_layout::bare_row(manage, 8);
             KitButton* transfer = small_button(QString::fromUtf8("Führung übergeben"), UiColors::ENERGY, 13);
             on_press_enabled(transfer, [user_id] { return Api::instance().alliance_transfer(user_id); }, reopen,
                              QString::fromUtf8("Führung übergeben"));

@@ -1,5 +1,6 @@
 // The diplomacy sheet: the counts of treaties, wars and open proposals, one card per treaty with
 // the leader's answers, and the leader's propose form.
+#include "kit_layout.h"
 #include "alliance_view_rules.h"
 #include "api.h"
 #include "emblem.h"
@@ -15,18 +16,6 @@
 namespace avr = alliance_view_rules;
 
 namespace {
-QHBoxLayout* bare_row(QWidget* w, double spacing) {
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(row, spacing);
-    return row;
-}
-QVBoxLayout* bare_column(QWidget* w, double spacing) {
-    auto* column = new QVBoxLayout(w);
-    column->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(column, spacing);
-    return column;
-}
 void notice(const QString& text, const QColor& colour) {
     if (GameState::exists()) GameState::instance().notice(text, colour);
 }
@@ -60,12 +49,12 @@ KitPanel* treaty_card(const QJsonObject& t, bool leader, const std::function<voi
     card->setProperty("highlighted", look.needs_answer);
     ui.set_spacing(card->column(), 8);
     auto* top = new QWidget;
-    QHBoxLayout* row = bare_row(top, 10);
+    QHBoxLayout* row = kit_layout::bare_row(top, 10);
     auto* emblem = new Emblem(look.glyph, colour, look.active, 36);
     emblem->setObjectName("treaty_emblem");
     row->addWidget(emblem);
     auto* texts = new QWidget;
-    QVBoxLayout* text_column = bare_column(texts, 1);
+    QVBoxLayout* text_column = kit_layout::bare_column(texts, 1);
     const QString kind = t.value("kind").toString();
     KitLabel* title = ui.make_label(t.value("kind_name").toString(kind), 15, colour);
     title->setTextFormat(Qt::PlainText);
@@ -95,7 +84,7 @@ KitPanel* treaty_card(const QJsonObject& t, bool leader, const std::function<voi
         card->column()->addWidget(line);
         if (!ours && leader) {
             auto* buttons = new QWidget;
-            QHBoxLayout* button_row = bare_row(buttons, 8);
+            QHBoxLayout* button_row = kit_layout::bare_row(buttons, 8);
             button_row->addWidget(
                 answer_button("Annehmen", UiColors::OK, [id] { return Api::instance().treaty_accept(id); }, reopen, {}), 1);
             button_row->addWidget(
@@ -142,7 +131,7 @@ QCoro::Task<> SocialSheets::open_treaties(QWidget* host, bool leader) {
                                           "combat", UiColors::ACCENT));
     const avr::TreatyCounts counts = avr::treaty_counts(records);
     auto* tiles = new QWidget;
-    QHBoxLayout* tile_row = bare_row(tiles, 8);
+    QHBoxLayout* tile_row = kit_layout::bare_row(tiles, 8);
     const struct {
         const char* caption;
         int count;
