@@ -1,10 +1,15 @@
-# orbanel_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [GL])
+# orbanel_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [GL] [SERVER])
 # A QtTest executable run by tests/run_test.sh with a private data folder; GL tests run on the
-# Xvfb display that test.sh starts, the rest on the offscreen platform.
+# Xvfb display that test.sh starts, the rest on the offscreen platform. SERVER tests get the built
+# local game server's path as ORBANEL_SERVER.
 function(orbanel_add_test)
-  cmake_parse_arguments(T "GL" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GL;SERVER" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE orbanel_test_support ${T_LIBS})
+  if(T_SERVER)
+    target_compile_definitions(${T_NAME} PRIVATE ORBANEL_SERVER="$<TARGET_FILE:orbanel-server>")
+    add_dependencies(${T_NAME} orbanel-server)
+  endif()
   if(T_GL)
     set(platform gl)
   else()

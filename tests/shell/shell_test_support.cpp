@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
+#include <memory>
+#include <optional>
 
 namespace {
 CannedServer* g_server = nullptr;
@@ -132,4 +134,23 @@ void start_live_services() {
     UI::create();
     Api::create();
     GameState::create();
+}
+
+RequestResult await_request(std::function<QCoro::Task<RequestResult>()> call, int ms) {
+    auto out = std::make_shared<std::optional<RequestResult>>();
+    [](std::function<QCoro::Task<RequestResult>()> call,
+       std::shared_ptr<std::optional<RequestResult>> out) -> QCoro::Task<> {
+        *out = co_await call();
+    }(std::move(call), out);
+    (void)QTest::qWaitFor([&] { return out->has_value(); }, ms);
+    return out->value_or(RequestResult::failure("keine Antwort"));
+}
+
+bool await_refresh(int ms) {
+    auto done = std::make_shared<bool>(false);
+    [](std::shared_ptr<bool> done) -> QCoro::Task<> {
+        co_await GameState::instance().refresh();
+        *done = true;
+    }(done);
+    return QTest::qWaitFor([&] { return *done; }, ms);
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <qcorotask.h>
 
 struct CannedCall {
     QString method;
@@ -73,6 +74,11 @@ GameScreen* register_and_enter(RootScreen* root, const QString& host, const QStr
 
 // Runs the frame loop on the wall clock and creates the services an end-to-end test plays with.
 void start_live_services();
+
+// Runs the request `call` makes to its end on the real event loop, at most `ms` milliseconds.
+RequestResult await_request(std::function<QCoro::Task<RequestResult>()> call, int ms = 60000);
+// Refreshes the game state and waits until the refresh has finished, at most `ms` milliseconds.
+bool await_refresh(int ms = 60000);
 
 // The test main of tests that host screens or views: the program's registrations first.
 #define ORBANEL_VIEWS_TEST_MAIN(TestClass)                                                       \

@@ -24,24 +24,6 @@
 namespace {
 constexpr int DEADLINE_MS = 20000;
 
-RequestResult await_result(std::function<QCoro::Task<RequestResult>()> call) {
-    std::optional<RequestResult> out;
-    [](std::function<QCoro::Task<RequestResult>()> call, std::optional<RequestResult>* out) -> QCoro::Task<> {
-        *out = co_await call();
-    }(std::move(call), &out);
-    (void)QTest::qWaitFor([&] { return out.has_value(); }, DEADLINE_MS);
-    return out.value_or(RequestResult::failure("keine Antwort"));
-}
-
-void refresh() {
-    bool done = false;
-    [](bool* done) -> QCoro::Task<> {
-        co_await GameState::instance().refresh();
-        *done = true;
-    }(&done);
-    (void)QTest::qWaitFor([&] { return done; }, DEADLINE_MS);
-}
-
 double stock(const char* kind) {
     return GameState::instance().planet["resources"].toObject()[kind].toDouble();
 }
@@ -120,21 +102,21 @@ private slots:
     void an_offer_is_accepted_in_part_and_delivered() {
         const QString pid = QString::number(QCoreApplication::applicationPid());
         // The seller posts through the server's own route.
-        QVERIFY(await_result([pid] {
+        QVERIFY(await_request([pid] {
                     return Api::instance().register_account("anbieter" + pid, "geheim123");
                 }).ok);
-        QVERIFY(await_result([] {
+        QVERIFY(await_request([] {
                     return Api::instance().post_json("/api/dev/trade_office", QJsonObject{{"level", 1}});
                 }).ok);
-        QVERIFY(await_result([] { return Api::instance().trade_offer(0, "metal", 400, "crystal", 300); }).ok);
+        QVERIFY(await_request([] { return Api::instance().trade_offer(0, "metal", 400, "crystal", 300); }).ok);
         Api::instance().logout();
 
         GameScreen* game = register_and_enter(start_root(window), host, "kaeufer" + pid);
         QVERIFY(game);
-        QVERIFY(await_result([] {
+        QVERIFY(await_request([] {
                     return Api::instance().post_json("/api/dev/trade_office", QJsonObject{{"level", 2}});
                 }).ok);
-        refresh();
+        (void)await_refresh(DEADLINE_MS);
         const double metal_before = stock("metal");
         QVERIFY(stock("crystal") >= 151);
         const auto open_trade = [game] { kit_openers().open_trade(game); };
@@ -170,7 +152,7 @@ private slots:
         // Delivered: the transport lands the metal and says so.
         QVERIFY(QTest::qWaitFor(
             [&] {
-                const QJsonValue data = await_result([] { return Api::instance().messages(50); }).data;
+                const QJsonValue data = await_request([] { return Api::instance().messages(50); }).data;
                 const QJsonArray list = data.isArray() ? data.toArray() : data["messages"].toArray();
                 for (const QJsonValue& m : list)
                     if (m["subject"].toString() == "Handelslieferung")
@@ -178,13 +160,13 @@ private slots:
                 return false;
             },
             DEADLINE_MS));
-        refresh();
+        (void)await_refresh(DEADLINE_MS);
         QVERIFY(stock("metal") >= metal_before + 201);
-        const QJsonObject board = await_result([] { return Api::instance().trade(); }).data.toObject();
+        const QJsonObject board = await_request([] { return Api::instance().trade(); }).data.toObject();
         QCOMPARE(board["offers"][0]["offer_amount"].toDouble(), 199.0);
         QCOMPARE(board["offers"][0]["want_amount"].toDouble(), 149.0);
         const QJsonArray history =
-            await_result([] { return Api::instance().trade_history(50); }).data["trades"].toArray();
+            await_request([] { return Api::instance().trade_history(50); }).data["trades"].toArray();
         QCOMPARE(history.size(), 1);
         QCOMPARE(history[0]["buyer"].toString(), "kaeufer" + pid);
         QCOMPARE(history[0]["offer_amount"].toDouble(), 201.0);
@@ -193,7 +175,7 @@ private slots:
         shoot("trade_history", [game] { kit_openers().open_trade_history(game); });
 
         // An own offer through the form: the defaults of the model, accepted by the server.
-        refresh();
+        (void)await_refresh(DEADLINE_MS);
         shoot("trade_offer_form", open_trade, [](BottomSheet* s) {
             for (KitLabel* l : s->findChildren<KitLabel*>())
                 if (l->text() == "Eigenes Angebot erstellen") {
@@ -215,14 +197,14 @@ private slots:
         QCOMPARE(notices.first()[0].toString(), QString("Angebot eingestellt"));
         QVERIFY(QTest::qWaitFor(
             [&] {
-                return await_result([] { return Api::instance().trade(); }).data["my_offers"].toInt() == 1;
+                return await_request([] { return Api::instance().trade(); }).data["my_offers"].toInt() == 1;
             },
             DEADLINE_MS));
 
         // A route between the two colonies, then the routes sheet.
         const QJsonArray planets = GameState::instance().planets;
         QVERIFY(planets.size() >= 2);
-        QVERIFY(await_result([planets] {
+        QVERIFY(await_request([planets] {
                     return Api::instance().trade_route_create(planets[0]["id"].toInt(),
                                                               planets[1]["id"].toInt(), 100, 0, 0, 6);
                 }).ok);

@@ -4,10 +4,5 @@ orbanel_add_test(NAME test_fleet_dialog_rules SOURCES ${CMAKE_CURRENT_LIST_DIR}/
   LIBS orbanel_galaxy_views)
 orbanel_add_test(NAME test_fleet_dialog SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fleet_dialog.cpp
   LIBS orbanel_shell_test_support)
-orbanel_add_test(NAME test_fleet_dialog_e2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fleet_dialog_e2e.cpp
+orbanel_add_test(NAME test_fleet_dialog_e2e SERVER SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fleet_dialog_e2e.cpp
   LIBS orbanel_shell_test_support)
-target_compile_definitions(test_fleet_dialog_e2e PRIVATE ORBANEL_SERVER="$<TARGET_FILE:orbanel-server>")
-add_dependencies(test_fleet_dialog_e2e orbanel-server)
-foreach(t test_fleet_dialog test_fleet_dialog_e2e)
-  target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR}/tests/shell)
-endforeach()

@@ -4,21 +4,12 @@ orbanel_add_test(NAME test_fleet_console_rules SOURCES ${CMAKE_CURRENT_LIST_DIR}
   LIBS orbanel_galaxy_views)
 orbanel_add_test(NAME test_fleet_view SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fleet_view.cpp
   LIBS orbanel_shell_test_support)
-orbanel_add_test(NAME test_fleet_view_e2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fleet_view_e2e.cpp
+orbanel_add_test(NAME test_fleet_view_e2e SERVER SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fleet_view_e2e.cpp
   LIBS orbanel_shell_test_support)
-target_compile_definitions(test_fleet_view_e2e PRIVATE ORBANEL_SERVER="$<TARGET_FILE:orbanel-server>")
-add_dependencies(test_fleet_view_e2e orbanel-server)
-foreach(t test_fleet_view test_fleet_view_e2e)
-  target_include_directories(${t} PRIVATE ${CMAKE_SOURCE_DIR}/tests/shell)
-endforeach()
 # The message centre: its rules, the view against a canned server and end to end.
 orbanel_add_test(NAME test_message_rules SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_message_rules.cpp
   LIBS orbanel_galaxy_views)
 orbanel_add_test(NAME test_messages_view SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_messages_view.cpp
   LIBS orbanel_shell_test_support)
-target_include_directories(test_messages_view PRIVATE ${CMAKE_SOURCE_DIR}/tests/shell)
-orbanel_add_test(NAME test_messages_view_e2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_messages_view_e2e.cpp
+orbanel_add_test(NAME test_messages_view_e2e SERVER SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_messages_view_e2e.cpp
   LIBS orbanel_shell_test_support)
-target_compile_definitions(test_messages_view_e2e PRIVATE ORBANEL_SERVER="$<TARGET_FILE:orbanel-server>")
-add_dependencies(test_messages_view_e2e orbanel-server)
-target_include_directories(test_messages_view_e2e PRIVATE ${CMAKE_SOURCE_DIR}/tests/shell)

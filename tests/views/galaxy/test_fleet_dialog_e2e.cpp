@@ -20,16 +20,6 @@
 namespace {
 constexpr int DEADLINE_MS = 60000;
 
-// Runs one request to its end on the real event loop.
-RequestResult await_result(std::function<QCoro::Task<RequestResult>()> call) {
-    std::optional<RequestResult> out;
-    [](std::function<QCoro::Task<RequestResult>()> call, std::optional<RequestResult>* out) -> QCoro::Task<> {
-        *out = co_await call();
-    }(std::move(call), &out);
-    QTest::qWaitFor([&] { return out.has_value(); }, DEADLINE_MS);
-    return out.value_or(RequestResult::failure("keine Antwort"));
-}
-
 qint64 ms_of(const QJsonValue& iso) {
     return QDateTime::fromString(iso.toString(), Qt::ISODate).toMSecsSinceEpoch();
 }
@@ -43,11 +33,11 @@ class TestFleetDialogEndToEnd : public QObject {
     QJsonObject _target;
 
     QJsonObject overview() {
-        return await_result([] { return Api::instance().overview(GameState::instance().planet_id()); })
+        return await_request([] { return Api::instance().overview(GameState::instance().planet_id()); })
             .data.toObject();
     }
     QStringList subjects() {
-        const RequestResult r = await_result([] { return Api::instance().messages(50); });
+        const RequestResult r = await_request([] { return Api::instance().messages(50); });
         QStringList out;
         const QJsonArray list = r.data.isArray() ? r.data.toArray() : r.data["messages"].toArray();
         for (const QJsonValue& m : list)
@@ -70,7 +60,7 @@ class TestFleetDialogEndToEnd : public QObject {
     // the server's own preview of the same order and the charge against both. Returns the fleet.
     QJsonObject send_and_compare(FleetDialog* d) {
         const QJsonObject order = fleet_dialog_rules::request_body(d->form());
-        const RequestResult preview = await_result([order] { return Api::instance().fleet_preview(order); });
+        const RequestResult preview = await_request([order] { return Api::instance().fleet_preview(order); });
         if (!preview.ok) return {};
         const double fuel = preview.data["fuel"].toDouble();
         const double hold = preview.data["cargo_capacity"].toDouble();
@@ -122,17 +112,17 @@ private slots:
     void a_transport_and_a_spy_arrive_report_and_return() {
         const QString pid = QString::number(QCoreApplication::applicationPid());
         // The neighbour whose planet is the target.
-        QVERIFY(await_result([pid] {
+        QVERIFY(await_request([pid] {
                     return Api::instance().register_account("nachbar" + pid, "geheim123");
                 }).ok);
         const QJsonObject theirs =
-            await_result([] { return Api::instance().overview(); }).data["planet"].toObject();
+            await_request([] { return Api::instance().overview(); }).data["planet"].toObject();
         const QJsonObject target{
             {"galaxy", theirs["galaxy"]}, {"system", theirs["system"]}, {"position", theirs["position"]}};
         Api::instance().logout();
         QVERIFY(
-            await_result([pid] { return Api::instance().register_account("pilot" + pid, "geheim123"); }).ok);
-        QVERIFY(await_result([] {
+            await_request([pid] { return Api::instance().register_account("pilot" + pid, "geheim123"); }).ok);
+        QVERIFY(await_request([] {
                     return [](Api& api) -> QCoro::Task<RequestResult> {
                         const bool ok = co_await api.load_gamedata();
                         co_return ok ? RequestResult::success({}) : RequestResult::failure("gamedata");

@@ -19,23 +19,6 @@
 namespace {
 constexpr int DEADLINE_MS = 60000;
 
-RequestResult await_result(std::function<QCoro::Task<RequestResult>()> call) {
-    std::optional<RequestResult> out;
-    [](std::function<QCoro::Task<RequestResult>()> call, std::optional<RequestResult>* out) -> QCoro::Task<> {
-        *out = co_await call();
-    }(std::move(call), &out);
-    QTest::qWaitFor([&] { return out.has_value(); }, DEADLINE_MS);
-    return out.value_or(RequestResult::failure("keine Antwort"));
-}
-
-bool await_refresh() {
-    bool done = false;
-    [](bool* done) -> QCoro::Task<> {
-        co_await GameState::instance().refresh();
-        *done = true;
-    }(&done);
-    return QTest::qWaitFor([&] { return done; }, DEADLINE_MS);
-}
 } // namespace
 
 class TestFleetViewEndToEnd : public QObject {
@@ -65,8 +48,8 @@ private slots:
 
     void a_flight_shows_is_recalled_and_comes_home() {
         const QString pid = QString::number(QCoreApplication::applicationPid());
-        QVERIFY(await_result([pid] { return Api::instance().register_account("flotte" + pid, "geheim123"); }).ok);
-        QVERIFY(await_result([] {
+        QVERIFY(await_request([pid] { return Api::instance().register_account("flotte" + pid, "geheim123"); }).ok);
+        QVERIFY(await_request([] {
                     return [](Api& api) -> QCoro::Task<RequestResult> {
                         const bool ok = co_await api.load_gamedata();
                         co_return ok ? RequestResult::success({}) : RequestResult::failure("gamedata");
@@ -76,7 +59,7 @@ private slots:
         GameState& gs = GameState::instance();
         const QJsonObject home = gs.planet;
         const QJsonObject target{{"galaxy", home["galaxy"]}, {"system", home["system"]}, {"position", 15}};
-        const RequestResult sent = await_result([&] {
+        const RequestResult sent = await_request([&] {
             return Api::instance().fleet_send({{"planet_id", gs.planet_id()},
                                                {"target", target},
                                                {"mission", "explore"},
@@ -111,7 +94,7 @@ private slots:
         QVERIFY(card()->findChild<KitLabel*>("countdown")->text().startsWith("Rückkehr in "));
         // The server refuses a second recall.
         const RequestResult again =
-            await_result([&] { return Api::instance().fleet_recall(gs.fleets.first()["id"].toInt()); });
+            await_request([&] { return Api::instance().fleet_recall(gs.fleets.first()["id"].toInt()); });
         QVERIFY(!again.ok);
         QVERIFY(!again.error.isEmpty());
         delete view.data();

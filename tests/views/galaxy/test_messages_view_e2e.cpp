@@ -23,23 +23,6 @@
 namespace {
 constexpr int DEADLINE_MS = 60000;
 
-RequestResult await_result(std::function<QCoro::Task<RequestResult>()> call) {
-    std::optional<RequestResult> out;
-    [](std::function<QCoro::Task<RequestResult>()> call, std::optional<RequestResult>* out) -> QCoro::Task<> {
-        *out = co_await call();
-    }(std::move(call), &out);
-    QTest::qWaitFor([&] { return out.has_value(); }, DEADLINE_MS);
-    return out.value_or(RequestResult::failure("keine Antwort"));
-}
-
-bool await_refresh() {
-    bool done = false;
-    [](bool* done) -> QCoro::Task<> {
-        co_await GameState::instance().refresh();
-        *done = true;
-    }(&done);
-    return QTest::qWaitFor([&] { return done; }, DEADLINE_MS);
-}
 
 QJsonObject first_of(const QJsonArray& list, const QString& type) {
     for (const QJsonValue& m : list)
@@ -85,8 +68,8 @@ private slots:
     void a_real_battle_report_opens_and_its_loot_claims() {
         const QString pid = QString::number(QCoreApplication::applicationPid());
         const QString victim = "ziel" + pid, raider = "pirat" + pid;
-        QVERIFY(await_result([&] { return Api::instance().register_account(victim, "geheim123"); }).ok);
-        QVERIFY(await_result([] {
+        QVERIFY(await_request([&] { return Api::instance().register_account(victim, "geheim123"); }).ok);
+        QVERIFY(await_request([] {
                     return [](Api& api) -> QCoro::Task<RequestResult> {
                         const bool ok = co_await api.load_gamedata();
                         co_return ok ? RequestResult::success({}) : RequestResult::failure("gamedata");
@@ -105,16 +88,16 @@ private slots:
         // The welcome gifts: two more transporters outweigh the victim's two, and the resource pack's
         // deuterium pays the fuel to a target in another galaxy.
         const QJsonArray gifts =
-            await_result([] { return Api::instance().inventory(); }).data["items"].toArray();
+            await_request([] { return Api::instance().inventory(); }).data["items"].toArray();
         for (const QJsonValue& gift : gifts)
             if (gift["kind"] == "fleet_gift" || gift["kind"] == "resource_pack") {
                 const int id = gift["id"].toInt();
                 QVERIFY(
-                    await_result([&] { return Api::instance().inventory_redeem(id, gs.planet_id()); }).ok);
+                    await_request([&] { return Api::instance().inventory_redeem(id, gs.planet_id()); }).ok);
             }
         for (const auto& [mission, ship, count] :
              {std::tuple{"attack", "small_cargo", 4}, std::tuple{"spy", "espionage_probe", 2}}) {
-            const RequestResult sent = await_result([&] {
+            const RequestResult sent = await_request([&] {
                 return Api::instance().fleet_send({{"planet_id", gs.planet_id()},
                                                    {"target", target},
                                                    {"mission", mission},
@@ -126,7 +109,7 @@ private slots:
         QJsonArray mail;
         QVERIFY(QTest::qWaitFor(
             [&] {
-                mail = await_result([] { return Api::instance().messages(100); }).data.toArray();
+                mail = await_request([] { return Api::instance().messages(100); }).data.toArray();
                 return !first_of(mail, "combat").isEmpty() && !first_of(mail, "spy").isEmpty();
             },
             DEADLINE_MS));
@@ -184,11 +167,11 @@ private slots:
         delete view->sheet();
 
         const int items =
-            await_result([] { return Api::instance().inventory(); }).data["items"].toArray().size();
+            await_request([] { return Api::instance().inventory(); }).data["items"].toArray().size();
         view->claim_all_button()->click();
         QVERIFY(QTest::qWaitFor([&] { return !view->claim_all_button()->isVisible(); }, DEADLINE_MS));
         const QJsonArray inventory =
-            await_result([] { return Api::instance().inventory(); }).data["items"].toArray();
+            await_request([] { return Api::instance().inventory(); }).data["items"].toArray();
         QCOMPARE(inventory.size(), items + 1);
         // The pack holds a tenth of each plundered resource, as the report's loot says.
         QJsonObject pack;
