@@ -549,6 +549,14 @@ QWidget* RankingsSheet::player_chips(const QJsonObject& row, bool centred) {
     return chip_row(chips, centred);
 }
 
+void RankingsSheet::open_profile_on_tap(QWidget* card, int user_id) {
+    QPointer<GameHost> host = _host;
+    UiParts::on_tap(card, [host, user_id] {
+        UI::instance().play_sfx("ui_click");
+        if (host && kit_openers().open_profile) kit_openers().open_profile(host, user_id, {});
+    });
+}
+
 QWidget* RankingsSheet::player_card(const QJsonObject& row, int index) {
     const int place = index + 1;
     const bool own = row.value("is_self").toBool();
@@ -563,12 +571,7 @@ QWidget* RankingsSheet::player_card(const QJsonObject& row, int index) {
     if (QWidget* chips = player_chips(row, true)) column->addWidget(chips);
     column->addWidget(title_label(UI::fmt_number(row.value("points").toDouble()), place == 1 ? 24 : 19, tone,
                                   Qt::AlignHCenter));
-    const int user_id = row.value("user_id").toInt();
-    QPointer<GameHost> host = _host;
-    UiParts::on_tap(card, [host, user_id] {
-        UI::instance().play_sfx("ui_click");
-        if (host && kit_openers().open_profile) kit_openers().open_profile(host, user_id, {});
-    });
+    open_profile_on_tap(card, row.value("user_id").toInt());
     return card;
 }
 
@@ -603,12 +606,7 @@ QWidget* RankingsSheet::player_row(const QJsonObject& row, bool numbered) {
     arrow->setGraphicsEffect(faint);
     layout->addWidget(arrow);
     card->column()->addWidget(line);
-    const int user_id = row.value("user_id").toInt();
-    QPointer<GameHost> host = _host;
-    UiParts::on_tap(card, [host, user_id] {
-        UI::instance().play_sfx("ui_click");
-        if (host && kit_openers().open_profile) kit_openers().open_profile(host, user_id, {});
-    });
+    open_profile_on_tap(card, row.value("user_id").toInt());
     return card;
 }
 

@@ -55,6 +55,8 @@ private:
     QWidget* empty_state(const QString& glyph, const QColor& tone, const QString& title, const QString& text,
                          const QString& key = {});
     QWidget* podium(const QList<QWidget*>& cards);
+    // Tapping `card` opens the profile of `user_id`.
+    void open_profile_on_tap(QWidget* card, int user_id);
     QWidget* player_card(const QJsonObject& row, int index);
     QWidget* player_row(const QJsonObject& row, bool numbered);
     QWidget* alliance_card(const QJsonObject& row, int index);
