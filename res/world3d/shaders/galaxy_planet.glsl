@@ -89,15 +89,17 @@ void fragment() {
     float lit = smoothstep(-0.08, 0.35, day) * clamp(day * 0.8 + 0.35, 0.0, 1.0);
     vec3 surface = mix(col, vec3(0.95), cloud);
     float shine = land < 0.5 ? pow(max(dot(reflect(-to_sun, NORMAL), VIEW), 0.0), 24.0) * 0.5 * (1.0 - cloud) : 0.0;
-    vec3 light = sun_color * (lit * 1.5 + 0.04) + vec3(0.03, 0.04, 0.07);
+    // An unexplored world only shows a faint sunlit crescent.
+    float exposure = k == 6 ? 0.55 : 1.5;
+    vec3 light = sun_color * (lit * exposure + 0.04) + vec3(0.03, 0.04, 0.07);
     vec3 c = surface * light + sun_color * shine * lit;
     float rim = pow(1.0 - clamp(dot(NORMAL, VIEW), 0.0, 1.0), 3.0);
     c += col_atmo * rim * atmo * (0.25 + 0.75 * smoothstep(-0.3, 0.4, day)) * 0.6;
     float night = 1.0 - smoothstep(-0.15, 0.1, day);
     c += col_glow * glow * (0.6 + 0.8 * night) * (1.0 - cloud * 0.6) * 1.6;
     if (city > 0.0) {
-        float towns = smoothstep(0.62, 0.8, tri(base * 9.0, n)) * land * (1.0 - cloud);
-        c += col_city * towns * night * city * 1.8;
+        float towns = smoothstep(0.7, 0.86, tri(base * 9.0, n)) * smoothstep(0.4, 0.6, h) * land * (1.0 - cloud);
+        c += col_city * towns * night * city * 1.2;
     }
     ALBEDO = c;
 }

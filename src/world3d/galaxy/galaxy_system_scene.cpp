@@ -145,9 +145,6 @@ void GalaxySystemScene::prepare(int system, int galaxy) {
 }
 
 void GalaxySystemScene::clear() {
-    for (auto& [pos, planet] : _planets) {
-        free_node(planet.holder);
-    }
     if (_planet_root)
         for (Node3D* child : _planet_root->child_nodes())
             free_node(child);

@@ -89,6 +89,7 @@ private slots:
         rig.set_target(f.world->system_pos(5144) + QVector3D(0.5f, 0, 0));
         f.world->show_system(5638);
         QCOMPARE(f.world->transition_kind(), QString("in"));
+        QSignalSpy taps(f.world, &GalaxyWorld::system_tapped);
         // The mode stays "map" until the cut.
         int frames = 0;
         while (f.world->transition_t() < 0.46 - 1.0 / 60 / TRANS_IN) {
@@ -98,7 +99,10 @@ private slots:
             QVERIFY(f.world->label_systems().empty());
             QVERIFY(f.world->fleet_markers().empty());
             f.world->zoom_step(1.6);
+            f.world->center_on(5144);
             QVERIFY(!rig.gliding());
+            f.world->tap_at(f.world->system_screen_pos(5638).first);
+            QCOMPARE(taps.size(), 0);
             f.world->step(1.0 / 60);
             ++frames;
         }

@@ -139,7 +139,7 @@ private slots:
         };
         for (const auto& c : cases) {
             const QString path = folder.filePath("system.png");
-            UserArgs::set(QStringList{"--shot=" + path, "--wait=0.2", "--fenster=240x160"} + c.args);
+            UserArgs::set(QStringList{"--shot=" + path, "--wait=0.5", "--fenster=240x160"} + c.args);
             GalaxyWorldHost host;
             QVERIFY(host.world());
             QSignalSpy finished(&host, &GalaxyWorldHost::finished);
