@@ -2,9 +2,9 @@
 // The galaxy world's orbit camera as plain maths: the lens that adapts to the aspect, the distance
 // limits and target bounds of the map and of a system, glides in log distance, the follow of a
 // planet, fling after a drag, pinch, twist, wheel and touchpad zoom, projection and the camera
-// ray, the picking of a star under a pixel and the systems offered for name tags. No GL: the world copies `eye` and `vertical_fov` onto its camera
-// node. The pan-step clock is injectable (frame time in stepped tests). A value owned by the
-// world; main thread.
+// ray, the picking of a star under a pixel and the systems offered for name tags. No GL: the
+// world copies `eye` and `vertical_fov` onto its camera node. The pan-step clock is injectable
+// (frame time in stepped tests). A value owned by the world; main thread.
 #include "galaxy_map.h"
 
 #include <QMatrix4x4>

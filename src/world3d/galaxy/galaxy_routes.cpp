@@ -66,7 +66,8 @@ std::optional<Route> route_for(const QJsonObject& fleet, const galaxy_map::Grid&
 std::optional<ShipPlace> place_ship(const Route& route, double progress, QVector2D map_half) {
     for (const Piece& piece : route.pieces) {
         const QVector3D p = arc_point(piece, progress);
-        if (std::abs(p.x()) > map_half.x() + MAP_MARGIN || std::abs(p.z()) > map_half.y() + MAP_MARGIN) continue;
+        if (std::abs(p.x()) > map_half.x() + MAP_MARGIN || std::abs(p.z()) > map_half.y() + MAP_MARGIN)
+            continue;
         const QVector3D ahead = arc_point(piece, std::min(progress + 0.01, 1.0));
         const QVector3D behind = arc_point(piece, std::max(progress - 0.01, 0.0));
         const QVector3D dir = ahead - behind;
@@ -120,7 +121,7 @@ SurfaceArrays hull_arrays() {
         QVector3D a, b, c;
         float shade;
     } faces[] = {
-        {nose, top, left, 1.0f},    {nose, right, top, 0.8f},    {left, top, notch, 0.55f},
+        {nose, top, left, 1.0f},    {nose, right, top, 0.8f},   {left, top, notch, 0.55f},
         {top, right, notch, 0.45f}, {nose, left, notch, 0.35f}, {nose, notch, right, 0.3f},
     };
     SurfaceArrays a;

@@ -15,11 +15,11 @@ struct StandaloneOptions {
     std::optional<int> center; // a system number
     std::optional<double> dist, yaw, pitch;
     double wait = WAIT_DEFAULT;
-    bool system_mode = false;  // --mode=system
-    std::optional<int> system; // --system=, else the demo's own system
-    std::optional<int> select; // a position
+    bool system_mode = false;    // --mode=system
+    std::optional<int> system;   // --system=, else the demo's own system
+    std::optional<int> select;   // a position
     std::optional<double> trans; // freeze fraction 0..1
-    bool fog = false;          // --nebel
+    bool fog = false;            // --nebel
 };
 
 // Values that are not numbers, or not finite, are ignored; the wait is cut to 0..WAIT_MAX and a

@@ -28,6 +28,7 @@ struct Look {
     float clouds = 0, caps = 0;
 };
 
+// clang-format off
 const QHash<QString, Look>& looks() {
     using V = QVector3D;
     static const QHash<QString, Look> table{
@@ -46,6 +47,7 @@ const QHash<QString, Look>& looks() {
     };
     return table;
 }
+// clang-format on
 
 const QVector3D DEFAULT_HIGH(0.8f, 0.72f, 0.62f);
 const QVector3D DEFAULT_GLOW(1.0f, 0.42f, 0.08f);
@@ -117,8 +119,8 @@ Body body_for(int system, int galaxy, int position, const QJsonObject& slot, boo
     } else if (alien) {
         b.kind = K_ALIEN;
     } else {
-        b.variant = PlanetVariant::variant_for(surface_class_at(position),
-                                               {std::max(galaxy, 1), system, position});
+        b.variant =
+            PlanetVariant::variant_for(surface_class_at(position), {std::max(galaxy, 1), system, position});
         b.kind = variant_kind(b.variant);
     }
     b.radius = b.kind == K_TERRAN || b.kind == K_ALIEN ? 1.55 + h(22) * 0.45 : 1.25 + h(22) * 0.55;

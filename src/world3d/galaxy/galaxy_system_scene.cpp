@@ -49,8 +49,8 @@ MeshNode* mesh_node(MeshPtr mesh, Node3D* parent, MaterialPtr material) {
 }
 } // namespace
 
-void GalaxySystemScene::build(Node3D* parent, const MaterialMaker& make, TexturePtr noise_a, TexturePtr noise_b,
-                              const ShipParts* ships) {
+void GalaxySystemScene::build(Node3D* parent, const MaterialMaker& make, TexturePtr noise_a,
+                              TexturePtr noise_b, const ShipParts* ships) {
     _make = make;
     _noise_a = noise_a;
     _ships = ships;
@@ -248,12 +248,15 @@ void GalaxySystemScene::build_planets(int galaxy, bool grown) {
             _rings.emplace_back(p, r);
         _planets.emplace(p, std::move(planet));
     }
-    for (const Fleet& f : system_fleets(_cache.fleets, _system, [this] {
-             std::map<int, Body> bodies;
-             for (const auto& [p, planet] : _planets)
-                 bodies.emplace(p, planet.body);
-             return bodies;
-         }(), _positions)) {
+    for (const Fleet& f : system_fleets(
+             _cache.fleets, _system,
+             [this] {
+                 std::map<int, Body> bodies;
+                 for (const auto& [p, planet] : _planets)
+                     bodies.emplace(p, planet.body);
+                 return bodies;
+             }(),
+             _positions)) {
         ShownFleet shown;
         shown.fleet = f;
         if (_ships) shown.ship = make_ship(f.color, _fleet_root, *_ships);

@@ -112,8 +112,9 @@ void GalaxyWorld::_construct() {
     _build_backdrop();
     _build_map();
     _ship_parts = ShipParts::make([this] { return _material("galaxy_glow", 7); });
-    _scene.build(this, [this](const QString& shader, int priority) { return _material(shader, priority); },
-                 TexturePtr(_noise_a), TexturePtr(_noise_b), &_ship_parts);
+    _scene.build(
+        this, [this](const QString& shader, int priority) { return _material(shader, priority); },
+        TexturePtr(_noise_a), TexturePtr(_noise_b), &_ship_parts);
     _flash_mat = _material("galaxy_flash", 20);
     _flash = new MeshNode(Primitives::quad(QVector2D(8, 8)), _camera);
     _flash->set_name("Flash");
@@ -457,7 +458,8 @@ void GalaxyWorld::step(double dt) {
         _advance_transition(dt);
     } else {
         const auto followed = _scene.planets().find(_follow_pos);
-        if (_follow_pos > 0 && followed != _scene.planets().end()) _rig.set_follow_point(followed->second.world);
+        if (_follow_pos > 0 && followed != _scene.planets().end())
+            _rig.set_follow_point(followed->second.world);
         _rig.motion(dt);
         if (!_rig.following()) _follow_pos = 0;
     }
@@ -708,7 +710,8 @@ void GalaxyWorld::_advance_transition(double dt) {
     if (_trans.freeze >= 0) _trans.t = std::min(_trans.t, _trans.freeze);
     const double u = std::clamp(_trans.t, 0.0, 1.0);
     if (!_trans.switched && u >= galaxy_transition::CUT) _switch_scene();
-    const auto pose = galaxy_transition::pose_at(_trans.kind, u, _trans.start, _trans.star, _sys_fit, _map_cam.dist);
+    const auto pose =
+        galaxy_transition::pose_at(_trans.kind, u, _trans.start, _trans.star, _sys_fit, _map_cam.dist);
     _rig.set_distance(pose.dist);
     if (pose.target && !_trans.switched) _rig.set_target(*pose.target);
     if (pose.yaw) _rig.set_yaw(*pose.yaw);

@@ -58,9 +58,7 @@ private slots:
         c.cam.set_system(GalaxyCamera::SystemView{120, 61});
         QCOMPARE(c.cam.min_distance(), 9.0);
         QCOMPARE(c.cam.max_distance(), 162.0);
-        const struct {
-            double dist, pitch;
-        } cases[] = {{1, 0.26}, {9, 0.26}, {96, 0.62}, {500, 0.62}};
+        const struct { double dist, pitch; } cases[] = {{1, 0.26}, {9, 0.26}, {96, 0.62}, {500, 0.62}};
         for (const auto& k : cases) {
             c.cam.set_distance(k.dist);
             c.cam.update();

@@ -47,11 +47,9 @@ private slots:
         const struct {
             QVector3D d, out;
         } cases[] = {
-            {{10, 2, -3}, {10, 2, -3}},
-            {{50, 0, 0}, {50, 0, 0}},     // exactly half stays
-            {{-50, 0, 50}, {-50, 0, 50}}, // in both directions
-            {{50.01f, 1, 0}, {-49.99f, 1, 0}},
-            {{-99, 0, 70}, {1, 0, -30}},
+            {{10, 2, -3}, {10, 2, -3}},        {{50, 0, 0}, {50, 0, 0}}, // exactly half stays
+            {{-50, 0, 50}, {-50, 0, 50}},                                // in both directions
+            {{50.01f, 1, 0}, {-49.99f, 1, 0}}, {{-99, 0, 70}, {1, 0, -30}},
         };
         for (const auto& c : cases) {
             const QVector3D out = torus_delta(c.d, 100, 100);
@@ -167,8 +165,9 @@ private slots:
         viewport.root()->add_child(world);
         WallClock::set(1000);
         world->set_systems(10000, {}, 0);
-        world->set_fleets({fleet(101, 200, "outbound", 950, 1050, 1200), fleet(5, 7, "returning", 900, 990, 1010),
-                           fleet(5, 5, "outbound", 0, 1, 0), QJsonValue(3)});
+        world->set_fleets({fleet(101, 200, "outbound", 950, 1050, 1200),
+                           fleet(5, 7, "returning", 900, 990, 1010), fleet(5, 5, "outbound", 0, 1, 0),
+                           QJsonValue(3)});
         world->step(0);
         const auto& routes = world->routes();
         QCOMPARE(int(routes.size()), 2);

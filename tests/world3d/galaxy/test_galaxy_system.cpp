@@ -136,7 +136,7 @@ private slots:
             QVERIFY(std::abs(pop_in(1, p) - 1) < 1e-12);
         QCOMPARE(pop_in(0, 1), 0.0);
         QVERIFY(std::abs(pop_in(1, 20) - pop_in(0.6 / 2.2, 0)) < 1e-9); // ends at g = 2.2 - 0.08 p
-        QVERIFY(pop_in(1, 20) > 0.9 && pop_in(1, 20) < 1.11); // g = 0.6: near the overshoot
+        QVERIFY(pop_in(1, 20) > 0.9 && pop_in(1, 20) < 1.11);           // g = 0.6: near the overshoot
         QCOMPARE(pop_in(1, 28), 0.0);
         double top = 0;
         for (double g = 0; g <= 1; g += 0.01)
@@ -171,7 +171,8 @@ private slots:
         f.world->set_system_slots(77, {}, 0);
         f.step();
         QVERIFY(f.world->planet_positions().empty());
-        QCOMPARE(f.world->system_fit(), fit_distance(8, f.world->rig().lens().tan_h, f.world->rig().lens().tan_v));
+        QCOMPARE(f.world->system_fit(),
+                 fit_distance(8, f.world->rig().lens().tan_h, f.world->rig().lens().tan_v));
         QCOMPARE(f.world->rig().max_distance(), f.world->system_fit() * 1.35);
         QCOMPARE(f.world->rig().min_distance(), GalaxyCamera::SYS_DIST_MIN);
     }

@@ -110,7 +110,8 @@ private slots:
         const auto home = world->planet_screen_pos(GalaxyDemo::OWN_POSITION);
         QVERIFY(home.front && home.radius > 1.5);
         const auto& planet = world->system_scene().planets().at(GalaxyDemo::OWN_POSITION);
-        const QVector3D toward_sun = -planet.world.normalized() * float(planet.body.radius * planet.disp * 0.6);
+        const QVector3D toward_sun =
+            -planet.world.normalized() * float(planet.body.radius * planet.disp * 0.6);
         const auto [lit, _] = world->rig().project(planet.world + toward_sun);
         const double face = mean_luminance(image, int(lit.x()), int(lit.y()), 1);
         QVERIFY2(face > sky + 0.08, qPrintable(QString("planet %1 sky %2").arg(face).arg(sky)));

@@ -19,7 +19,8 @@ private slots:
             {{1, 100, 4}, "autumn", "tundra", "desert"},
         };
         for (const auto& c : cases) {
-            const QString at = QString("%1:%2:%3").arg(c.where.galaxy).arg(c.where.system).arg(c.where.position);
+            const QString at =
+                QString("%1:%2:%3").arg(c.where.galaxy).arg(c.where.system).arg(c.where.position);
             QVERIFY2(PlanetVariant::variant_for("class_m", c.where) == c.class_m, qPrintable(at));
             QVERIFY2(PlanetVariant::variant_for("ice", c.where) == c.ice, qPrintable(at));
             QVERIFY2(PlanetVariant::variant_for("volcanic", c.where) == c.volcanic, qPrintable(at));
