@@ -55,7 +55,6 @@ public:
     Node3D* root() const { return _root; }
 
     void store(const Call& call) { _cache = call; }
-    const Call& stored() const { return _cache; }
     // The switch into this system: sun colour, cleared planets, the stored call built when it is
     // for this system.
     void prepare(int system, int galaxy);
@@ -73,11 +72,8 @@ public:
     bool revealed() const { return _revealed; }
     double grow() const { return _grow; }
     void set_grow(double g) { _grow = g; }
-    double clock() const { return _clock; }
     const std::map<int, Planet>& planets() const { return _planets; }
     const std::vector<ShownFleet>& fleets() const { return _fleets; }
-    const std::vector<galaxy_system::Ring>& rings() const { return _ring_list; }
-    QVector4D sun_color() const { return _sun_color; }
     float dim() const { return _revealed ? 1.0f : 0.7f; }
     bool haze_shown() const;
     int selected() const { return _selected; }

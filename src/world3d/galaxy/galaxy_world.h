@@ -91,9 +91,7 @@ public:
     int followed_planet() const { return _follow_pos; }
     double system_fit() const { return _sys_fit; }
     const GalaxySystemScene& system_scene() const { return _scene; }
-    Node3D* system_root() const { return _scene.root(); }
     MeshNode* flash() const { return _flash; }
-    ShaderMaterialPtr flash_material() const { return _flash_mat; }
 
     // Camera, input, picking.
     double camera_distance() const { return _rig.distance(); }
