@@ -221,6 +221,11 @@ def main():
                 found = re.search(rf"galaxy_map dist={key} median_ms=([\d.]+) anchor_ms=([\d.]+)", out_map)
                 if found:
                     put(label, float(found.group(1)), float(found.group(2)), "ms")
+            for label, key in (("galaxy home system frame at its fit, ms", "galaxy_system"),
+                               ("galaxy transition frame, ms", "galaxy_transition")):
+                found = re.search(rf"{key} median_ms=([\d.]+) anchor_ms=([\d.]+)", out_map)
+                if found:
+                    put(label, float(found.group(1)), float(found.group(2)), "ms")
             rebuild = re.search(r"galaxy_rebuild median_ms=([\d.]+)", out_map)
             if rebuild:
                 put("galaxy map 10,000-star rebuild, ms", float(rebuild.group(1)), 0.0, "ms")

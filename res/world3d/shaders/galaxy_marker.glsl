@@ -11,6 +11,12 @@ varying vec2 kind_phase;
 
 void vertex() {
     VERTEX.xz *= size_scale;
+    if (billboard > 0.5) {
+        float size = length(MODEL_MATRIX[0].xyz);
+        vec4 centre = VIEW_MATRIX * vec4(MODEL_MATRIX[3].xyz, 1.0);
+        centre.xy += vec2(VERTEX.x, -VERTEX.z) * size;
+        POSITION = PROJECTION_MATRIX * centre;
+    }
     tint = COLOR;
     kind_phase = INSTANCE_CUSTOM.xy;
 }

@@ -2,10 +2,13 @@
 //   --frames=N   timed frames per camera distance (default 40)
 // Prints, for a 1280 x 720 map frame at distance 30 and fully zoomed out, the median frame time
 // and the anchor (clearing, resolving and reading back the same target), then the median time
-// of a rebuild of all 10,000 stars:
+// of a rebuild of all 10,000 stars, then a frame of the home system at its fit distance and a
+// frame of a transition held after its cut:
 //   BENCH galaxy_map dist=30 median_ms=... anchor_ms=...
 //   BENCH galaxy_map dist=max median_ms=... anchor_ms=...
 //   BENCH galaxy_rebuild median_ms=...
+//   BENCH galaxy_system median_ms=... anchor_ms=...
+//   BENCH galaxy_transition median_ms=... anchor_ms=...
 #include "engine.h"
 #include "frame_loop.h"
 #include "galaxy_demo.h"
@@ -109,6 +112,17 @@ int main(int argc, char** argv) {
             rebuilds.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
         std::printf("BENCH galaxy_rebuild median_ms=%.2f\n", median(rebuilds));
+
+        const QJsonObject home = GalaxyDemo::system(GalaxyDemo::OWN_SYSTEM);
+        world->show_system(GalaxyDemo::OWN_SYSTEM, false);
+        world->set_system_slots(GalaxyDemo::OWN_SYSTEM, home.value("slots").toArray(), 12, true,
+                                GalaxyDemo::fleets());
+        const double system = frame_ms(*world, viewport, world->system_fit(), frames);
+        world->show_system(GalaxyDemo::COLONY_SYSTEM);
+        world->freeze_transition(0.6); // after the cut: the flash over the new system
+        const double transition = frame_ms(*world, viewport, world->camera_distance(), frames);
+        std::printf("BENCH galaxy_system median_ms=%.2f anchor_ms=%.2f\n", system, anchor);
+        std::printf("BENCH galaxy_transition median_ms=%.2f anchor_ms=%.2f\n", transition, anchor);
         std::fflush(stdout);
     }
     GlContext::shutdown();

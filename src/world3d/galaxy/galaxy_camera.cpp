@@ -36,7 +36,12 @@ void GalaxyCamera::set_viewport(QSize size) {
     _lens = lens_for(_viewport);
 }
 
+double GalaxyCamera::min_distance() const {
+    return _system ? SYS_DIST_MIN : MAP_DIST_MIN;
+}
+
 double GalaxyCamera::max_distance() const {
+    if (_system) return std::max(_system->fit * 1.35, SYS_DIST_MIN);
     const double r = std::max(_grid.cols, _grid.rows) / 2.0 + 4;
     return std::max(r / _lens.tan_h, r * 0.9 / _lens.tan_v);
 }
@@ -66,12 +71,13 @@ void GalaxyCamera::pan(const QPointF& rel) {
     _velocity += (move / float(dt) - _velocity) * 0.5f;
     _last_pan = now;
     _gliding = false;
+    _following = false;
 }
 
 bool GalaxyCamera::zoom(double factor, int focus) {
     if (_locked) return false;
     _gliding = false;
-    if (factor < 1 && _dist <= MAP_DIST_MIN + 0.02) {
+    if (!_system && factor < 1 && _dist <= MAP_DIST_MIN + 0.02) {
         _overzoom /= std::max(factor, 0.01);
         if (_overzoom > 1.4 && focus > 0) {
             _overzoom = 1;
@@ -83,7 +89,7 @@ bool GalaxyCamera::zoom(double factor, int focus) {
     } else {
         _overzoom = 1;
     }
-    _dist = std::clamp(_dist * factor, MAP_DIST_MIN, std::max(max_distance(), MAP_DIST_MIN));
+    _dist = std::clamp(_dist * factor, min_distance(), std::max(max_distance(), min_distance()));
     return false;
 }
 
@@ -95,12 +101,13 @@ void GalaxyCamera::zoom_step(double f) {
     if (_locked) return;
     const QVector3D from = _gliding ? _goal_target : _target;
     const double d = (_gliding ? _goal_dist : _dist) / std::max(f, 0.01);
-    glide_to(from, std::clamp(d, MAP_DIST_MIN, std::max(max_distance(), MAP_DIST_MIN)));
+    glide_to(from, std::clamp(d, min_distance(), std::max(max_distance(), min_distance())));
 }
 
 void GalaxyCamera::motion(double dt) {
     if (_locked) return;
     if (_gliding) {
+        if (_following) _goal_target = _follow_point;
         const double k = 1 - std::exp(-5.5 * dt);
         _target += (_goal_target - _target) * float(k);
         _dist = std::exp(lerp(std::log(_dist), std::log(_goal_dist), k));
@@ -109,6 +116,8 @@ void GalaxyCamera::motion(double dt) {
             _dist = _goal_dist;
             _gliding = false;
         }
+    } else if (_following) {
+        _target += (_follow_point - _target) * float(1 - std::exp(-8 * dt));
     } else if (_touches.empty() && _velocity.length() > 0.02 * _dist) {
         _target += _velocity * float(dt);
         _velocity *= float(std::pow(0.02, dt));
@@ -116,10 +125,18 @@ void GalaxyCamera::motion(double dt) {
 }
 
 void GalaxyCamera::update() {
-    const double top = std::max(max_distance(), MAP_DIST_MIN);
-    if (!_locked) _dist = std::clamp(_dist, MAP_DIST_MIN, top);
-    if (!_pitch_manual) _pitch = lerp(0.66, 1.1, smoothstep(5, 120, _dist));
+    const double top = std::max(max_distance(), min_distance());
+    if (!_locked) _dist = std::clamp(_dist, min_distance(), top);
+    if (!_pitch_manual)
+        _pitch = _system ? lerp(0.26, 0.62, smoothstep(SYS_DIST_MIN, _system->fit * 0.8, _dist))
+                         : lerp(0.66, 1.1, smoothstep(5, 120, _dist));
     _pitch = std::clamp(_pitch, 0.15, 1.45);
+    if (_system) {
+        QVector3D flat(_target.x(), 0, _target.z());
+        if (flat.length() > _system->bound) flat = flat.normalized() * float(_system->bound);
+        _target = flat;
+        return;
+    }
     const double room = 1 - smoothstep(0.55, 1.0, _dist / top);
     const double bx = (_grid.cols / 2.0 + 2) * room, bz = (_grid.rows / 2.0 + 2) * room;
     _target = QVector3D(float(std::clamp(double(_target.x()), -bx, bx)), _target.y(),

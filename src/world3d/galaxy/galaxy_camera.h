@@ -1,10 +1,10 @@
 #pragma once
-// The galaxy map's orbit camera as plain maths: the lens that adapts to the aspect, the distance
-// limits and target bounds, glides in log distance, fling after a drag, pinch, twist, wheel and
-// touchpad zoom, projection and the camera ray, the picking of a star under a pixel and the
-// systems offered for name tags. No GL: the world copies `eye` and `vertical_fov` onto its camera
-// node. The pan-step clock is injectable (frame time in stepped tests). A value owned by the
-// world; main thread.
+// The galaxy world's orbit camera as plain maths: the lens that adapts to the aspect, the distance
+// limits and target bounds of the map and of a system, glides in log distance, the follow of a
+// planet, fling after a drag, pinch, twist, wheel and touchpad zoom, projection and the camera
+// ray, the picking of a star under a pixel and the systems offered for name tags. No GL: the
+// world copies `eye` and `vertical_fov` onto its camera node. The pan-step clock is injectable
+// (frame time in stepped tests). A value owned by the world; main thread.
 #include "galaxy_map.h"
 
 #include <QMatrix4x4>
@@ -22,6 +22,7 @@ public:
     static constexpr double FOCUS_DIST = galaxy_map::FOCUS_DIST;
     static constexpr double LABEL_DIST = 27.0;
     static constexpr double TAP_OPEN_DIST = 75.0;
+    static constexpr double SYS_DIST_MIN = 9.0;
     static constexpr double NEAR = 0.2, FAR = 3000.0;
 
     struct Lens {
@@ -40,7 +41,15 @@ public:
     QSize viewport() const { return _viewport; }
     const Lens& lens() const { return _lens; }
     void set_grid(const galaxy_map::Grid& grid) { _grid = grid; }
+    // Limits of the current mode.
+    double min_distance() const;
     double max_distance() const;
+    // System mode with its fit distance and the horizontal bound of the target; none: the map.
+    struct SystemView {
+        double fit = 200, bound = 61;
+    };
+    void set_system(std::optional<SystemView> view) { _system = view; }
+    const std::optional<SystemView>& system() const { return _system; }
     double pixels_per_unit() const;
 
     // State (the check scene reads and writes these).
@@ -66,6 +75,13 @@ public:
     // Operations.
     void glide_to(const QVector3D& target, double distance);
     void cancel_glide() { _gliding = false; }
+    // A followed point (a planet's centre, moved by the world each frame): a glide aims at it,
+    // otherwise the target eases toward it. A pan ends the follow.
+    void follow(bool on) { _following = on; }
+    bool following() const { return _following; }
+    void set_follow_point(const QVector3D& p) { _follow_point = p; }
+    // Ends glide, fling and follow (a transition starts).
+    void stop_motion() { _gliding = false, _following = false, _velocity = {}; }
     void pan(const QPointF& rel);
     // Below 1 = closer. Returns true when the over-zoom asks to open `focus` (0: none).
     bool zoom(double factor, int focus);
@@ -118,6 +134,9 @@ private:
     double _goal_dist = 30;
     double _overzoom = 1;
     bool _locked = false;
+    std::optional<SystemView> _system;
+    bool _following = false;
+    QVector3D _follow_point;
     double _last_pan = -1;
     std::map<int, QPointF> _touches;
     std::vector<int> _order; // touch ids in the order they went down

@@ -4,14 +4,17 @@
 #include "galaxy_standalone.h"
 
 #include "camera_3d.h"
+#include "game_state.h"
 #include "instanced_mesh_node.h"
 #include "json_read.h"
 #include "mesh_node.h"
 #include "primitives.h"
 #include "seeded_random.h"
 #include "sky.h"
+#include "star_look.h"
 #include "user_args.h"
 #include "viewport.h"
+#include "wall_clock.h"
 
 #include <QElapsedTimer>
 #include <QLineF>
@@ -49,6 +52,20 @@ NoiseTexturePtr noise(quint32 seed, float frequency, int octaves) {
     p.seamless = true;
     p.mipmaps = true;
     return NoiseTexture::create(p);
+}
+
+// The transform of a node at `at` whose -z axis points along `dir`, scaled uniformly.
+QMatrix4x4 facing(const QVector3D& at, const QVector3D& dir, float scale) {
+    QMatrix4x4 m;
+    if (dir.lengthSquared() > 0) {
+        QMatrix4x4 view;
+        view.lookAt(at, at + dir, QVector3D(0, 1, 0));
+        m = view.inverted();
+    } else {
+        m.translate(at);
+    }
+    m.scale(scale);
+    return m;
 }
 
 TexturePtr mask_texture(const QImage& mask) {
@@ -94,6 +111,18 @@ void GalaxyWorld::_construct() {
     _camera->make_current();
     _build_backdrop();
     _build_map();
+    _ship_parts = ShipParts::make([this] { return _material("galaxy_glow", 7); });
+    _scene.build(
+        this, [this](const QString& shader, int priority) { return _material(shader, priority); },
+        TexturePtr(_noise_a), TexturePtr(_noise_b), &_ship_parts);
+    _flash_mat = _material("galaxy_flash", 20);
+    _flash = new MeshNode(Primitives::quad(QVector2D(8, 8)), _camera);
+    _flash->set_name("Flash");
+    _flash->set_material_override(_flash_mat);
+    _flash->set_cast_shadow(GeometryNode::ShadowCasting::Off);
+    _flash->set_extra_cull_margin(100);
+    _flash->set_position(QVector3D(0, 0, -1));
+    _flash->set_visible(false);
     _lay_out(_grid.count);
     _built = true;
     _apply_lens();
@@ -374,6 +403,14 @@ void GalaxyWorld::_apply_lens() {
     if (!viewport()) return;
     _lens_size = viewport()->size();
     _rig.set_viewport(_lens_size);
+    if (_mode == "system" && _built) {
+        const double old_fit = _sys_fit;
+        _update_fit();
+        if (!in_transition() && _follow_pos == 0 && std::abs(_rig.distance() - old_fit) <= old_fit * 0.06) {
+            _rig.set_distance(_sys_fit);
+            _rig.cancel_glide();
+        }
+    }
 }
 
 void GalaxyWorld::_sync_camera() {
@@ -399,6 +436,7 @@ void GalaxyWorld::_map_update(double dt) {
     }
     const float h = float(std::clamp(d * 0.16, 2.2, 22.0));
     _beacon->set_scale(QVector3D(0.22f * h, h, 0.22f * h));
+    _move_routes();
     _focus_sys = d < GalaxyCamera::FOCUS_DIST && !in_transition()
                      ? galaxy_map::nearest_system(_grid, _sys_pos, _rig.target())
                      : 0;
@@ -415,12 +453,20 @@ void GalaxyWorld::step(double dt) {
     if (!_built || !_camera) return;
     if (viewport() && viewport()->size() != _lens_size) _apply_lens();
     if (_stars_dirty) _rebuild_stars();
-    if (_fleets_dirty) {
-        _fleets_dirty = false;
-        _apply_markers();
+    if (_fleets_dirty) _rebuild_routes();
+    if (in_transition()) {
+        _advance_transition(dt);
+    } else {
+        const auto followed = _scene.planets().find(_follow_pos);
+        if (_follow_pos > 0 && followed != _scene.planets().end())
+            _rig.set_follow_point(followed->second.world);
+        _rig.motion(dt);
+        if (!_rig.following()) _follow_pos = 0;
     }
-    _rig.motion(dt);
-    if (_mode == "map") _map_update(dt);
+    if (_mode == "map")
+        _map_update(dt);
+    else
+        _scene.update(dt, _rig.distance(), WallClock::now());
     _rig.update();
     _sync_camera();
 }
@@ -514,7 +560,23 @@ void GalaxyWorld::standalone_input(QEvent* event) {
 }
 
 void GalaxyWorld::tap_at(const QPointF& pos) {
-    if (in_transition() || _mode != "map") return;
+    if (in_transition()) return;
+    if (_mode == "system") {
+        std::vector<galaxy_system::ScreenBody> bodies;
+        for (const auto& [p, planet] : _scene.planets()) {
+            const PlanetScreen at = planet_screen_pos(p);
+            bodies.push_back({p, at.pos, at.front, at.radius});
+        }
+        const int hit = galaxy_system::pick_planet(pos, bodies, _rig.viewport());
+        if (hit > 0) {
+            select_planet(hit);
+            emit planet_tapped(hit);
+        } else if (_scene.selected() > 0) {
+            select_planet(0);
+            emit planet_tapped(0);
+        }
+        return;
+    }
     const int s = _rig.pick_system(pos, _sys_pos);
     if (s == 0) return;
     if (_rig.distance() > GalaxyCamera::TAP_OPEN_DIST)
@@ -533,4 +595,241 @@ std::vector<int> GalaxyWorld::label_systems(int limit) const {
     return _rig.label_systems(
         limit, _own_system, [this](int s) { return is_revealed(s); },
         [this](int s) { return _by_system.contains(s); });
+}
+
+void GalaxyWorld::_rebuild_routes() {
+    _fleets_dirty = false;
+    for (RouteNode& r : _route_nodes) {
+        r.node->set_visible(false);
+        r.node->deleteLater();
+    }
+    _route_nodes.clear();
+    const QVector2D half(_grid.cols / 2.0f, _grid.rows / 2.0f);
+    for (const QJsonValue& v : _fleets) {
+        auto route = galaxy_routes::route_for(v.toObject(), _grid, _sys_pos);
+        if (!route) continue;
+        RouteNode r;
+        r.route = *route;
+        r.node = new Node3D(_routes);
+        for (const galaxy_routes::Piece& piece : r.route.pieces) {
+            auto mesh = std::make_shared<Mesh>();
+            mesh->add_surface(galaxy_routes::tube_arrays(galaxy_routes::arc_path(piece, r.route.steps)));
+            auto mat = _material("galaxy_route", 6);
+            mat->set_param("color", r.route.color);
+            mat->set_param("length_units", r.route.length);
+            mat->set_param("map_half", half);
+            auto* tube = new MeshNode(mesh, r.node);
+            tube->set_material_override(mat);
+            tube->set_cast_shadow(GeometryNode::ShadowCasting::Off);
+            tube->set_extra_cull_margin(6);
+            r.tubes.push_back(tube);
+            r.mats.push_back(mat);
+        }
+        r.ship = make_ship(r.route.color, r.node, _ship_parts);
+        r.pos = system_pos(r.route.from);
+        _route_nodes.push_back(std::move(r));
+    }
+    _apply_markers();
+}
+
+void GalaxyWorld::_move_routes() {
+    const double now = WallClock::now();
+    const QVector2D half(_grid.cols / 2.0f, _grid.rows / 2.0f);
+    const float ship_scale = float(std::clamp(_rig.distance() * 0.021, 0.22, 2.6));
+    for (RouteNode& r : _route_nodes) {
+        const double progress = galaxy_routes::progress_at(r.route.flight, now);
+        r.rest = r.route.flight.t1 - now;
+        for (const auto& mat : r.mats)
+            mat->set_param("progress", float(progress));
+        const auto place = galaxy_routes::place_ship(r.route, progress, half);
+        r.shown = place.has_value();
+        r.ship->set_visible(r.shown);
+        if (!place) continue;
+        r.pos = place->position;
+        r.ship->set_transform(facing(place->position, place->forward, ship_scale));
+    }
+}
+
+int GalaxyWorld::_planet_galaxy() const {
+    if (!GameState::exists()) return 1;
+    return int(std::max<qint64>(jint(GameState::instance().planet, "galaxy", 1), 1));
+}
+
+double GalaxyWorld::_system_fit_for(int positions) const {
+    return galaxy_system::fit_distance(positions, _rig.lens().tan_h, _rig.lens().tan_v);
+}
+
+void GalaxyWorld::_update_fit() {
+    _sys_fit = _system_fit_for(_scene.positions());
+    _rig.set_system(GalaxyCamera::SystemView{_sys_fit, galaxy_system::target_bound(_scene.positions())});
+}
+
+void GalaxyWorld::_build_planets() {
+    _scene.build_planets(_planet_galaxy(), _instant_pop);
+    _follow_pos = 0;
+    _rig.follow(false);
+    _update_fit();
+    _scene.update(0, _rig.distance(), WallClock::now());
+}
+
+void GalaxyWorld::show_system(int system, bool animate) {
+    if (!_built || system < 1) return;
+    if (in_transition()) _finish_transition();
+    if (_mode == "system" && _scene.system() == system) return;
+    _start_transition(_mode == "map" ? "in" : "hop", system);
+    if (!animate) _finish_transition();
+}
+
+void GalaxyWorld::show_map(bool animate) {
+    if (!_built) return;
+    if (in_transition()) _finish_transition();
+    if (_mode == "map") return;
+    _start_transition("out", _scene.system());
+    if (!animate) _finish_transition();
+}
+
+void GalaxyWorld::_start_transition(const QString& kind, int system) {
+    _trans.kind = kind;
+    _trans.t = 0;
+    _trans.duration = galaxy_transition::duration_of(kind);
+    _trans.switched = false;
+    _trans.freeze = -1;
+    _trans.start = {_rig.yaw(), _rig.distance(), _rig.target()};
+    _trans.system = system;
+    _trans.star = system_pos(system);
+    _rig.stop_motion();
+    _follow_pos = 0;
+    if (_mode == "map") _map_cam = {_rig.yaw(), std::max(_rig.distance(), 12.0), _rig.target()};
+    const QVector4D star = StarLook::color(system);
+    _flash_mat->set_param("color", star.toVector3D() + (QVector3D(1, 1, 1) - star.toVector3D()) * 0.45f);
+    _rig.set_locked(true);
+}
+
+void GalaxyWorld::_advance_transition(double dt) {
+    _trans.t += dt / _trans.duration;
+    if (_trans.freeze >= 0) _trans.t = std::min(_trans.t, _trans.freeze);
+    const double u = std::clamp(_trans.t, 0.0, 1.0);
+    if (!_trans.switched && u >= galaxy_transition::CUT) _switch_scene();
+    const auto pose =
+        galaxy_transition::pose_at(_trans.kind, u, _trans.start, _trans.star, _sys_fit, _map_cam.dist);
+    _rig.set_distance(pose.dist);
+    if (pose.target && !_trans.switched) _rig.set_target(*pose.target);
+    if (pose.yaw) _rig.set_yaw(*pose.yaw);
+    _flash->set_visible(pose.flash > 0.002);
+    _flash_mat->set_param("amount", float(pose.flash));
+    if (u >= 1 && _trans.freeze < 0) _end_transition();
+}
+
+void GalaxyWorld::_switch_scene() {
+    _trans.switched = true;
+    if (_trans.kind == "out") {
+        const int left = _scene.system();
+        _mode = "map";
+        _scene.root()->set_visible(false);
+        _map->set_visible(true);
+        _rig.set_system(std::nullopt);
+        _rig.set_target(left >= 1 && left <= _grid.count ? system_pos(left) : _map_cam.target);
+        _rig.set_yaw(_map_cam.yaw);
+        _scene.leave();
+    } else {
+        _mode = "system";
+        _map->set_visible(false);
+        _scene.root()->set_visible(true);
+        _scene.prepare(_trans.system, _planet_galaxy());
+        _follow_pos = 0;
+        _rig.follow(false);
+        _update_fit();
+        if (!_scene.planets().empty()) _scene.update(0, _rig.distance(), WallClock::now());
+        _rig.set_target(QVector3D());
+        _rig.set_distance(_sys_fit);
+    }
+    _rig.release_pitch();
+    _far_nebula->set_visible(_mode == "system");
+    emit mode_changed(_mode);
+}
+
+void GalaxyWorld::_finish_transition() {
+    if (!_trans.switched) _switch_scene();
+    if (_mode == "system") {
+        _rig.set_distance(_sys_fit);
+        _rig.set_target(QVector3D());
+        _scene.set_grow(1);
+    } else {
+        _rig.set_distance(_map_cam.dist);
+    }
+    _end_transition();
+}
+
+void GalaxyWorld::_end_transition() {
+    _trans.kind.clear();
+    _trans.freeze = -1;
+    _flash->set_visible(false);
+    _flash_mat->set_param("amount", 0.0f);
+    _rig.set_locked(false);
+}
+
+void GalaxyWorld::set_system_slots(int system, const QJsonArray& slot_list, qint64 positions, bool revealed,
+                                   const QJsonArray& fleets) {
+    _scene.store({system, slot_list, positions, revealed, fleets});
+    if (!_built || _mode != "system" || system != _scene.system()) return;
+    _build_planets();
+    if (!in_transition()) _rig.glide_to(QVector3D(), _sys_fit);
+}
+
+void GalaxyWorld::select_planet(int place, bool focus) {
+    const auto& planets = _scene.planets();
+    if (place < 0 || (place > 0 && !planets.count(place))) return;
+    _scene.select(place);
+    if (!focus || in_transition()) return;
+    if (place > 0) {
+        const auto& planet = planets.at(place);
+        _follow_pos = place;
+        _rig.follow(true);
+        _rig.set_follow_point(planet.world);
+        _rig.glide_to(planet.world, std::min(15 * planet.body.radius, _rig.distance()));
+    } else {
+        _follow_pos = 0;
+        _rig.follow(false);
+        _rig.glide_to(QVector3D(), _sys_fit);
+    }
+}
+
+std::vector<int> GalaxyWorld::planet_positions() const {
+    std::vector<int> out;
+    for (const auto& [p, planet] : _scene.planets())
+        out.push_back(p);
+    return out;
+}
+
+QJsonObject GalaxyWorld::planet_slot(int place) const {
+    const auto it = _scene.planets().find(place);
+    return it == _scene.planets().end() ? QJsonObject() : it->second.slot;
+}
+
+GalaxyWorld::PlanetScreen GalaxyWorld::planet_screen_pos(int place) const {
+    const auto it = _scene.planets().find(place);
+    if (!_camera || _mode != "system" || it == _scene.planets().end()) return {};
+    const auto& planet = it->second;
+    const auto [centre, front] = _rig.project(planet.world);
+    const double yaw = _rig.yaw();
+    const QVector3D right(float(std::cos(yaw)), 0, float(-std::sin(yaw)));
+    const auto [edge, _] = _rig.project(planet.world + right * float(planet.body.radius * planet.disp));
+    return {centre, front, QLineF(centre, edge).length()};
+}
+
+std::vector<GalaxyWorld::FleetMarker> GalaxyWorld::fleet_markers() const {
+    std::vector<FleetMarker> out;
+    if (in_transition() || !_camera) return out;
+    if (_mode == "map") {
+        for (const RouteNode& r : _route_nodes) {
+            const auto [pos, front] = _rig.project(r.pos);
+            out.push_back({pos, r.rest, r.route.color, r.shown && front});
+        }
+    } else {
+        for (const auto& f : _scene.fleets()) {
+            const auto [pos, front] = _rig.project(f.world);
+            out.push_back({pos, f.rest, f.fleet.color, front});
+        }
+    }
+    return out;
 }

@@ -1,6 +1,7 @@
-// The map camera as plain maths: the lens at the portrait/landscape edge, target bounds, the
+// The camera as plain maths: the lens at the portrait/landscape edge, target bounds, the
 // over-zoom that opens the focus system, fling and the finger that rested, finger changes,
-// picking in projection, and the systems offered for name tags.
+// picking in projection, the systems offered for name tags, and the system half: limits, pitch,
+// the bound of the target, the follow and a lock.
 #include "galaxy_camera.h"
 #include "test_support.h"
 
@@ -50,6 +51,50 @@ private slots:
         QCOMPARE(c.cam.target(), QVector3D(52, 0, -52)); // two cells beyond the edge
         const double r = 100 / 2.0 + 4;
         QVERIFY(std::abs(top - std::max(r / c.cam.lens().tan_h, r * 0.9 / c.cam.lens().tan_v)) < 1e-9);
+    }
+
+    void system_half() {
+        Clocked c;
+        c.cam.set_system(GalaxyCamera::SystemView{120, 61});
+        QCOMPARE(c.cam.min_distance(), 9.0);
+        QCOMPARE(c.cam.max_distance(), 162.0);
+        const struct { double dist, pitch; } cases[] = {{1, 0.26}, {9, 0.26}, {96, 0.62}, {500, 0.62}};
+        for (const auto& k : cases) {
+            c.cam.set_distance(k.dist);
+            c.cam.update();
+            QVERIFY(std::abs(c.cam.pitch() - k.pitch) < 1e-9);
+        }
+        QCOMPARE(c.cam.distance(), 162.0);
+        c.cam.set_target(QVector3D(0, 4, 200));
+        c.cam.update();
+        QCOMPARE(c.cam.target(), QVector3D(0, 0, 61)); // on the plane, within the bound
+        // No over-zoom in a system: the closest distance holds and nothing opens.
+        c.cam.set_distance(9);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(!c.cam.zoom(0.9, 77));
+        QCOMPARE(c.cam.distance(), 9.0);
+        // A glide aims at the followed point; a pan ends the follow.
+        c.cam.follow(true);
+        c.cam.set_follow_point(QVector3D(30, 0, 0));
+        c.cam.glide_to(QVector3D(), 20);
+        c.cam.motion(0.1);
+        QCOMPARE(c.cam.goal_target(), QVector3D(30, 0, 0));
+        c.cam.pan(QPointF(3, 0));
+        QVERIFY(!c.cam.following() && !c.cam.gliding());
+        // Locked (a transition runs): no operation moves it and no clamp applies.
+        c.cam.set_locked(true);
+        c.cam.set_distance(500);
+        const QVector3D before = c.cam.target();
+        c.cam.pan(QPointF(40, 40));
+        c.cam.zoom_step(2);
+        c.cam.rotate(1);
+        c.cam.update();
+        QCOMPARE(c.cam.target(), before);
+        QCOMPARE(c.cam.distance(), 500.0);
+        QCOMPARE(c.cam.yaw(), 0.0);
+        c.cam.set_locked(false);
+        c.cam.set_system(std::nullopt);
+        QCOMPARE(c.cam.min_distance(), GalaxyCamera::MAP_DIST_MIN);
     }
 
     void over_zoom() {

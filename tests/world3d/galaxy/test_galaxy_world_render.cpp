@@ -1,6 +1,7 @@
 // The galaxy world drawn: a star lies where the camera maths projects it and a tap there picks
-// it (opened close up, flown to from far away); the standalone host's shot prints and ends only
-// after a good save and fails when saving fails.
+// it (opened close up, flown to from far away); a system shows its sun and lit planets, a flash
+// at full amount covers the view; the standalone host's shot prints and ends only after a good
+// save and fails when saving fails, and its system options open, select and freeze.
 #include "camera_3d.h"
 #include "frame_loop.h"
 #include "galaxy_demo.h"
@@ -80,6 +81,86 @@ private slots:
             tapped.clear();
         }
         QCOMPARE(world->rig().goal_distance(), 30.0);
+    }
+
+    void system_scene_drawn() {
+        Viewport viewport;
+        viewport.set_size(QSize(480, 320));
+        viewport.set_update_mode(Viewport::UpdateMode::Never);
+        auto* world = new GalaxyWorld();
+        world->set_embedded(true);
+        viewport.root()->add_child(world);
+        viewport.set_environment(world->environment());
+        world->set_systems(GalaxyDemo::COUNT, GalaxyDemo::systems(), GalaxyDemo::OWN_SYSTEM);
+        QVERIFY(step_until_done([&] {
+            world->step(1.0 / 60);
+            return world->noise_ready();
+        }));
+        world->set_instant_pop(true);
+        world->show_system(GalaxyDemo::OWN_SYSTEM, false);
+        world->set_system_slots(GalaxyDemo::OWN_SYSTEM,
+                                GalaxyDemo::system(GalaxyDemo::OWN_SYSTEM).value("slots").toArray(), 12);
+        run(*world, viewport, 400); // the glide to the overview settles
+        const QImage image = viewport.image();
+        const auto [sun, sun_front] = world->rig().project(QVector3D());
+        QVERIFY(sun_front);
+        const double sky = mean_luminance(image, 4, 4, 2);
+        QVERIFY(mean_luminance(image, int(sun.x()), int(sun.y()), 2) > 0.8);
+        // The home planet: its lit side shows against the sky.
+        const auto home = world->planet_screen_pos(GalaxyDemo::OWN_POSITION);
+        QVERIFY(home.front && home.radius > 1.5);
+        const auto& planet = world->system_scene().planets().at(GalaxyDemo::OWN_POSITION);
+        const QVector3D toward_sun =
+            -planet.world.normalized() * float(planet.body.radius * planet.disp * 0.6);
+        const auto [lit, _] = world->rig().project(planet.world + toward_sun);
+        const double face = mean_luminance(image, int(lit.x()), int(lit.y()), 1);
+        QVERIFY2(face > sky + 0.08, qPrintable(QString("planet %1 sky %2").arg(face).arg(sky)));
+
+        // A flash at full amount covers everything.
+        world->show_system(GalaxyDemo::COLONY_SYSTEM);
+        world->freeze_transition(0.46);
+        run(*world, viewport, 60);
+        QVERIFY(world->in_transition());
+        const QImage flash = viewport.image();
+        for (const QPoint p : {QPoint(3, 3), QPoint(240, 160), QPoint(476, 316)})
+            QVERIFY(mean_luminance(flash, p.x(), p.y(), 1) > 0.7);
+    }
+
+    void standalone_system_options() {
+        QTemporaryDir folder;
+        const struct {
+            QStringList args;
+            QString mode;
+            bool transition;
+            int selected;
+        } cases[] = {
+            {{"--mode=system", "--system=5638", "--select=4"}, "system", false, 4},
+            {{"--mode=system", "--system=5144", "--trans=0.3"}, "map", true, 0},
+            {{"--mode=system", "--nebel"}, "system", false, 0},
+        };
+        for (const auto& c : cases) {
+            const QString path = folder.filePath("system.png");
+            UserArgs::set(QStringList{"--shot=" + path, "--wait=0.5", "--fenster=240x160"} + c.args);
+            GalaxyWorldHost host;
+            QVERIFY(host.world());
+            QSignalSpy finished(&host, &GalaxyWorldHost::finished);
+            QVERIFY(step_until_done([&] { return finished.size() > 0; }));
+            QCOMPARE(finished.first().at(0).toInt(), 0);
+            GalaxyWorld& w = *host.world();
+            QCOMPARE(w.mode(), c.mode);
+            QCOMPARE(w.in_transition(), c.transition);
+            QCOMPARE(w.selected_planet(), c.selected);
+            if (c.selected) {
+                QCOMPARE(w.followed_planet(), c.selected);
+                QVERIFY(w.camera_distance() < w.system_fit() / 2); // jumped to the planet
+            }
+            if (c.transition) QCOMPARE(w.transition_t(), 0.3);
+            if (c.args.contains("--nebel")) {
+                QCOMPARE(w.shown_system(), GalaxyDemo::OWN_SYSTEM);
+                QVERIFY(!w.system_revealed());
+            }
+        }
+        UserArgs::set({});
     }
 
     void shots() {
