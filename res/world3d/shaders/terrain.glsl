@@ -127,9 +127,9 @@ void fragment() {
     float detail = texture(detail_map, p * 0.0021).r;
     float fine = texture(detail_map, p * 0.019 + vec2(0.31, 0.77)).r;
 
-    vec3 ground = desaturate(texture(ground_tex, p * 0.11).rgb, ground_desat) * ground_tint * ground_gain * 1.9;
-    ground *= 0.82 + 0.36 * detail;
-    vec3 cliff = texture(cliff_tex, vec2(p.x + p.y, ground_pos.y * 1.3) * 0.09).rgb * cliff_tint * cliff_gain * 1.6;
+    vec3 ground = desaturate(texture(ground_tex, p * 0.06).rgb, ground_desat) * ground_tint * ground_gain;
+    ground *= 0.7 + 0.5 * detail;
+    vec3 cliff = texture(cliff_tex, vec2(p.x + p.y, ground_pos.y * 1.3) * 0.09).rgb * cliff_tint * cliff_gain;
     cliff *= 1.0 + cliff_bands * sin(ground_pos.y * 2.3);
     float cliff_k = smoothstep(0.18, 0.42, slope);
     vec3 color = mix(ground, cliff, cliff_k);
@@ -142,9 +142,10 @@ void fragment() {
     vec3 cover = mix(cover_color, cover_color_b, smoothstep(0.3, 0.7, fine) * cover_mix * 2.0);
     color = mix(color, cover, patches * clamp(share * 1.6, 0.0, 1.0));
 
-    // Veins: thin glowing lines where the fine noise crosses its middle, outside the plateau.
-    float vein = 1.0 - smoothstep(0.0, vein_width * 4.0 + fwidth(fine), abs(fine - 0.5));
-    vec3 glow = vein_color * vein * vein_strength * outside * 0.9;
+    // Veins: thin glowing cracks where a coarse noise crosses its middle, outside the plateau.
+    float crack = texture(detail_map, p * 0.0047 + vec2(0.53, 0.19)).r;
+    float vein = 1.0 - smoothstep(0.0, vein_width + fwidth(crack), abs(crack - 0.5));
+    vec3 glow = vein_color * vein * vein_strength * outside * smoothstep(0.4, 0.7, detail) * 0.8;
 
     // Banks and water bed: wet shore, a lush fringe, the bed under the water surface.
     float s = water_s;
@@ -153,14 +154,17 @@ void fragment() {
     color = mix(color, fringe, (1.0 - smoothstep(1.0, 5.0, s)) * smoothstep(0.0, 1.2, s) * max(water_lush, water_frozen) * 0.55);
     color = mix(color, shore_color, wet * 0.8);
     float bed = 1.0 - smoothstep(-3.0, 0.2, s);
-    color = mix(color, mix(water_shallow * 0.5, water_deep, bed), smoothstep(0.2, -0.6, s));
+    float under = smoothstep(water_level + 0.05, water_level - 0.4, ground_pos.y);
+    color = mix(color, mix(water_shallow * 0.5, water_deep, bed), under);
 
     // Roads and slot rings from the baked road map.
     vec2 ruv = (p + vec2(road_extent)) / (2.0 * road_extent);
     float roughness = 0.86;
     if (ruv.x > 0.0 && ruv.x < 1.0 && ruv.y > 0.0 && ruv.y < 1.0) {
+        // Beyond reach the map jumps to 99: cut it off so the jump draws no edge.
         vec2 road = texture(road_map, ruv).rg;
-        float aa = fwidth(road.x) + 0.02;
+        road.x = min(road.x, 4.0);
+        float aa = min(fwidth(road.x), 0.5) + 0.02;
         float surface = 1.0 - smoothstep(1.5, 1.5 + aa + 0.25, road.x);
         vec3 asphalt = vec3(0.045, 0.05, 0.058) * (0.85 + 0.3 * fine);
         color = mix(color, asphalt, surface * 0.92);

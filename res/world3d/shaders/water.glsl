@@ -55,10 +55,10 @@ void fragment() {
     float speckle = texture(detail_map, p * 0.08 + vec2(TIME * 0.01)).r;
     float foam = (1.0 - smoothstep(0.0, 0.9, -s)) * smoothstep(0.35, 0.7, speckle + 0.3);
     vec3 ice = mix(vec3(0.7, 0.8, 0.9), foam_color, 0.5);
-    ALBEDO = mix(mix(body, foam_color, foam * 0.7), ice, frozen * 0.75);
+    ALBEDO = mix(mix(body, foam_color * 0.8, foam * 0.45), ice, frozen * 0.75);
     ROUGHNESS = mix(roughness, 0.5, frozen);
     METALLIC = 0.0;
-    SPECULAR = 0.8;
+    SPECULAR = 0.5;
     EMISSION = glow_color * (1.0 + 2.0 * speckle);
-    ALPHA = mix(mix(0.78, 0.95, depth), 1.0, max(foam * 0.5, frozen)) * (1.0 - smoothstep(-0.05, 0.25, s));
+    ALPHA = mix(mix(0.78, 0.95, depth), 1.0, max(foam * 0.3, frozen)) * (1.0 - smoothstep(-0.05, 0.25, s));
 }
