@@ -94,25 +94,21 @@ float carve(float h, float s) {
     return h + (min(h, top) - h) * (1.0 - smoothstep(3.5, 5.0, s));
 }
 
-float ground_height(vec2 p) {
+float ground_height(vec2 p, float s) {
     vec2 u = p / world_size + vec2(0.5);
     float h = 0.75 * noise_at(u) + 0.25 * noise_at(3.1 * u + vec2(0.37));
     float d = length(p);
     float relief = smoothstep(plateau_radius, plateau_radius + plateau_fade, d);
     float rim = smoothstep(rim_inner, rim_outer, d);
     float base = (h - 0.42) * height_scale * relief + rim * rim * 26.0 * (0.55 + h);
-    return carve(base, water_sdf(p) - water_geo_grow);
+    return carve(base, s - water_geo_grow);
 }
 
 void vertex() {
     vec2 p = VERTEX.xz;
-    VERTEX.y = ground_height(p);
-    float e = 0.8;
-    float hx = ground_height(p + vec2(e, 0.0)) - ground_height(p - vec2(e, 0.0));
-    float hz = ground_height(p + vec2(0.0, e)) - ground_height(p - vec2(0.0, e));
-    NORMAL = normalize(vec3(-hx, 2.0 * e, -hz));
-    ground_pos = VERTEX;
     water_s = water_sdf(p);
+    VERTEX.y = ground_height(p, water_s);
+    ground_pos = VERTEX;
 }
 
 vec3 desaturate(vec3 c, float k) {
@@ -121,6 +117,9 @@ vec3 desaturate(vec3 c, float k) {
 }
 
 void fragment() {
+    // The ground's normal from its drawn slope (one height evaluation a vertex, in every pass).
+    vec3 n = normalize(cross(dFdy(ground_pos), dFdx(ground_pos)));
+    NORMAL = n.y < 0.0 ? -n : n;
     vec2 p = ground_pos.xz;
     float dist = length(p);
     float slope = 1.0 - clamp(NORMAL.y, 0.0, 1.0);
@@ -154,7 +153,7 @@ void fragment() {
     color = mix(color, fringe, (1.0 - smoothstep(1.0, 5.0, s)) * smoothstep(0.0, 1.2, s) * max(water_lush, water_frozen) * 0.55);
     color = mix(color, shore_color, wet * 0.8);
     float bed = 1.0 - smoothstep(-3.0, 0.2, s);
-    float under = smoothstep(water_level + 0.05, water_level - 0.4, ground_pos.y);
+    float under = smoothstep(water_level + 0.05, water_level - 0.4, ground_pos.y) * (1.0 - smoothstep(0.0, 1.5, s));
     color = mix(color, mix(water_shallow * 0.5, water_deep, bed), under);
 
     // Roads and slot rings from the baked road map.
