@@ -108,6 +108,7 @@ private slots:
         QCOMPARE(f.world->terrain()->light_limit(), ColonyWorld::TERRAIN_LIGHTS);
         QCOMPARE(f.world->terrain()->extra_cull_margin(), 80.0f);
         QVERIFY(f.world->ground_lights().size() >= 3); // two at the crystal mine, one at the vents
+        QVERIFY(f.world->ground_lights().size() <= size_t(ColonyWorld::TERRAIN_LIGHTS)); // all reach the ground
         QCOMPARE(f.world->steam().size(), size_t(4));
         QCOMPARE(f.world->steam().front()->alpha_peak(), 0.2f);
         QCOMPARE(f.world->dust()->amount(), ColonyWorld::DUST_PARTICLES);
