@@ -174,6 +174,7 @@ void fragment() {
         glow += vec3(0.2, 0.7, 1.0) * edge * surface * 0.08;
     }
     for (int i = 0; i < 19; ++i) {
+        if (dist > road_extent) break; // every slot ring lies inside the road map
         vec4 m = slot_marks[i];
         if (m.z <= 0.0) continue;
         float ring = abs(length(p - m.xy) - m.z);
