@@ -32,7 +32,8 @@ QSize window_option() {
     return w >= 64 && h >= 64 && w <= 8192 && h <= 8192 ? QSize(w, h) : QSize();
 }
 
-// Nodes below `node` that swap far and full models, and those showing the full model now.
+// Nodes below `node` that swap far and full models, and those showing the full model now. A swap
+// node carries the dynamic property `far_swap` (true) and `model_path`, the source of what it shows.
 void count_far_swaps(const Node3D* node, int& swaps, int& full) {
     for (const Node3D* child : node->child_nodes()) {
         if (child->property("far_swap").toBool()) {
