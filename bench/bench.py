@@ -229,6 +229,13 @@ def main():
             rebuild = re.search(r"galaxy_rebuild median_ms=([\d.]+)", out_map)
             if rebuild:
                 put("galaxy map 10,000-star rebuild, ms", float(rebuild.group(1)), 0.0, "ms")
+            _, _, _, out_colony = timed([f"{BIN}/orbanel-bench-colony"], dict(base, QT_QPA_PLATFORM="xcb"))
+            ground = re.search(r"colony_ground median_ms=([\d.]+) anchor_ms=([\d.]+)", out_colony)
+            if ground:
+                put("colony ground frame at 1280x720, ms", float(ground.group(1)), float(ground.group(2)), "ms")
+            build = re.search(r"AUFBAU ms=(\d+)", out_colony)
+            if build:
+                put("colony build (AUFBAU), ms", float(build.group(1)), 0.0, "ms")
             passes = re.search(r"BENCH passes (.*)", out)
             if passes:
                 print(f"run {run + 1} render passes: {passes.group(1)}", file=sys.stderr, flush=True)
@@ -244,7 +251,7 @@ def main():
         ratio = f"{m / a:7.1f}" if a > 0 else "      -"
         print(f"{name:<46} {min(values):9.3f} {m:9.3f} {max(values):9.3f}   {a:13.3f} {ratio}")
     print(f"runs: {RUNS}; anchors: a one-window Qt program (start, RSS, idle), the idle CPU of the same "
-          f"window (bursts, overviews), clear-resolve-readback of the demo's, the kit grid's and the galaxy map's target (render, kit grid, galaxy map), writing and reading the report's JSON (battle plan); load at the end "
+          f"window (bursts, overviews), clear-resolve-readback of the demo's, the kit grid's, the galaxy map's and the colony's target (render, kit grid, galaxy map, colony ground), writing and reading the report's JSON (battle plan); load at the end "
           f"{os.getloadavg()[0]:.1f}")
 
 

@@ -23,5 +23,6 @@ void GeometryNode::copy_to(Node3D* copy) const {
     g->_cast_shadow = _cast_shadow;
     g->_material_override = _material_override;
     g->_cull_margin = _cull_margin;
+    g->_light_limit = _light_limit;
     g->_custom_bounds = _custom_bounds;
 }

@@ -40,6 +40,11 @@ public:
     std::optional<Aabb> custom_bounds() const { return _custom_bounds; }
     void set_custom_bounds(std::optional<Aabb> box) { _custom_bounds = box; }
 
+    // Most point lights that reach this node and light it (the nearest ones); 8 by default, at
+    // most DrawItem::MAX_LIGHTS. Large receivers such as a terrain take more.
+    int light_limit() const { return _light_limit; }
+    void set_light_limit(int count) { _light_limit = count; }
+
     // The box used for culling, in world space: custom or computed, grown by the margin.
     Aabb cull_bounds();
 
@@ -55,5 +60,6 @@ private:
     ShadowCasting _cast_shadow = ShadowCasting::On;
     MaterialPtr _material_override;
     float _cull_margin = 0;
+    int _light_limit = 8;
     std::optional<Aabb> _custom_bounds;
 };

@@ -127,7 +127,7 @@ void RenderList::add_geometry(GeometryNode* g, const ViewSetup& view, const Frus
     base.instance_count = src.instance_count;
     base.transform = src.transform;
     base.depth = QVector3D::dotProduct(bounds.center() - view.position, view.forward);
-    if (in_view) pick_lights(bounds, g->layers(), base);
+    if (in_view) pick_lights(bounds, g->layers(), g->light_limit(), view.position, base);
 
     // Level of detail: the coarsest list whose error stays under the threshold on screen.
     float pixels_per_unit = 0;
@@ -172,13 +172,14 @@ void RenderList::add_geometry(GeometryNode* g, const ViewSetup& view, const Frus
     if (any_visible) ++object_count;
 }
 
-void RenderList::pick_lights(const Aabb& box, quint32 layers, DrawItem& item) const {
+void RenderList::pick_lights(const Aabb& box, quint32 layers, int limit, const QVector3D& eye,
+                             DrawItem& item) const {
     item.dir_mask = 0;
     for (size_t i = 0; i < directional.size(); ++i)
         if (directional[i]->cull_mask() & layers) item.dir_mask |= 1 << i;
     struct Candidate {
         int index;
-        float distance;
+        float distance, eye_distance;
     };
     std::array<Candidate, MAX_POINTS> found;
     int n = 0;
@@ -186,11 +187,15 @@ void RenderList::pick_lights(const Aabb& box, quint32 layers, DrawItem& item) co
         const PointLight* l = points[i];
         if (!(l->cull_mask() & layers)) continue;
         const float d = box_distance(box, l->world_position());
-        if (d < l->range()) found[size_t(n++)] = {int(i), d};
+        if (d < l->range()) found[size_t(n++)] = {int(i), d, (l->world_position() - eye).lengthSquared()};
     }
-    const int keep = std::min(n, DrawItem::MAX_LIGHTS);
+    // Nearest to the object first; lights inside a large object's box go by nearness to the eye.
+    const int keep = std::min(n, std::clamp(limit, 0, DrawItem::MAX_LIGHTS));
     std::partial_sort(found.begin(), found.begin() + keep, found.begin() + n,
-                      [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+                      [](const Candidate& a, const Candidate& b) {
+                          if (a.distance != b.distance) return a.distance < b.distance;
+                          return a.eye_distance < b.eye_distance;
+                      });
     item.point_count = keep;
     for (int k = 0; k < keep; ++k)
         item.points[size_t(k)] = found[size_t(k)].index;

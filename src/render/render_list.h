@@ -31,7 +31,8 @@ struct ViewSetup {
 };
 
 struct DrawItem {
-    static constexpr int MAX_LIGHTS = 8;
+    // Most point lights one object can take (GeometryNode::light_limit picks up to this).
+    static constexpr int MAX_LIGHTS = 16;
     GeometryNode* node = nullptr;
     Mesh* mesh = nullptr;
     int surface = 0;
@@ -71,7 +72,7 @@ public:
 private:
     void walk(Node3D* node, bool visible);
     void add_geometry(GeometryNode* node, const ViewSetup& view, const Frustum& frustum);
-    void pick_lights(const Aabb& box, quint32 layers, DrawItem& item) const;
+    void pick_lights(const Aabb& box, quint32 layers, int limit, const QVector3D& eye, DrawItem& item) const;
 
     std::vector<GeometryNode*> _geometry;
 };

@@ -98,6 +98,44 @@ private slots:
         QVERIFY(at(QVector3D(-3, 0, 0)).red() > 150);
     }
 
+    void a_large_receiver_takes_more_lights_nearest_the_eye_first() {
+        REQUIRE_GL();
+        // Twelve small lamps in a row over one ground plane, all inside its box.
+        auto vp = make_viewport(QSize(96, 24), QVector3D(0, 10, 0.01f), 70);
+        auto* ground = new MeshNode(Primitives::plane(QVector2D(26, 6)), vp->root());
+        ground->set_material_override(plain_material(QVector3D(0.8f, 0.8f, 0.8f)));
+        std::vector<QVector3D> spots;
+        for (int i = 0; i < 12; ++i) {
+            auto* lamp = new PointLight(vp->root());
+            spots.push_back(QVector3D(-11.0f + 2.0f * float(i), 0, 0));
+            lamp->set_position(spots.back() + QVector3D(0, 0.6f, 0));
+            lamp->set_range(0.9f);
+            lamp->set_energy(3);
+        }
+        auto lit = [&] {
+            int n = 0;
+            for (const QVector3D& p : spots) {
+                const QPointF px = vp->camera()->project(p);
+                n += luminance(vp->image(), int(px.x()), int(px.y())) > 0.2 ? 1 : 0;
+            }
+            return n;
+        };
+        QVERIFY(vp->render());
+        QCOMPARE(lit(), 8); // the default limit
+        ground->set_light_limit(12);
+        QVERIFY(vp->render());
+        QCOMPARE(lit(), 12);
+        // Over the limit the lamps nearest the eye stay: the eye over x = -4 keeps -7, -5, -3, -1.
+        ground->set_light_limit(4);
+        vp->camera()->set_position(QVector3D(-4, 10, 0.01f));
+        vp->camera()->look_at(QVector3D(-4, 0, 0));
+        QVERIFY(vp->render());
+        for (int i = 0; i < 12; ++i) {
+            const QPointF px = vp->camera()->project(spots[size_t(i)]);
+            QCOMPARE(luminance(vp->image(), int(px.x()), int(px.y())) > 0.2, i >= 2 && i <= 5);
+        }
+    }
+
     void specular_amount_and_ambient_light() {
         REQUIRE_GL();
         auto vp = make_viewport(QSize(64, 64), QVector3D(0, 0, 4));

@@ -1,7 +1,7 @@
 // Per-frame data of a viewport, shared by every scene, sky and particle program.
 #define PI 3.14159265358979
 #define MAX_POINT_LIGHTS 64
-#define MAX_OBJECT_LIGHTS 8
+#define MAX_OBJECT_LIGHTS 16
 
 layout(std140) uniform FrameData {
     mat4 u_view;

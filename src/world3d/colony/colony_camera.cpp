@@ -191,14 +191,19 @@ QMatrix4x4 ColonyCamera::view_matrix() const {
     return view;
 }
 
-QMatrix4x4 ColonyCamera::projection_matrix() const {
+ColonyCamera::NearWindow ColonyCamera::near_window() const {
     const double half = NEAR * std::tan(radians(_fov) / 2.0);
     const double a = aspect();
     const double hw = _fit_width ? half : half * a;
     const double hh = _fit_width ? half / a : half;
     const double sx = -_shift.x() * hw, sy = -_shift.y() * hh;
+    return {-hw + sx, hw + sx, -hh + sy, hh + sy};
+}
+
+QMatrix4x4 ColonyCamera::projection_matrix() const {
+    const NearWindow w = near_window();
     QMatrix4x4 proj;
-    proj.frustum(float(-hw + sx), float(hw + sx), float(-hh + sy), float(hh + sy), float(NEAR), float(FAR));
+    proj.frustum(float(w.left), float(w.right), float(w.bottom), float(w.top), float(NEAR), float(FAR));
     return proj;
 }
 

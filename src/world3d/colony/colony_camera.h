@@ -99,6 +99,11 @@ public:
     int finger_count() const { return int(_fingers.size()); }
 
     QMatrix4x4 view_matrix() const;
+    // The off-axis window on the near plane (at NEAR) that the projection uses.
+    struct NearWindow {
+        double left, right, bottom, top;
+    };
+    NearWindow near_window() const;
     QMatrix4x4 projection_matrix() const;
     // Viewport point of a world point, and whether it lies in front of the camera.
     std::pair<QPointF, bool> project(QVector3D world) const;

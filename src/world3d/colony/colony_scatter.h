@@ -30,4 +30,27 @@ struct Crystals {
 // The crystal shard scatter (seed 314) with the lights of its big near clusters.
 Crystals crystals(const HeightAt& height_at);
 
+// A point beyond slot `key`, away from the colony centre: the slot's direction from the centre
+// turned by `angle_deg`, times `distance`, from the slot's position.
+QVector2D outside(const char* key, double angle_deg, double distance);
+
+struct Vent {
+    QVector2D pos;
+    double scale;
+    double turn; // of the rock cone
+};
+// The dressing around the resource buildings (one generator seeded 5150, in this order): ore and
+// standing stones (with big rocks), the crystal field, shore stones (with small rocks), vents.
+struct Dressing {
+    std::vector<QMatrix4x4> ore_a, ore_b; // big rock 1 in ore, big rock 2 in rock
+    std::vector<QMatrix4x4> stones;
+    std::vector<QMatrix4x4> crystal_field;
+    std::vector<QVector3D> crystal_lights;
+    std::vector<QMatrix4x4> shore_stones;
+    std::vector<Vent> vents;
+    QVector3D vent_light;
+};
+using ShorePoint = std::function<QVector2D(double angle, double offset)>;
+Dressing dressing(bool big_rocks, bool small_rocks, const HeightAt& height_at, const ShorePoint& shore_point);
+
 } // namespace ColonyScatter

@@ -1,10 +1,16 @@
-// The colony's shaders drawn: the crystal shard glows up its height with the look's colours.
+// The colony's shaders drawn: the crystal shard glows up its height with the look's colours; the
+// terrain stands where `height_at` says.
+#include "colony_layout.h"
+#include "colony_world.h"
+
 #include "mesh_node.h"
 #include "primitives.h"
 #include "render_test_util.h"
 #include "resources.h"
 #include "shader_material.h"
 #include "test_support.h"
+
+#include <QSignalSpy>
 
 namespace {
 const QString SOURCE_RES = QStringLiteral(ORBANEL_SOURCE_DIR) + "/res";
@@ -27,6 +33,72 @@ class TestColonyRender : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { Resources::set_root(SOURCE_RES); }
+
+    void drawn_ground_stands_at_height_at() {
+        REQUIRE_GL();
+        // A tiny picture straight down on each probe point; the terrain's fragment stage is patched
+        // to write its height (relative to the expected one) as grey, nothing else changes.
+        Viewport viewport;
+        viewport.set_size(QSize(8, 8));
+        viewport.set_msaa(0);
+        viewport.set_update_mode(Viewport::UpdateMode::Never);
+        auto* world = new ColonyWorld();
+        world->set_embedded(true);
+        viewport.root()->add_child(world);
+        QVERIFY(step_until_done(
+            [&] {
+                world->step(1.0 / 60.0);
+                return world->is_built() && world->noise_ready();
+            },
+            60000));
+        for (Node3D* child : world->child_nodes())
+            child->set_visible(child == world->terrain());
+        auto env = std::make_shared<Environment>();
+        env->background_color = QVector3D(1, 0, 1);
+        viewport.set_environment(env);
+        auto* probe = new Camera3D(viewport.root());
+        probe->set_orthographic(0.05f, 0.5f, 60.0f);
+        probe->make_current();
+
+        const ShaderMaterialPtr terrain = world->terrain_material();
+        const QString patched = terrain->shader()
+                                    ->replaced("varying float water_s;", "varying float water_s;\nuniform float probe_height;")
+                                    .replace("ALBEDO = color;", "ALBEDO = vec3(0.0);")
+                                    .replace("SPECULAR = 0.3;", "SPECULAR = 0.0;")
+                                    .replace("EMISSION = glow;",
+                                             "EMISSION = vec3(clamp((ground_pos.y - probe_height) * 2.0 + 0.5, 0.0, 1.0));");
+        terrain->set_shader(Shader::from_source(patched, "terrain_probe"));
+
+        // Points on the mesh's vertices: the plateau, the relief ring, the rim, the lake's banks.
+        const double step = Colony::WORLD_SIZE / 256.0;
+        const int columns[] = {128, 140, 150, 158, 163, 170, 178, 190, 205, 221, 236, 250};
+        const int rows[] = {128, 102, 108, 96};
+        int checked = 0;
+        for (int i : columns)
+            for (int j : rows) {
+                const QVector2D p(float(-Colony::WORLD_SIZE / 2 + i * step), float(-Colony::WORLD_SIZE / 2 + j * step));
+                const double expected = world->height_at(p);
+                terrain->set_param("probe_height", float(expected));
+                probe->set_position(QVector3D(p.x(), float(expected + 30.0), p.y()));
+                probe->look_at(QVector3D(p.x(), float(expected), p.y()), QVector3D(0, 0, -1));
+                QVERIFY(viewport.render());
+                // Grey g in sRGB back to linear, then to metres from the expected height.
+                const double g = viewport.image().pixelColor(4, 4).redF();
+                const double linear = g <= 0.04045 ? g / 12.92 : std::pow((g + 0.055) / 1.055, 2.4);
+                const double drawn = expected + (linear - 0.5) / 2.0;
+                QVERIFY2(std::abs(drawn - expected) < 0.05,
+                         qPrintable(QString("(%1, %2): drawn %3, height_at %4").arg(p.x()).arg(p.y()).arg(drawn).arg(expected)));
+                ++checked;
+            }
+        QCOMPARE(checked, 48);
+        // The probe reads a real offset: expecting 0.2 m more reads darker.
+        const QVector2D rim(170.0f, 20.0f);
+        terrain->set_param("probe_height", float(world->height_at(rim) + 0.2));
+        probe->set_position(QVector3D(rim.x(), 60, rim.y()));
+        probe->look_at(QVector3D(rim.x(), 0, rim.y()), QVector3D(0, 0, -1));
+        QVERIFY(viewport.render());
+        QVERIFY(viewport.image().pixelColor(4, 4).redF() < 0.6);
+    }
 
     void crystal_glow_rises_with_the_mesh_height() {
         REQUIRE_GL();

@@ -46,6 +46,45 @@ private slots:
         }
     }
 
+    void dressing_stands_beyond_its_sites() {
+        // A point beyond a slot: its direction from the centre, turned counter-clockwise.
+        const QVector2D mine(-46, -34);
+        const QVector2D out = ColonyScatter::outside("metal_mine", 0, 10);
+        QVERIFY((out - (mine + mine.normalized() * 10)).length() < 1e-4f);
+        const QVector2D turned = ColonyScatter::outside("metal_mine", 90, 10) - mine;
+        QVERIFY(std::abs(QVector2D::dotProduct(turned, mine)) < 1e-3f);
+        QVERIFY(mine.x() * turned.y() - mine.y() * turned.x() > 0);
+
+        const auto shore = [](double angle, double offset) {
+            return QVector2D(float(47.5 + std::cos(angle) * (12 + offset)), float(-37 + std::sin(angle) * (12 + offset)));
+        };
+        const auto a = ColonyScatter::dressing(true, true, wavy, shore);
+        QVERIFY(a.ore_a == ColonyScatter::dressing(true, true, wavy, shore).ore_a);
+        QCOMPARE(a.ore_a.size(), size_t(7));
+        QCOMPARE(a.ore_b.size(), size_t(7));
+        QCOMPARE(a.stones.size(), size_t(6));
+        QCOMPARE(a.crystal_field.size(), size_t(64));
+        QCOMPARE(a.shore_stones.size(), size_t(22));
+        QCOMPARE(a.vents.size(), size_t(4));
+        for (const QMatrix4x4& t : a.ore_a) {
+            const QVector3D at = t.column(3).toVector3D();
+            const double d = (QVector2D(at.x(), at.z()) - mine).length();
+            QVERIFY(d >= 9.5 - 1e-3 && d <= 18.5 + 1e-3);
+        }
+        // Vents at the reach plus their extra distance; crystal lights 3 m over the ground.
+        const QVector2D geo(50, -12);
+        const double extra[] = {1.5, 5.0, 2.2, 5.6};
+        for (size_t i = 0; i < a.vents.size(); ++i)
+            QVERIFY(std::abs((a.vents[i].pos - geo).length() - (9.6 + extra[i])) < 1e-3);
+        for (const QVector3D& l : a.crystal_lights)
+            QVERIFY(std::abs(l.y() - (wavy({l.x(), l.z()}) + 3.0)) < 1e-3);
+        // Without rocks the rock-based dressing is left out; the crystal field does not move.
+        const auto bare = ColonyScatter::dressing(false, false, wavy, shore);
+        QVERIFY(bare.ore_a.empty() && bare.stones.empty() && bare.shore_stones.empty());
+        QCOMPARE(bare.crystal_field.size(), size_t(64));
+        QVERIFY(bare.crystal_field != a.crystal_field); // one generator: fewer draws before it
+    }
+
     void options_read_as_far_as_they_go_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("field");

@@ -1,0 +1,108 @@
+// orbanel-bench-colony: the colony ground's frame cost beside a yardstick from the same run.
+//   --frames=N   timed frames (default 40)
+// Builds the colony world in a 1280 x 720 viewport (the world prints "AUFBAU ms=" for its build),
+// then prints the median time of a frame at the start view and the anchor (clearing, resolving
+// and reading back the same target):
+//   BENCH colony_ground median_ms=... anchor_ms=...
+//   BENCH colony_passes <pass>=... (median GPU ms of each pass)
+#include "colony_world.h"
+
+#include "engine.h"
+#include "frame_loop.h"
+#include "gl_context.h"
+#include "render_targets.h"
+#include "renderer.h"
+#include "viewport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QOpenGLExtraFunctions>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+namespace {
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+double anchor_ms(const Viewport& viewport, int frames) {
+    RenderTargets targets;
+    if (!Renderer::make_current() || !targets.ensure(viewport.size(), viewport.msaa(), viewport.hdr()))
+        return 0;
+    auto* f = Renderer::gl();
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (int i = 0; i < frames; ++i) {
+        clock.start();
+        targets.bind_scene();
+        f->glClearColor(0.1f, 0.1f, 0.1f, 1);
+        f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        targets.resolve();
+        targets.read_output(true);
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    engine_prepare();
+    QApplication app(argc, argv);
+    int frames = 40;
+    for (const QString& a : app.arguments().mid(1))
+        if (a.startsWith("--frames=")) frames = std::max(1, a.mid(9).toInt());
+    FrameLoop::instance().start_stepped(1.0 / 60.0);
+    {
+        Viewport viewport;
+        if (!viewport.available()) {
+            std::fprintf(stderr, "No OpenGL context: the colony bench cannot run here.\n");
+            return 1;
+        }
+        viewport.set_size(QSize(1280, 720));
+        viewport.set_msaa(2);
+        viewport.set_update_mode(Viewport::UpdateMode::Always);
+        auto* world = new ColonyWorld();
+        world->set_embedded(true);
+        world->set_viewport_size(viewport.size());
+        viewport.root()->add_child(world);
+        QElapsedTimer wait;
+        wait.start();
+        while (!(world->is_built() && world->noise_ready()) && wait.elapsed() < 30000) {
+            FrameLoop::instance().step(1);
+            world->step(1.0 / 60);
+        }
+        std::fflush(stdout);
+        viewport.set_environment(world->environment());
+        const double anchor = anchor_ms(viewport, frames);
+        std::vector<double> times;
+        QElapsedTimer clock;
+        for (int i = 0; i < frames + 5; ++i) {
+            FrameLoop::instance().step(1);
+            clock.start();
+            world->step(1.0 / 60);
+            viewport.render();
+            if (i >= 5) times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        std::printf("BENCH colony_ground median_ms=%.2f anchor_ms=%.2f\n", median(times), anchor);
+        viewport.set_profiling(true);
+        std::array<std::vector<double>, PassTimer::COUNT> passes;
+        for (int i = 0; i < std::max(frames / 4, 3); ++i) {
+            FrameLoop::instance().step(1);
+            world->step(1.0 / 60);
+            viewport.render();
+            for (int p = 0; p < PassTimer::COUNT; ++p)
+                passes[size_t(p)].push_back(viewport.stats().pass_ms[size_t(p)]);
+        }
+        viewport.set_profiling(false);
+        std::printf("BENCH colony_passes");
+        for (int p = 0; p < PassTimer::COUNT; ++p)
+            std::printf(" %s=%.2f", PassTimer::name(PassTimer::Pass(p)), median(passes[size_t(p)]));
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    GlContext::shutdown();
+    return 0;
+}
