@@ -7,6 +7,7 @@
 #include "login_screen.h"
 #include "galaxy_world_registration.h"
 #include "model_kit_registration.h"
+#include "model_stage_registration.h"
 #include "inventory_sheets_registration.h"
 #include "kit_openers.h"
 #include "register_base_views.h"
@@ -29,5 +30,6 @@ void register_views() {
     register_progression_views();
     register_community_views();
     register_model_kit();
+    register_model_stage();
     register_galaxy_world();
 }
