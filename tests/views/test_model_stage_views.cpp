@@ -103,7 +103,8 @@ private slots:
             QVERIFY(stage->active);
             QVERIFY(!stage->dimmed);
             QVERIFY(stage->life());
-            stage->life()->process(ModelLife::PAUSE_SECONDS / 2 + 10.0); // first ship, 40 % built
+            stage->life()->process(ModelLife::PAUSE_SECONDS / 2); // the first ship starts
+            stage->life()->process(16.0);                         // and is two thirds built
             QVERIFY(stage->life()->ship());
             QVERIFY(stage->life()->bay_phase() == ModelLife::BayPhase::Build);
             settle(f->window);
