@@ -109,7 +109,8 @@ private slots:
             QVERIFY(stage->life()->bay_phase() == ModelLife::BayPhase::Build);
             settle(f->window);
             FrameLoop::instance().step(30); // the sheet has risen
-            QCOMPARE(save_shot(f->window, "model_stage_building_" + tag(size) + ".png"), pixel_size(f->window));
+            QCOMPARE(save_shot(f->window, "model_stage_building_" + tag(size) + ".png"),
+                     pixel_size(f->window));
             view->close_sheet();
             FrameLoop::instance().step(30);
         }
@@ -169,13 +170,14 @@ private slots:
         FrameLoop::instance().step(3);
         for (const QSize size : SIZES) {
             f->window->resize(size);
-            for (const auto& [key, ship] : {std::pair{QString("light_fighter"), true},
-                                            std::pair{QString("rocket_launcher"), false}}) {
+            for (const auto& [key, ship] :
+                 {std::pair{QString("light_fighter"), true}, std::pair{QString("rocket_launcher"), false}}) {
                 view->_open_unit_card(key, ship, 12);
                 FrameLoop::instance().step(3);
                 ModelStage* stage = nullptr;
                 for (BottomSheet* s : f->window->findChildren<BottomSheet*>())
-                    if (QWidget* card = s->findChild<QWidget*>("unit_card")) stage = card->findChild<ModelStage*>();
+                    if (QWidget* card = s->findChild<QWidget*>("unit_card"))
+                        stage = card->findChild<ModelStage*>();
                 QVERIFY(stage);
                 QCOMPARE(stage->kind, QString(ship ? "ship" : "defense"));
                 if (!ship) {

@@ -30,8 +30,8 @@
 #include <cstdio>
 
 namespace {
-const QStringList DEFENCES = {"rocket_launcher", "light_laser", "heavy_laser", "gauss_cannon", "ion_cannon",
-                              "plasma_turret"};
+const QStringList DEFENCES = {"rocket_launcher", "light_laser", "heavy_laser",
+                              "gauss_cannon",    "ion_cannon",  "plasma_turret"};
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -98,9 +98,10 @@ int bench_stage(int frames) {
     for (int p = 0; p < PassTimer::COUNT; ++p)
         std::printf(" %s=%.2f", PassTimer::name(PassTimer::Pass(p)), median(passes[size_t(p)]));
     std::printf(" (median GPU ms)\n");
-    std::printf("BENCH stage key=%s size=%dx%d msaa=%d building=%d median_ms=%.2f anchor_ms=%.2f ratio=%.1f\n",
-                qPrintable(stage.key), size.width(), size.height(), stage.viewport()->msaa(), building ? 1 : 0, m,
-                anchor, anchor > 0 ? m / anchor : 0.0);
+    std::printf(
+        "BENCH stage key=%s size=%dx%d msaa=%d building=%d median_ms=%.2f anchor_ms=%.2f ratio=%.1f\n",
+        qPrintable(stage.key), size.width(), size.height(), stage.viewport()->msaa(), building ? 1 : 0, m,
+        anchor, anchor > 0 ? m / anchor : 0.0);
     return 0;
 }
 

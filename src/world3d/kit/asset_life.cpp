@@ -132,8 +132,8 @@ void AssetMaterials::animate(std::vector<Mover>& movers, double delta) {
             m.t += SWING_RATE * d;
             float w = std::sin(m.t);
             w = std::copysign(smoothstep(0.0f, SWING_SETTLE, std::abs(w)), w);
-            m.node->set_rotation(m.basis *
-                                 QQuaternion::fromAxisAndAngle(QVector3D(0, 1, 0), qRadiansToDegrees(w * m.swing)));
+            m.node->set_rotation(
+                m.basis * QQuaternion::fromAxisAndAngle(QVector3D(0, 1, 0), qRadiansToDegrees(w * m.swing)));
             break;
         }
         case Mover::Kind::Sliding:

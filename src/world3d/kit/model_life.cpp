@@ -57,23 +57,22 @@ struct EmitterLook {
     bool additive, at_start;
 };
 
-EmitterLook look_of(ModelLife::Emitter::Kind kind) {
-    using K = ModelLife::Emitter::Kind;
-    switch (kind) {
-    case K::Sparks:
-        return {18, 0.45f, 70, 2, 5, {0, -12, 0}, 0.09f, 1, 1, 1, 1, {3.0f, 2.2f, 1.2f, 1}, {2.0f, 0.6f, 0.1f, 0},
-                true, false};
-    case K::Arc:
-        return {26, 0.25f, 180, 2, 5, {0, 0, 0}, 0.09f, 1, 1, 1, 1, {1.6f, 2.4f, 3.2f, 1}, {0.4f, 0.8f, 2.4f, 0},
-                true, false};
-    case K::Steam:
-        return {22,   2.0f, 12,   1.6f, 2.6f, {0.25f, 0.3f, 0}, 1.5f, 0.5f, 1.0f, 0.4f, 1.9f, {0.85f, 0.9f, 1.0f, 0.34f},
-                {0.85f, 0.9f, 1.0f, 0}, false, true};
-    case K::Smoke:
-        break;
-    }
-    return {20,   4.0f, 10,   0.6f, 1.1f, {0.18f, 0.1f, 0.05f}, 1.6f, 1, 1, 0.4f, 2.4f, {0.32f, 0.34f, 0.4f, 0.34f},
-            {0.25f, 0.27f, 0.32f, 0}, false, true};
+// By Emitter::Kind: sparks, arc, steam, smoke.
+// clang-format off
+const EmitterLook LOOKS[] = {
+    {18, 0.45f,  70, 2.0f, 5.0f, {0, -12, 0},          0.09f, 1.0f, 1.0f, 1.0f, 1.0f,
+     {3.0f, 2.2f, 1.2f, 1.0f},    {2.0f, 0.6f, 0.1f, 0.0f},    true,  false},
+    {26, 0.25f, 180, 2.0f, 5.0f, {0, 0, 0},            0.09f, 1.0f, 1.0f, 1.0f, 1.0f,
+     {1.6f, 2.4f, 3.2f, 1.0f},    {0.4f, 0.8f, 2.4f, 0.0f},    true,  false},
+    {22, 2.0f,   12, 1.6f, 2.6f, {0.25f, 0.3f, 0},     1.5f,  0.5f, 1.0f, 0.4f, 1.9f,
+     {0.85f, 0.9f, 1.0f, 0.34f},  {0.85f, 0.9f, 1.0f, 0.0f},   false, true},
+    {20, 4.0f,   10, 0.6f, 1.1f, {0.18f, 0.1f, 0.05f}, 1.6f,  1.0f, 1.0f, 0.4f, 2.4f,
+     {0.32f, 0.34f, 0.4f, 0.34f}, {0.25f, 0.27f, 0.32f, 0.0f}, false, true},
+};
+// clang-format on
+
+const EmitterLook& look_of(ModelLife::Emitter::Kind kind) {
+    return LOOKS[int(kind)];
 }
 
 ModelLife::Emitter::Kind kind_of(const QString& marker) {
@@ -85,7 +84,8 @@ ModelLife::Emitter::Kind kind_of(const QString& marker) {
 }
 
 bool blinks(const ModelLife::Emitter& e, bool has_player) {
-    return e.kind == ModelLife::Emitter::Kind::Arc || (e.kind == ModelLife::Emitter::Kind::Sparks && !has_player);
+    return e.kind == ModelLife::Emitter::Kind::Arc ||
+           (e.kind == ModelLife::Emitter::Kind::Sparks && !has_player);
 }
 
 void remove_node(QPointer<Node3D>& node) {
@@ -144,7 +144,7 @@ void ModelLife::_start() {
 void ModelLife::_add_emitter(Node3D* marker) {
     Emitter e;
     e.kind = kind_of(marker->name());
-    const EmitterLook look = look_of(e.kind);
+    const EmitterLook& look = look_of(e.kind);
     auto* p = new ParticleEmitter(marker);
     p->set_name("fx_particles");
     p->set_amount(look.amount);
@@ -187,7 +187,8 @@ void ModelLife::set_active(bool on) {
     }
     if (_player) _player->play();
     for (Emitter& e : _emitters)
-        if (e.node && (e.kind == Emitter::Kind::Steam || e.kind == Emitter::Kind::Smoke)) e.node->set_emitting(true);
+        if (e.node && (e.kind == Emitter::Kind::Steam || e.kind == Emitter::Kind::Smoke))
+            e.node->set_emitting(true);
 }
 
 void ModelLife::_go_idle() {
@@ -342,7 +343,8 @@ void ModelLife::_set_build(double p) {
     const float cut = done ? NOT_CUT : floor + _ship_height * float(0.02 + 1.03 * p);
     for (const ShaderMaterialPtr& m : _clip)
         m->set_param("clip_y", cut);
-    if (_hologram) _hologram->set_param("strength", float(HOLOGRAM_STRENGTH * (1.0 - smoothstep(0.85, 1.0, p))));
+    if (_hologram)
+        _hologram->set_param("strength", float(HOLOGRAM_STRENGTH * (1.0 - smoothstep(0.85, 1.0, p))));
 }
 
 void ModelLife::_clear_ship() {

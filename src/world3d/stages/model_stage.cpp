@@ -137,7 +137,8 @@ void ModelStage::_build() {
     auto env = std::make_shared<Environment>();
     env->background = Environment::Background::Color;
     env->background_color = QVector3D(0, 0, 0);
-    env->sky = Sky::gradient({0.03f, 0.05f, 0.1f}, {0.12f, 0.18f, 0.3f}, {0.02f, 0.02f, 0.03f}, {0.08f, 0.11f, 0.18f});
+    env->sky = Sky::gradient({0.03f, 0.05f, 0.1f}, {0.12f, 0.18f, 0.3f}, {0.02f, 0.02f, 0.03f},
+                             {0.08f, 0.11f, 0.18f});
     env->ambient_source = Environment::AmbientSource::Color;
     env->ambient_color = QVector3D(0.24f, 0.29f, 0.4f);
     env->ambient_energy = float(0.65 * light_boost);
@@ -245,7 +246,8 @@ void ModelStage::frame_for_icon(double yaw_deg, double pitch_deg, double fill) {
         QRectF projected;
         for (const QVector3D& p : points) {
             const QPointF px = _camera->project(p);
-            projected = projected.isNull() ? QRectF(px, QSizeF(0, 0)) : projected.united(QRectF(px, QSizeF(0, 0)));
+            projected =
+                projected.isNull() ? QRectF(px, QSizeF(0, 0)) : projected.united(QRectF(px, QSizeF(0, 0)));
         }
         const double used = std::max(projected.width() / vp.width(), projected.height() / vp.height());
         const QPointF offset = projected.center() - QPointF(vp.width() / 2.0, vp.height() / 2.0);

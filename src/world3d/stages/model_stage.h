@@ -30,8 +30,8 @@ public:
     static constexpr double MAX_PIXELS = 900000.0;
     static inline const QColor DIM_TINT = QColor::fromRgbF(0.62f, 0.68f, 0.8f, 0.9f);
 
-    static ModelStage* create(const QString& model_key, const QString& model_kind = "building", bool is_active = true,
-                              bool is_dimmed = false);
+    static ModelStage* create(const QString& model_key, const QString& model_kind = "building",
+                              bool is_active = true, bool is_dimmed = false);
     static bool available(const QString& model_key);
 
     explicit ModelStage(QWidget* parent = nullptr);

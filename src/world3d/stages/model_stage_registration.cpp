@@ -4,7 +4,8 @@
 #include "model_stage.h"
 
 void register_model_stage() {
-    kit_openers().model_stage = [](const QString& key, const QString& kind, bool active, bool dimmed) -> QWidget* {
+    kit_openers().model_stage = [](const QString& key, const QString& kind, bool active,
+                                   bool dimmed) -> QWidget* {
         return ModelStage::create(key, kind, active, dimmed);
     };
 }

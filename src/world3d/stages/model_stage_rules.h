@@ -10,10 +10,10 @@
 
 namespace model_stage_rules {
 
-constexpr double SPIN = 14.0;         // degrees per second of the automatic turn
-constexpr double RESUME_AFTER = 2.2;  // seconds without touch before it comes back
-constexpr double SPIN_FADE = 1.2;     // seconds over which it fades in
-constexpr double AXIS_TRAVEL = 5.0;   // pixels before a drag is judged
+constexpr double SPIN = 14.0;        // degrees per second of the automatic turn
+constexpr double RESUME_AFTER = 2.2; // seconds without touch before it comes back
+constexpr double SPIN_FADE = 1.2;    // seconds over which it fades in
+constexpr double AXIS_TRAVEL = 5.0;  // pixels before a drag is judged
 constexpr double SIDEWAYS_RATIO = 1.4;
 constexpr double DEGREES_PER_PIXEL = 0.5;
 constexpr double FLICK_DECAY = 3.2;

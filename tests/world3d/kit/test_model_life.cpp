@@ -141,9 +141,9 @@ private slots:
         };
         using K = AssetMaterials::Mover::Kind;
         const QList<Case> cases = {
-            {"swing_door__120", K::Swinging, 60, 0, 0}, {"swing_door", K::Swinging, 45, 0, 0},
-            {"turn_turret_a", K::Swinging, 55, 0, 0},   {"turn_turm", K::Swinging, 55, 0, 0},
-            {"turn_dish", K::Turning, 0, 0.35f, 0},     {"spin_rotor", K::Turning, 0, 2.4f, 0},
+            {"swing_door__120", K::Swinging, 60, 0, 0},   {"swing_door", K::Swinging, 45, 0, 0},
+            {"turn_turret_a", K::Swinging, 55, 0, 0},     {"turn_turm", K::Swinging, 55, 0, 0},
+            {"turn_dish", K::Turning, 0, 0.35f, 0},       {"spin_rotor", K::Turning, 0, 2.4f, 0},
             {"slide_piston__50", K::Sliding, 0, 0, 0.5f}, {"slide_piston__1", K::Sliding, 0, 0, 0.05f},
             {"slide_rod", K::Sliding, 0, 0, 1.0f},
         };
@@ -237,7 +237,8 @@ private slots:
         rig.run(2.5);
         QVERIFY(life->bay_phase() == ModelLife::BayPhase::Launch);
         rig.run(0.875); // before the run starts: only the lift
-        QVERIFY(std::abs(life->ship()->position().y() - rest - 0.55f * float(0.875 * 0.875 / 1.44 * (3 - 2 * 0.875 / 1.2))) < 1e-3f);
+        QVERIFY(std::abs(life->ship()->position().y() - rest -
+                         0.55f * float(0.875 * 0.875 / 1.44 * (3 - 2 * 0.875 / 1.2))) < 1e-3f);
         const float z_before = life->ship()->position().z();
         QCOMPARE(z_before, z_at_rest);
         rig.run(1.0);
@@ -288,8 +289,10 @@ private slots:
             life->process(dt);
             t += dt;
             if (life->ship() && life->ship() != seen) {
-                if (seen || first >= 0) second = t;
-                else first = t;
+                if (seen || first >= 0)
+                    second = t;
+                else
+                    first = t;
                 seen = life->ship();
             }
             if (!life->ship()) seen = nullptr;

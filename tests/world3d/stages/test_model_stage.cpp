@@ -4,10 +4,10 @@
 #include "camera_3d.h"
 #include "frame_loop.h"
 #include "gesture_taming.h"
+#include "kit_openers.h"
 #include "model_life.h"
 #include "model_stage.h"
 #include "model_stage_registration.h"
-#include "kit_openers.h"
 #include "render_size.h"
 #include "resources.h"
 #include "test_support.h"
@@ -94,7 +94,8 @@ private slots:
         QCOMPARE(bare.plinth_radius, 0.0f);
 
         // A tall model counts its height at 90 %.
-        const msr::Placement tower = msr::place_model(Aabb(QVector3D(0, 0, 0), QVector3D(1, 20, 1)), false, true);
+        const msr::Placement tower =
+            msr::place_model(Aabb(QVector3D(0, 0, 0), QVector3D(1, 20, 1)), false, true);
         QCOMPARE(tower.scale, 10.0f / 18.0f);
     }
 
@@ -108,14 +109,17 @@ private slots:
         const double dist = std::max(half_w / (tan_v * 400 / 300), half_h / tan_v) * 1.05 + 3;
         QVERIFY(close(c.distance, dist));
         QCOMPARE(c.focus, QVector3D(0, 2.25f, 0));
-        QVERIFY((c.position - (c.focus + QVector3D(0, std::sin(pitch), std::cos(pitch)) * float(dist))).length() <
-                1e-4f);
+        QVERIFY(
+            (c.position - (c.focus + QVector3D(0, std::sin(pitch), std::cos(pitch)) * float(dist))).length() <
+            1e-4f);
         QVERIFY(close(c.near, std::max(0.05 * dist, 0.1)));
         QVERIFY(close(c.far, 3 * dist, 1e-3));
         // Ships are seen flatter; a narrow stage is held at an aspect of 0.2.
         const msr::CameraPlace ship = msr::place_camera(400, 300, m, true);
-        QVERIFY(close(ship.position.y() - ship.focus.y(), std::sin(qDegreesToRadians(14.0)) * ship.distance, 1e-3));
-        QCOMPARE(msr::place_camera(10, 1000, m, false).distance, msr::place_camera(20, 100, m, false).distance);
+        QVERIFY(close(ship.position.y() - ship.focus.y(), std::sin(qDegreesToRadians(14.0)) * ship.distance,
+                      1e-3));
+        QCOMPARE(msr::place_camera(10, 1000, m, false).distance,
+                 msr::place_camera(20, 100, m, false).distance);
     }
 
     void the_turn_starts_at_once_and_yields_to_the_finger() {
@@ -124,7 +128,7 @@ private slots:
         const double dt = 1.0 / 60.0;
         msr::step_turn(t, dt, false, true);
         QVERIFY(t.angle > -38.0 && t.angle < -38.0 + 14 * dt * 0.01); // fading in
-        for (int i = 0; i < 72; ++i) // 1.2 s later: full speed
+        for (int i = 0; i < 72; ++i)                                  // 1.2 s later: full speed
             msr::step_turn(t, dt, false, true);
         const double before = t.angle;
         msr::step_turn(t, dt, false, true);
@@ -179,8 +183,8 @@ private slots:
         QVERIFY(!kit_openers().model_stage("light_fighter", "ship", true, false));
         QVERIFY(ModelStage::available("light_fighter"));
         QVERIFY(ModelStage::available("shipyard_t3"));
-        for (const QString& key : {QString("no_such_model"), QString("../models/light_fighter"), QString("Light"),
-                                   QString()})
+        for (const QString& key :
+             {QString("no_such_model"), QString("../models/light_fighter"), QString("Light"), QString()})
             QVERIFY2(!ModelStage::available(key), qPrintable(key));
     }
 
@@ -191,8 +195,8 @@ private slots:
             QSize pixels;
         };
         const Case cases[] = {
-            {{390, 440}, 3.0, {893, 1007}}, {{84, 84}, 3.0, {252, 252}}, {{3, 400}, 1.0, {16, 400}},
-            {{300, 300}, 2.0, {600, 600}}, {{2000, 2000}, 1.0, {948, 948}},
+            {{390, 440}, 3.0, {893, 1007}}, {{84, 84}, 3.0, {252, 252}},     {{3, 400}, 1.0, {16, 400}},
+            {{300, 300}, 2.0, {600, 600}},  {{2000, 2000}, 1.0, {948, 948}},
         };
         for (const Case& c : cases) {
             const auto r = render_size(c.units, c.scale, ModelStage::MAX_PIXELS);
@@ -217,8 +221,8 @@ private slots:
         QCOMPARE(stage->viewport()->size(), first); // under 2 units: untouched
         stage->resize(int(std::lround(300 * up)), int(std::lround(200 * up)));
         QCOMPARE(stage->viewport()->size(),
-                 render_size(QSizeF(stage->width() / up, stage->height() / up), up * stage->devicePixelRatioF(),
-                             ModelStage::MAX_PIXELS)
+                 render_size(QSizeF(stage->width() / up, stage->height() / up),
+                             up * stage->devicePixelRatioF(), ModelStage::MAX_PIXELS)
                      ->pixels);
     }
 
@@ -237,7 +241,8 @@ private slots:
         const Aabb placed = ModelLife::_bounds(stage->model());
         QVERIFY(close(placed.position().y(), 1.5));
         QVERIFY(close(placed.center().x(), 0) && close(placed.center().z(), 0));
-        QVERIFY(close(stage->placement().plinth_radius, std::max(placed.size().x(), placed.size().z()) * 0.4, 1e-3));
+        QVERIFY(close(stage->placement().plinth_radius, std::max(placed.size().x(), placed.size().z()) * 0.4,
+                      1e-3));
         // The camera looks at the focus from above.
         const QVector3D eye = stage->camera()->position();
         QVERIFY(eye.y() > stage->placement().height / 2 - 0.25f);

@@ -27,7 +27,8 @@ double difference(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            sum +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
     return sum / (a.width() * a.height() * 3 * 255.0);
 }
@@ -101,9 +102,11 @@ private slots:
         FrameLoop::instance().step(4);
         const QImage shown = window.grab().toImage();
         const QImage a = shown.copy(QRect(QPoint(0, 0), lit->size() * shown.devicePixelRatio()));
-        const QImage b = shown.copy(QRect(QPoint(int(200 * shown.devicePixelRatio()), 0), dim->size() * shown.devicePixelRatio()));
+        const QImage b = shown.copy(
+            QRect(QPoint(int(200 * shown.devicePixelRatio()), 0), dim->size() * shown.devicePixelRatio()));
         QVERIFY(brightness(a) > 1.0);
-        QVERIFY2(brightness(b) < brightness(a) * 0.8, qPrintable(QString("%1 %2").arg(brightness(a)).arg(brightness(b))));
+        QVERIFY2(brightness(b) < brightness(a) * 0.8,
+                 qPrintable(QString("%1 %2").arg(brightness(a)).arg(brightness(b))));
     }
 };
 
