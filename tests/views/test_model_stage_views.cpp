@@ -180,6 +180,7 @@ private slots:
                         stage = card->findChild<ModelStage*>();
                 QVERIFY(stage);
                 QCOMPARE(stage->kind, QString(ship ? "ship" : "defense"));
+                QVERIFY(stage->minimumHeight() / UI::instance().unit_points() >= 239.0);
                 if (!ship) {
                     cleanup_sheets();
                     continue;
