@@ -8,6 +8,7 @@
 #include "colony_world_registration.h"
 #include "galaxy_world_registration.h"
 #include "model_kit_registration.h"
+#include "model_stage_registration.h"
 #include "inventory_sheets_registration.h"
 #include "kit_openers.h"
 #include "register_base_views.h"
@@ -30,6 +31,7 @@ void register_views() {
     register_progression_views();
     register_community_views();
     register_model_kit();
+    register_model_stage();
     register_galaxy_world();
     register_colony_world();
 }

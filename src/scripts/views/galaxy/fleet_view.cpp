@@ -525,8 +525,12 @@ void FleetView::_open_unit_card(const QString& key, bool ship, int count) {
     const double stage_height = std::clamp(0.38 * ui.canvas_size().width(), 240.0, 440.0);
     QWidget* stage = nullptr;
     if (kit_openers().model_stage) stage = kit_openers().model_stage(key, ship ? "ship" : "defense", true, false);
-    if (!stage) stage = new PictureBox(unit_picture(key, ship));
-    ui.set_fixed_height(stage, stage_height);
+    if (stage) {
+        ui.set_min_height(stage, stage_height);
+    } else {
+        stage = new PictureBox(unit_picture(key, ship));
+        ui.set_fixed_height(stage, stage_height);
+    }
     column->addWidget(stage);
     QHBoxLayout* head = row_of(nullptr);
     column->addLayout(head);
