@@ -34,7 +34,10 @@ protected:
 
 LoadingOverlay::LoadingOverlay(const QString& picture, QWidget* parent) : QWidget(parent) {
     UI& ui = UI::instance();
-    if (!picture.isEmpty()) _picture = Resources::image(picture);
+    if (!picture.isEmpty()) {
+        _picture_size = Resources::image_size(picture);
+        if (_picture_size.isValid()) _picture = picture;
+    }
     auto* column = new QVBoxLayout(this);
     column->addStretch(1);
     _label = ui.make_label("", 13, UI::TEXT_DIM);
@@ -76,11 +79,14 @@ void LoadingOverlay::set_safe_margins(const QMarginsF& margins) {
 void LoadingOverlay::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), UI::BG);
-    if (_picture.isNull()) return;
+    if (_picture.isEmpty()) return;
     const QRectF area = QRectF(rect()).marginsRemoved(_safe);
-    const QSize size = QSizeF(_picture.size()).scaled(area.size(), Qt::KeepAspectRatio).toSize();
+    const QSize size = QSizeF(_picture_size).scaled(area.size(), Qt::KeepAspectRatio).toSize();
     if (size.isEmpty()) return;
-    if (_scaled.size() != size)
-        _scaled = _picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (_scaled.size() != size) _scaled = Resources::read_image(_picture, size);
+    if (_scaled.isNull()) {
+        _picture.clear(); // unreadable: not tried again
+        return;
+    }
     p.drawImage(QPointF(area.center().x() - size.width() / 2.0, area.center().y() - size.height() / 2.0), _scaled);
 }

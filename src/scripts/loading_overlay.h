@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMarginsF>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 class KitLabel;
@@ -33,8 +34,10 @@ protected:
 private:
     class _ProgressBar;
 
-    QImage _picture;
-    QImage _scaled; // the picture at its drawn size, made again when the window changes
+    // The picture is read at the size drawn (again when the window changes), never kept whole.
+    QString _picture;
+    QSize _picture_size;
+    QImage _scaled;
     QMarginsF _safe;
     KitLabel* _label = nullptr;
     _ProgressBar* _bar = nullptr;
