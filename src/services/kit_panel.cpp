@@ -16,6 +16,7 @@ KitPanel::KitPanel(const StyleBox& style, QWidget* parent) : QFrame(parent), _st
 
 void KitPanel::set_style(const StyleBox& style) {
     _style = style;
+    ++_style_changes;
     apply_units();
     update();
 }
@@ -34,8 +35,31 @@ bool KitPanel::event(QEvent* e) {
     return result;
 }
 
+void KitPanel::_paint_box(QPainter& p, double unit) const {
+    _style.paint(p, QRectF(rect()).marginsRemoved(_style.shadow_extent() * unit), unit);
+}
+
 void KitPanel::paintEvent(QPaintEvent*) {
     const double unit = UI::instance().unit_points();
+    const qreal ratio = devicePixelRatioF();
+    const Look look{size(), ratio, unit, _style_changes};
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
     QPainter p(this);
-    _style.paint(p, QRectF(rect()).marginsRemoved(_style.shadow_extent() * unit), unit);
+    if (look != _painted || pixels.width() * pixels.height() > PICTURE_PIXELS) {
+        // Painted once alike: a picture only once it paints the same again.
+        _painted = look;
+        _picture = {};
+        _paint_box(p, unit);
+        return;
+    }
+    if (_picture.isNull()) {
+        QPixmap picture(pixels);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter into(&picture);
+        _paint_box(into, unit);
+        into.end();
+        _picture = picture;
+    }
+    p.drawPixmap(0, 0, _picture);
 }

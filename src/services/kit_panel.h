@@ -4,9 +4,13 @@
 // style's shadow is kept inside the widget (Qt clips children to their parent, so a shadow cannot
 // fall outside). Mouse input goes on to its parent (QWidget ignores presses). Made by `UI::make_panel`;
 // owned by its parent. Main thread.
+//
+// A small panel painted again at the same size and style keeps a picture of its box and from then
+// on only copies it (panels over animated pictures repaint whenever something moves under them).
 #include "style_box.h"
 
 #include <QFrame>
+#include <QPixmap>
 
 class QVBoxLayout;
 
@@ -20,6 +24,8 @@ public:
     QVBoxLayout* column() const { return _column; }
     // Recomputes the margins for the current canvas unit (UI::relayout calls it).
     void apply_units();
+    // Whether the box paints from its kept picture.
+    bool paints_from_picture() const { return !_picture.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,6 +35,20 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Panels up to this many device pixels keep a picture; larger ones paint each time.
+    static constexpr int PICTURE_PIXELS = 256 * 256;
+    struct Look {
+        QSize size;
+        qreal ratio = 0;
+        double unit = 0;
+        int style = 0; // counts style changes
+        bool operator==(const Look&) const = default;
+    };
+    void _paint_box(QPainter& p, double unit) const;
+
     StyleBox _style;
     QVBoxLayout* _column;
+    int _style_changes = 0;
+    Look _painted;
+    QPixmap _picture;
 };

@@ -15,6 +15,20 @@
 #include <algorithm>
 #include <memory>
 
+namespace {
+// Largest colour channel difference of two pictures of the same size.
+int worst_difference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            worst = std::max({worst, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                              std::abs(p.blue() - q.blue())});
+        }
+    return worst;
+}
+} // namespace
+
 class TestUiKit : public QObject {
     Q_OBJECT
     QWidget* root = nullptr;
@@ -113,13 +127,7 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY2(label->paints_from_picture(), c.name);
             const QImage copied = stage.grab().toImage();
-            int worst = 0;
-            for (int y = 0; y < direct.height(); ++y)
-                for (int x = 0; x < direct.width(); ++x) {
-                    const QColor a = direct.pixelColor(x, y), b = copied.pixelColor(x, y);
-                    worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                                      std::abs(a.blue() - b.blue())});
-                }
+            const int worst = worst_difference(direct, copied);
             QVERIFY2(worst <= 2, qPrintable(QString("%1: %2").arg(c.name).arg(worst)));
             // A new text paints anew: the kept picture is dropped.
             label->setText("Kristallmine");
@@ -130,6 +138,29 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY2(label->paints_from_picture(), c.name);
             QVERIFY2(stage.grab().toImage() != copied, c.name);
+        }
+    }
+
+    void small_panels_painted_alike_copy_a_kept_picture() {
+        UI& ui = UI::instance();
+        for (const auto& [side, keeps] : QList<QPair<int, bool>>{{120, true}, {300, false}}) {
+            QWidget stage(root);
+            stage.setGeometry(0, 0, side + 20, side + 20);
+            KitPanel* panel = ui.make_panel(UI::BG_PANEL_HIGH);
+            panel->setParent(&stage);
+            panel->set_style(ui.panel_style(UI::BG_PANEL_HIGH, UI::ACCENT));
+            panel->setGeometry(10, 10, side, side);
+            stage.show();
+            const QImage direct = stage.grab().toImage();
+            QVERIFY(!panel->paints_from_picture());
+            const QImage copied = stage.grab().toImage();
+            QCOMPARE(panel->paints_from_picture(), keeps);
+            QVERIFY(worst_difference(direct, copied) <= 2);
+            // A new style paints anew.
+            panel->set_style(ui.panel_style(UI::BG_PANEL_HIGH, UI::DANGER));
+            const QImage restyled = stage.grab().toImage();
+            QVERIFY(!panel->paints_from_picture());
+            QVERIFY(worst_difference(restyled, copied) > 20);
         }
     }
 
