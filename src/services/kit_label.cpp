@@ -13,6 +13,15 @@ KitLabel::KitLabel(const QString& text, QWidget* parent) : QLabel(parent) {
     setText(text);
 }
 
+KitLabel::~KitLabel() {
+    QPixmapCache::remove(_picture);
+}
+
+bool KitLabel::paints_from_picture() const {
+    QPixmap picture;
+    return QPixmapCache::find(_picture, &picture);
+}
+
 void KitLabel::set_outline(double strength, const QColor& color) {
     _outline = std::max(0.0, strength);
     _outline_color = color;
@@ -105,27 +114,28 @@ void KitLabel::_keep_picture() {
     _keeping = true;
     render(&picture, QPoint(), QRegion(), {});
     _keeping = false;
-    _picture = picture;
+    QPixmapCache::remove(_picture);
+    _picture = QPixmapCache::insert(picture);
 }
 
 void KitLabel::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::StyleChange) {
         _painted.reset();
-        _picture = {};
+        QPixmapCache::remove(_picture);
     }
 }
 
 void KitLabel::paintEvent(QPaintEvent* event) {
     if (_keeping || !_may_keep_picture()) {
-        if (!_keeping) _picture = {};
+        if (!_keeping) QPixmapCache::remove(_picture);
         _paint_text(event);
         return;
     }
     const Look look = _look();
     if (_painted && *_painted == look) {
-        if (!_picture.isNull()) {
-            QPainter(this).drawPixmap(0, 0, _picture);
+        if (QPixmap picture; QPixmapCache::find(_picture, &picture)) {
+            QPainter(this).drawPixmap(0, 0, picture);
             return;
         }
         // Painted twice alike: kept from the next paint on (a widget can't render itself while
@@ -134,7 +144,7 @@ void KitLabel::paintEvent(QPaintEvent* event) {
             QMetaObject::invokeMethod(this, &KitLabel::_keep_picture, Qt::QueuedConnection);
     } else {
         _painted = look;
-        _picture = {};
+        QPixmapCache::remove(_picture);
     }
     _paint_text(event);
 }

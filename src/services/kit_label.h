@@ -7,17 +7,19 @@
 //
 // A text label that is painted again with the same look (text, font, colours, size) keeps a
 // picture of itself and from then on only copies it: labels over animated pictures repaint
-// whenever something moves under them.
+// whenever something moves under them. The pictures live in the program's pixmap cache, whose
+// limit bounds them all; one that was pushed out is made again.
 #include <QColor>
 #include <QFont>
 #include <QLabel>
-#include <QPixmap>
+#include <QPixmapCache>
 #include <optional>
 
 class KitLabel : public QLabel {
     Q_OBJECT
 public:
     explicit KitLabel(const QString& text = {}, QWidget* parent = nullptr);
+    ~KitLabel() override;
 
     // Outline thickness in canvas units (0: none).
     void set_outline(double strength, const QColor& color);
@@ -34,7 +36,7 @@ public:
     QSize minimumSizeHint() const override;
 
     // Whether the label paints from its kept picture.
-    bool paints_from_picture() const { return !_picture.isNull(); }
+    bool paints_from_picture() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,7 +70,7 @@ private:
     bool _break_anywhere = false;
     QColor _outline_color;
     std::optional<Look> _painted; // the look of the last paint
-    QPixmap _picture;
+    QPixmapCache::Key _picture;
     bool _keep_asked = false; // a picture is to be made after this paint
     bool _keeping = false;    // painting into the picture
 };

@@ -14,6 +14,15 @@ KitPanel::KitPanel(const StyleBox& style, QWidget* parent) : QFrame(parent), _st
     apply_units();
 }
 
+KitPanel::~KitPanel() {
+    QPixmapCache::remove(_picture);
+}
+
+bool KitPanel::paints_from_picture() const {
+    QPixmap picture;
+    return QPixmapCache::find(_picture, &picture);
+}
+
 void KitPanel::set_style(const StyleBox& style) {
     _style = style;
     ++_style_changes;
@@ -48,18 +57,19 @@ void KitPanel::paintEvent(QPaintEvent*) {
     if (look != _painted || pixels.width() * pixels.height() > PICTURE_PIXELS) {
         // Painted once alike: a picture only once it paints the same again.
         _painted = look;
-        _picture = {};
+        QPixmapCache::remove(_picture);
         _paint_box(p, unit);
         return;
     }
-    if (_picture.isNull()) {
-        QPixmap picture(pixels);
+    QPixmap picture;
+    if (!QPixmapCache::find(_picture, &picture)) {
+        picture = QPixmap(pixels);
         picture.setDevicePixelRatio(ratio);
         picture.fill(Qt::transparent);
         QPainter into(&picture);
         _paint_box(into, unit);
         into.end();
-        _picture = picture;
+        _picture = QPixmapCache::insert(picture);
     }
-    p.drawPixmap(0, 0, _picture);
+    p.drawPixmap(0, 0, picture);
 }

@@ -7,10 +7,11 @@
 //
 // A small panel painted again at the same size and style keeps a picture of its box and from then
 // on only copies it (panels over animated pictures repaint whenever something moves under them).
+// The pictures live in the program's pixmap cache, whose limit bounds them all.
 #include "style_box.h"
 
 #include <QFrame>
-#include <QPixmap>
+#include <QPixmapCache>
 
 class QVBoxLayout;
 
@@ -18,6 +19,7 @@ class KitPanel : public QFrame {
     Q_OBJECT
 public:
     explicit KitPanel(const StyleBox& style, QWidget* parent = nullptr);
+    ~KitPanel() override;
 
     void set_style(const StyleBox& style);
     const StyleBox& style_box() const { return _style; }
@@ -25,7 +27,7 @@ public:
     // Recomputes the margins for the current canvas unit (UI::relayout calls it).
     void apply_units();
     // Whether the box paints from its kept picture.
-    bool paints_from_picture() const { return !_picture.isNull(); }
+    bool paints_from_picture() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,5 +52,5 @@ private:
     QVBoxLayout* _column;
     int _style_changes = 0;
     Look _painted;
-    QPixmap _picture;
+    QPixmapCache::Key _picture;
 };
