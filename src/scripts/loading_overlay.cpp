@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 
 class LoadingOverlay::_ProgressBar : public QWidget {
 public:
@@ -76,8 +77,28 @@ void LoadingOverlay::set_safe_margins(const QMarginsF& margins) {
     update();
 }
 
+void LoadingOverlay::begin_fade() {
+    if (fading()) return;
+    _frozen = grab();
+    _scaled = {};
+    _picture.clear();
+    _label->hide();
+    _bar->hide();
+    update();
+}
+
+void LoadingOverlay::set_fade(double opacity) {
+    _fade = std::clamp(opacity, 0.0, 1.0);
+    update();
+}
+
 void LoadingOverlay::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (fading()) {
+        p.setOpacity(_fade);
+        p.drawPixmap(0, 0, _frozen);
+        return;
+    }
     p.fillRect(rect(), UI::BG);
     if (_picture.isEmpty()) return;
     const QRectF area = QRectF(rect()).marginsRemoved(_safe);

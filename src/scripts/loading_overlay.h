@@ -6,6 +6,7 @@
 // it by QPointer. Main thread only; its tweens run on the frame clock.
 #include <QImage>
 #include <QMarginsF>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -15,6 +16,7 @@ class QVariantAnimation;
 
 class LoadingOverlay : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(double fade READ fade WRITE set_fade)
 public:
     static constexpr int Z = 3900;
     static constexpr double PROGRESS_SECONDS = 0.45;
@@ -27,6 +29,12 @@ public:
     QString label_text() const;
     // The part of the window the picture keeps inside (the safe area), in points.
     void set_safe_margins(const QMarginsF& margins);
+    // Fading out: the overlay is drawn once into one picture (its own picture and controls are let
+    // go) and from then on only that picture is blended at `fade` (1 opaque, 0 gone).
+    void begin_fade();
+    bool fading() const { return !_frozen.isNull(); }
+    double fade() const { return _fade; }
+    void set_fade(double opacity);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,6 +46,8 @@ private:
     QString _picture;
     QSize _picture_size;
     QImage _scaled;
+    QPixmap _frozen; // the overlay as it stood when the fade began
+    double _fade = 1.0;
     QMarginsF _safe;
     KitLabel* _label = nullptr;
     _ProgressBar* _bar = nullptr;
