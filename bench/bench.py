@@ -11,8 +11,10 @@ import time
 import urllib.request
 
 BIN, RUNS = sys.argv[1], int(sys.argv[2])
+CLIENT_ONLY = len(sys.argv) > 3 and sys.argv[3] == "client"
 TICK = os.sysconf("SC_CLK_TCK")
 IDLE_SECONDS = 10.0
+TOAST_LIFE = 0.2 + 3.5 + 0.4 + 0.5  # fade in, stay, fade out, and a margin: a toast burst's window
 MIB = 1024.0 * 1024.0
 
 
@@ -100,9 +102,9 @@ class Running:
         time.sleep(seconds)
         return cpu_of(self.proc.pid) - c0
 
-    def cost_of(self, action, idle_rate, limit=120.0):
-        """CPU seconds above the idle rate that `action` costs once the client has settled, and the
-        idle CPU of that window (its anchor)."""
+    def cost_of(self, action, idle_rate, at_least=0.0, limit=120.0):
+        """CPU seconds above the idle rate that `action` costs once the client has settled (and at
+        least `at_least` seconds have passed), and the idle CPU of that window (its anchor)."""
         c0, t0 = cpu_of(self.proc.pid), time.monotonic()
         action()
         last = c0
@@ -112,7 +114,7 @@ class Running:
             now = cpu_of(self.proc.pid)
             quiet = quiet + 1 if now - last <= idle_rate * 0.5 + 0.02 else 0
             last = now
-            if quiet >= 3:
+            if quiet >= 3 and time.monotonic() - t0 >= at_least:
                 break
         elapsed = time.monotonic() - t0
         return max(0.0, last - c0 - idle_rate * elapsed), idle_rate * elapsed
@@ -180,10 +182,10 @@ def main():
             idle_anchor.wait()
             put("idle CPU on the game screen, s per 10 s", idle, anchor_idle, "s")
             rate = idle / IDLE_SECONDS
-            for name, events, repeat in (("1k queue_updated", [queue_event], 1000),
-                                         ("100k queue_updated", [queue_event], 100000),
-                                         ("1k message", [message_event], 1000)):
-                cost, idle_window = game.cost_of(lambda: server.push(events, repeat), rate)
+            for name, events, repeat, at_least in (("1k queue_updated", [queue_event], 1000, 0.0),
+                                                   ("100k queue_updated", [queue_event], 100000, 0.0),
+                                                   ("1k message", [message_event], 1000, TOAST_LIFE)):
+                cost, idle_window = game.cost_of(lambda: server.push(events, repeat), rate, at_least)
                 put(f"burst {name}, CPU s above idle", cost, idle_window, "s")
             for mb in (1, 3, 10):
                 server.call("POST", "/api/dev/pad_overview", {"bytes": mb * 1000 * 1000})
@@ -192,6 +194,8 @@ def main():
             server.call("POST", "/api/dev/pad_overview", {"bytes": 0})
             put("game screen peak RSS after bursts, MiB", peak_of(game.proc.pid), 0.0, "MiB")
             game.stop()
+            if CLIENT_ONLY:
+                continue
 
             _, _, _, out = timed([f"{BIN}/orbanel-render-demo", "--bench=30"], dict(base, QT_QPA_PLATFORM="xcb"))
             median = re.search(r"median_ms=([\d.]+)", out)
@@ -264,7 +268,7 @@ def main():
         ratio = f"{m / a:7.1f}" if a > 0 else "      -"
         print(f"{name:<46} {min(values):9.3f} {m:9.3f} {max(values):9.3f}   {a:13.3f} {ratio}")
     print(f"runs: {RUNS}; anchors: a one-window Qt program (start, RSS, idle), the idle CPU of the same "
-          f"window (bursts, overviews), clear-resolve-readback of the demo's, the kit grid's, the galaxy map's and the colony's target (render, kit grid, galaxy map, colony ground), writing and reading the report's JSON (battle plan); load at the end "
+          f"window (bursts, overviews; the message burst's window lasts until its toasts are gone), clear-resolve-readback of the demo's, the kit grid's, the galaxy map's and the colony's target (render, kit grid, galaxy map, colony ground), writing and reading the report's JSON (battle plan); load at the end "
           f"{os.getloadavg()[0]:.1f}")
 
 

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFuture>
 #include <QHash>
+#include <QImageReader>
 #include <QPromise>
 #include <QRegularExpression>
 #include <QThreadPool>
@@ -99,6 +100,19 @@ QImage Resources::image(const QString& path) {
     QImage img = full.isEmpty() ? QImage() : QImage(full);
     if (!img.isNull()) image_cache().insert(key, img);
     return img;
+}
+
+QSize Resources::image_size(const QString& path) {
+    const QString full = absolute(path);
+    return full.isEmpty() ? QSize() : QImageReader(full).size();
+}
+
+QImage Resources::read_image(const QString& path, QSize size) {
+    const QString full = absolute(path);
+    if (full.isEmpty()) return {};
+    QImageReader reader(full);
+    if (size.isValid() && !size.isEmpty()) reader.setScaledSize(size);
+    return reader.read();
 }
 
 QByteArray Resources::bytes(const QString& path) {

@@ -29,6 +29,11 @@ public:
 
     // Cached picture; null when missing or unreadable.
     static QImage image(const QString& path);
+    // A picture's size read from its header (invalid when missing or unreadable), and the picture
+    // read for one use at `size` (its own size when invalid), neither cached: for large pictures
+    // shown briefly or much smaller than they are stored.
+    static QSize image_size(const QString& path);
+    static QImage read_image(const QString& path, QSize size = {});
     static QByteArray bytes(const QString& path);
     // Registers the font once and returns its family names (empty when missing).
     static QStringList font_families(const QString& path);

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 
 class LoadingOverlay::_ProgressBar : public QWidget {
 public:
@@ -34,7 +35,10 @@ protected:
 
 LoadingOverlay::LoadingOverlay(const QString& picture, QWidget* parent) : QWidget(parent) {
     UI& ui = UI::instance();
-    if (!picture.isEmpty()) _picture = Resources::image(picture);
+    if (!picture.isEmpty()) {
+        _picture_size = Resources::image_size(picture);
+        if (_picture_size.isValid()) _picture = picture;
+    }
     auto* column = new QVBoxLayout(this);
     column->addStretch(1);
     _label = ui.make_label("", 13, UI::TEXT_DIM);
@@ -73,14 +77,37 @@ void LoadingOverlay::set_safe_margins(const QMarginsF& margins) {
     update();
 }
 
+void LoadingOverlay::begin_fade() {
+    if (fading()) return;
+    _frozen = grab();
+    _scaled = {};
+    _picture.clear();
+    _label->hide();
+    _bar->hide();
+    update();
+}
+
+void LoadingOverlay::set_fade(double opacity) {
+    _fade = std::clamp(opacity, 0.0, 1.0);
+    update();
+}
+
 void LoadingOverlay::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (fading()) {
+        p.setOpacity(_fade);
+        p.drawPixmap(0, 0, _frozen);
+        return;
+    }
     p.fillRect(rect(), UI::BG);
-    if (_picture.isNull()) return;
+    if (_picture.isEmpty()) return;
     const QRectF area = QRectF(rect()).marginsRemoved(_safe);
-    const QSize size = QSizeF(_picture.size()).scaled(area.size(), Qt::KeepAspectRatio).toSize();
+    const QSize size = QSizeF(_picture_size).scaled(area.size(), Qt::KeepAspectRatio).toSize();
     if (size.isEmpty()) return;
-    if (_scaled.size() != size)
-        _scaled = _picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (_scaled.size() != size) _scaled = Resources::read_image(_picture, size);
+    if (_scaled.isNull()) {
+        _picture.clear(); // unreadable: not tried again
+        return;
+    }
     p.drawImage(QPointF(area.center().x() - size.width() / 2.0, area.center().y() - size.height() / 2.0), _scaled);
 }

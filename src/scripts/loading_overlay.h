@@ -6,7 +6,9 @@
 // it by QPointer. Main thread only; its tweens run on the frame clock.
 #include <QImage>
 #include <QMarginsF>
+#include <QPixmap>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 class KitLabel;
@@ -14,6 +16,7 @@ class QVariantAnimation;
 
 class LoadingOverlay : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(double fade READ fade WRITE set_fade)
 public:
     static constexpr int Z = 3900;
     static constexpr double PROGRESS_SECONDS = 0.45;
@@ -26,6 +29,12 @@ public:
     QString label_text() const;
     // The part of the window the picture keeps inside (the safe area), in points.
     void set_safe_margins(const QMarginsF& margins);
+    // Fading out: the overlay is drawn once into one picture (its own picture and controls are let
+    // go) and from then on only that picture is blended at `fade` (1 opaque, 0 gone).
+    void begin_fade();
+    bool fading() const { return !_frozen.isNull(); }
+    double fade() const { return _fade; }
+    void set_fade(double opacity);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,8 +42,12 @@ protected:
 private:
     class _ProgressBar;
 
-    QImage _picture;
-    QImage _scaled; // the picture at its drawn size, made again when the window changes
+    // The picture is read at the size drawn (again when the window changes), never kept whole.
+    QString _picture;
+    QSize _picture_size;
+    QImage _scaled;
+    QPixmap _frozen; // the overlay as it stood when the fade began
+    double _fade = 1.0;
     QMarginsF _safe;
     KitLabel* _label = nullptr;
     _ProgressBar* _bar = nullptr;

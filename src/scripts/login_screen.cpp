@@ -341,18 +341,23 @@ void LoginScreen::resizeEvent(QResizeEvent*) {
 
 void LoginScreen::showEvent(QShowEvent*) {
     if (!_user->hasFocus() && !_password->hasFocus() && !_address->hasFocus()) _user->setFocus();
-    if (_picture.isNull()) {
+    if (_picture.isEmpty()) {
         const QString path = root_rules::launch_picture(QSizeF(window()->size()), Resources::exists);
-        if (!path.isEmpty()) _picture = Resources::image(path);
+        _picture_size = path.isEmpty() ? QSize() : Resources::image_size(path);
+        if (_picture_size.isValid()) _picture = path;
     }
 }
 
 void LoginScreen::paintEvent(QPaintEvent*) {
-    if (_picture.isNull()) return;
+    if (_picture.isEmpty()) return;
     QPainter p(this);
     if (_scaled.size() != size()) {
-        const QSize cover = _picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        const QImage big = _picture.scaled(cover, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QSize cover = _picture_size.scaled(size(), Qt::KeepAspectRatioByExpanding);
+        const QImage big = Resources::read_image(_picture, cover);
+        if (big.isNull()) {
+            _picture.clear(); // unreadable: not tried again
+            return;
+        }
         _scaled = big.copy((cover.width() - width()) / 2, (cover.height() - height()) / 2, width(), height());
     }
     p.drawImage(0, 0, _scaled);

@@ -72,7 +72,9 @@ private:
     QCoro::Task<> _game_center_flow();
     QCoro::Task<> _enter_game(QPointer<LoginScreen> self, const RequestResult& result);
 
-    QImage _picture;
+    // The launch picture, read at the size it covers (again when the window changes).
+    QString _picture;
+    QSize _picture_size;
     QImage _scaled;
     QWidget* _content = nullptr;
     QVBoxLayout* _content_layout = nullptr;

@@ -17,7 +17,6 @@
 #include "view_registry.h"
 
 #include <QCoreApplication>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -200,9 +199,8 @@ void RootScreen::hide_overlay() {
 QCoro::Task<> RootScreen::_fade_overlay(QPointer<LoadingOverlay> overlay, double wait) {
     if (wait > 0) co_await wait_seconds(wait);
     if (!overlay) co_return;
-    auto* effect = new QGraphicsOpacityEffect(overlay);
-    overlay->setGraphicsEffect(effect);
-    auto* tween = new QPropertyAnimation(effect, "opacity", effect);
+    overlay->begin_fade();
+    auto* tween = new QPropertyAnimation(overlay, "fade", overlay);
     tween->setStartValue(1.0);
     tween->setEndValue(0.0);
     tween->setDuration(int(OVERLAY_FADE * 1000));

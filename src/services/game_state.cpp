@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "frame_loop.h"
+#include "json_read.h"
 #include "me_reply.h"
 #include "overview.h"
 #include "planet_record.h"
@@ -54,10 +55,12 @@ void GameState::on_frame(double delta) {
     // Without a planet nothing ticks and nothing is refreshed, unless the overview failed: then it
     // is asked for again on the same cycle until the state comes alive.
     if (planet.isEmpty() && !_retry_without_planet) return;
-    const PlanetRecord p = PlanetRecord::read(planet);
-    live_metal = ticked(live_metal, p.storage.metal, p.production.metal_per_hour, delta);
-    live_crystal = ticked(live_crystal, p.storage.crystal, p.production.crystal_per_hour, delta);
-    live_deuterium = ticked(live_deuterium, p.storage.deuterium, p.production.deuterium_per_hour, delta);
+    // Only the caps and rates tick: the rest of the planet is not read every frame.
+    const StorageCaps storage = StorageCaps::read(jobj(planet, "storage"));
+    const PlanetProduction production = PlanetProduction::read(jobj(planet, "production"));
+    live_metal = ticked(live_metal, storage.metal, production.metal_per_hour, delta);
+    live_crystal = ticked(live_crystal, storage.crystal, production.crystal_per_hour, delta);
+    live_deuterium = ticked(live_deuterium, storage.deuterium, production.deuterium_per_hour, delta);
     _refresh_countdown -= delta;
     if (_refresh_countdown <= 0) {
         _refresh_countdown = REFRESH_INTERVAL;

@@ -6,10 +6,20 @@
 #include <QStyle>
 #include <QTextLayout>
 #include <cmath>
+#include <utility>
 
 KitLabel::KitLabel(const QString& text, QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setText(text);
+}
+
+KitLabel::~KitLabel() {
+    QPixmapCache::remove(_picture);
+}
+
+bool KitLabel::paints_from_picture() const {
+    QPixmap picture;
+    return QPixmapCache::find(_picture, &picture);
 }
 
 void KitLabel::set_outline(double strength, const QColor& color) {
@@ -81,7 +91,65 @@ QSize KitLabel::minimumSizeHint() const {
     return QLabel::minimumSizeHint() + QSize(2 * r, 2 * r);
 }
 
+KitLabel::Look KitLabel::_look() const {
+    return {text(), font(), palette().cacheKey(), size(), devicePixelRatioF(), int(alignment()), wordWrap(),
+            isEnabled(), _break_anywhere, _outline, _outline_color, contentsMargins(), margin(), indent()};
+}
+
+bool KitLabel::_may_keep_picture() const {
+    // Pictures, rich text, selectable text and styled backgrounds (painted under the label by the
+    // widget machinery) paint as they are.
+    return textFormat() == Qt::PlainText && !text().isEmpty() && pixmap().isNull() &&
+           !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) &&
+           !testAttribute(Qt::WA_StyledBackground) && !graphicsEffect() && !size().isEmpty();
+}
+
+void KitLabel::_keep_picture() {
+    _keep_asked = false;
+    if (!_painted || *_painted != _look() || !_may_keep_picture()) return;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture((QSizeF(size()) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    _keeping = true;
+    render(&picture, QPoint(), QRegion(), {});
+    _keeping = false;
+    QPixmapCache::remove(_picture);
+    _picture = QPixmapCache::insert(picture);
+}
+
+void KitLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::StyleChange) {
+        _painted.reset();
+        QPixmapCache::remove(_picture);
+    }
+}
+
 void KitLabel::paintEvent(QPaintEvent* event) {
+    if (_keeping || !_may_keep_picture()) {
+        if (!_keeping) QPixmapCache::remove(_picture);
+        _paint_text(event);
+        return;
+    }
+    const Look look = _look();
+    if (_painted && *_painted == look) {
+        if (QPixmap picture; QPixmapCache::find(_picture, &picture)) {
+            QPainter(this).drawPixmap(0, 0, picture);
+            return;
+        }
+        // Painted twice alike: kept from the next paint on (a widget can't render itself while
+        // it paints).
+        if (!std::exchange(_keep_asked, true))
+            QMetaObject::invokeMethod(this, &KitLabel::_keep_picture, Qt::QueuedConnection);
+    } else {
+        _painted = look;
+        QPixmapCache::remove(_picture);
+    }
+    _paint_text(event);
+}
+
+void KitLabel::_paint_text(QPaintEvent* event) {
     if (_breaks_anywhere_now() && _outline <= 0) {
         QPainter p(this);
         p.setRenderHint(QPainter::TextAntialiasing);

@@ -4,13 +4,22 @@
 // wraps at word boundaries only). Its text is plain text: server texts and names that look like
 // markup are shown as they are, never rendered (nor their `<img>` sources loaded). Made by the
 // `UI` label builders; owned by its parent. Main thread.
+//
+// A text label that is painted again with the same look (text, font, colours, size) keeps a
+// picture of itself and from then on only copies it: labels over animated pictures repaint
+// whenever something moves under them. The pictures live in the program's pixmap cache, whose
+// limit bounds them all; one that was pushed out is made again.
 #include <QColor>
+#include <QFont>
 #include <QLabel>
+#include <QPixmapCache>
+#include <optional>
 
 class KitLabel : public QLabel {
     Q_OBJECT
 public:
     explicit KitLabel(const QString& text = {}, QWidget* parent = nullptr);
+    ~KitLabel() override;
 
     // Outline thickness in canvas units (0: none).
     void set_outline(double strength, const QColor& color);
@@ -26,10 +35,33 @@ public:
     int heightForWidth(int width) const override;
     QSize minimumSizeHint() const override;
 
+    // Whether the label paints from its kept picture.
+    bool paints_from_picture() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    struct Look {
+        QString text;
+        QFont font;
+        qint64 palette = 0;
+        QSize size;
+        qreal ratio = 0;
+        int alignment = 0;
+        bool wrap = false, enabled = false, break_anywhere = false;
+        double outline = 0;
+        QColor outline_color;
+        QMargins margins;
+        int margin = 0, indent = 0;
+        bool operator==(const Look&) const = default;
+    };
+    Look _look() const;
+    bool _may_keep_picture() const;
+    void _keep_picture();
+    void _paint_text(QPaintEvent* event);
+
     bool _breaks_anywhere_now() const;
     // Height of the text laid out at `width` points; draws it when `painter` is given.
     int _lay_out(int width, class QPainter* painter = nullptr) const;
@@ -37,4 +69,8 @@ private:
     double _outline = 0;
     bool _break_anywhere = false;
     QColor _outline_color;
+    std::optional<Look> _painted; // the look of the last paint
+    QPixmapCache::Key _picture;
+    bool _keep_asked = false; // a picture is to be made after this paint
+    bool _keeping = false;    // painting into the picture
 };

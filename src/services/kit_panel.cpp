@@ -14,8 +14,18 @@ KitPanel::KitPanel(const StyleBox& style, QWidget* parent) : QFrame(parent), _st
     apply_units();
 }
 
+KitPanel::~KitPanel() {
+    QPixmapCache::remove(_picture);
+}
+
+bool KitPanel::paints_from_picture() const {
+    QPixmap picture;
+    return QPixmapCache::find(_picture, &picture);
+}
+
 void KitPanel::set_style(const StyleBox& style) {
     _style = style;
+    ++_style_changes;
     apply_units();
     update();
 }
@@ -34,8 +44,32 @@ bool KitPanel::event(QEvent* e) {
     return result;
 }
 
+void KitPanel::_paint_box(QPainter& p, double unit) const {
+    _style.paint(p, QRectF(rect()).marginsRemoved(_style.shadow_extent() * unit), unit);
+}
+
 void KitPanel::paintEvent(QPaintEvent*) {
     const double unit = UI::instance().unit_points();
+    const qreal ratio = devicePixelRatioF();
+    const Look look{size(), ratio, unit, _style_changes};
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
     QPainter p(this);
-    _style.paint(p, QRectF(rect()).marginsRemoved(_style.shadow_extent() * unit), unit);
+    if (look != _painted || pixels.width() * pixels.height() > PICTURE_PIXELS) {
+        // Painted once alike: a picture only once it paints the same again.
+        _painted = look;
+        QPixmapCache::remove(_picture);
+        _paint_box(p, unit);
+        return;
+    }
+    QPixmap picture;
+    if (!QPixmapCache::find(_picture, &picture)) {
+        picture = QPixmap(pixels);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter into(&picture);
+        _paint_box(into, unit);
+        into.end();
+        _picture = QPixmapCache::insert(picture);
+    }
+    p.drawPixmap(0, 0, picture);
 }

@@ -4,9 +4,14 @@
 // style's shadow is kept inside the widget (Qt clips children to their parent, so a shadow cannot
 // fall outside). Mouse input goes on to its parent (QWidget ignores presses). Made by `UI::make_panel`;
 // owned by its parent. Main thread.
+//
+// A small panel painted again at the same size and style keeps a picture of its box and from then
+// on only copies it (panels over animated pictures repaint whenever something moves under them).
+// The pictures live in the program's pixmap cache, whose limit bounds them all.
 #include "style_box.h"
 
 #include <QFrame>
+#include <QPixmapCache>
 
 class QVBoxLayout;
 
@@ -14,12 +19,15 @@ class KitPanel : public QFrame {
     Q_OBJECT
 public:
     explicit KitPanel(const StyleBox& style, QWidget* parent = nullptr);
+    ~KitPanel() override;
 
     void set_style(const StyleBox& style);
     const StyleBox& style_box() const { return _style; }
     QVBoxLayout* column() const { return _column; }
     // Recomputes the margins for the current canvas unit (UI::relayout calls it).
     void apply_units();
+    // Whether the box paints from its kept picture.
+    bool paints_from_picture() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -29,6 +37,20 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Panels up to this many device pixels keep a picture; larger ones paint each time.
+    static constexpr int PICTURE_PIXELS = 256 * 256;
+    struct Look {
+        QSize size;
+        qreal ratio = 0;
+        double unit = 0;
+        int style = 0; // counts style changes
+        bool operator==(const Look&) const = default;
+    };
+    void _paint_box(QPainter& p, double unit) const;
+
     StyleBox _style;
     QVBoxLayout* _column;
+    int _style_changes = 0;
+    Look _painted;
+    QPixmapCache::Key _picture;
 };

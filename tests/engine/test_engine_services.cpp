@@ -112,6 +112,19 @@ private slots:
         QCOMPARE(Resources::take("assets/game/map/a.png").pixelColor(1, 1), QColor(Qt::red));
         QCOMPARE(Resources::status("assets/game/map/a.png"), Resources::LoadStatus::Loaded);
 
+        // A picture read for one use: its header size, read at the size asked, never cached.
+        QImage big(64, 32, QImage::Format_RGB32);
+        big.fill(Qt::blue);
+        QVERIFY(big.save(dir.path() + "/assets/game/map/big.png"));
+        QCOMPARE(Resources::image_size("assets/game/map/big.png"), QSize(64, 32));
+        QVERIFY(!Resources::image_size("assets/game/map/none.png").isValid());
+        QCOMPARE(Resources::read_image("assets/game/map/big.png").size(), QSize(64, 32));
+        const QImage small = Resources::read_image("assets/game/map/big.png", QSize(16, 8));
+        QCOMPARE(small.size(), QSize(16, 8));
+        QCOMPARE(small.pixelColor(8, 4), QColor(Qt::blue));
+        QVERIFY(Resources::read_image("assets/game/map/none.png", QSize(16, 8)).isNull());
+        QCOMPARE(Resources::status("assets/game/map/big.png"), Resources::LoadStatus::None);
+
         ClassRegistry::add("TestRoot", [] { return new QWidget; });
         QCOMPARE(SceneFiles::root_class("res/checks/x.scene"), QString("TestRoot"));
         std::unique_ptr<QWidget> root(SceneFiles::instantiate("checks/x.scene"));

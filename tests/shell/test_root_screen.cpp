@@ -107,8 +107,21 @@ private slots:
         overlay = root->loading_overlay();
         FrameLoop::instance().step(60);
         const double hidden = now();
+        const QImage before = overlay->grab().toImage();
         root->hide_overlay();
-        QVERIFY(step_until([&] { return !overlay; }));
+        // The fade blends one picture of the overlay as it stood, growing fainter.
+        QVERIFY(step_until([&] { return overlay && overlay->fading() && overlay->fade() < 0.9; }));
+        QVERIFY(overlay->fade() > 0.0);
+        overlay->set_fade(1.0);
+        QCOMPARE(overlay->grab().toImage(), before);
+        double last = 1.0;
+        QVERIFY(step_until([&] {
+            if (!overlay) return true;
+            if (overlay->fade() > last) return true; // fails below: the fade went back
+            last = overlay->fade();
+            return false;
+        }));
+        QVERIFY(!overlay);
         QVERIFY(now() - hidden < 0.3 + 0.1); // shown long enough: the fade starts at once
     }
 

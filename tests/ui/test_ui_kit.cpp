@@ -6,13 +6,28 @@
 #include "kit_label.h"
 #include "kit_panel.h"
 #include "test_support.h"
-#include "ui_root_window.h"
 #include "ui.h"
+#include "ui_root_window.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <algorithm>
 #include <memory>
+
+namespace {
+// Largest colour channel difference of two pictures of the same size.
+int worst_difference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            worst = std::max({worst, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                              std::abs(p.blue() - q.blue())});
+        }
+    return worst;
+}
+} // namespace
 
 class TestUiKit : public QObject {
     Q_OBJECT
@@ -81,6 +96,71 @@ private slots:
             QCOMPARE(label->text(), markup);
             // Laid out as the whole text, not as a bold "Nova" and a picture.
             QVERIFY(label->sizeHint().width() > label->fontMetrics().horizontalAdvance("<b>Nova</b><img"));
+        }
+    }
+
+    void labels_painted_alike_copy_a_kept_picture() {
+        UI& ui = UI::instance();
+        struct Case {
+            const char* name;
+            double outline;
+            bool break_anywhere;
+        };
+        for (const Case& c :
+             {Case{"plain", 0, false}, Case{"outlined", 4, false}, Case{"breaking", 0, true}}) {
+            QWidget stage(root);
+            stage.setAutoFillBackground(true);
+            QPalette back = stage.palette();
+            back.setColor(QPalette::Window, QColor("#203040"));
+            stage.setPalette(back);
+            stage.setGeometry(0, 0, 200, 80);
+            KitLabel* label = ui.make_label("Metallmine Stufe 12", 15, UI::ACCENT);
+            label->setParent(&stage);
+            if (c.outline > 0) ui.outline(label, c.outline);
+            label->setWordWrap(c.break_anywhere);
+            label->set_break_anywhere(c.break_anywhere);
+            label->setGeometry(10, 10, 180, 60);
+            stage.show();
+            const QImage direct = stage.grab().toImage();
+            QVERIFY2(!label->paints_from_picture(), c.name);
+            stage.grab();
+            QCoreApplication::processEvents();
+            QVERIFY2(label->paints_from_picture(), c.name);
+            const QImage copied = stage.grab().toImage();
+            const int worst = worst_difference(direct, copied);
+            QVERIFY2(worst <= 2, qPrintable(QString("%1: %2").arg(c.name).arg(worst)));
+            // A new text paints anew: the kept picture is dropped.
+            label->setText("Kristallmine");
+            const QImage changed = stage.grab().toImage();
+            QVERIFY2(!label->paints_from_picture(), c.name);
+            QVERIFY2(changed != copied, c.name);
+            stage.grab();
+            QCoreApplication::processEvents();
+            QVERIFY2(label->paints_from_picture(), c.name);
+            QVERIFY2(stage.grab().toImage() != copied, c.name);
+        }
+    }
+
+    void small_panels_painted_alike_copy_a_kept_picture() {
+        UI& ui = UI::instance();
+        for (const auto& [side, keeps] : QList<QPair<int, bool>>{{120, true}, {300, false}}) {
+            QWidget stage(root);
+            stage.setGeometry(0, 0, side + 20, side + 20);
+            KitPanel* panel = ui.make_panel(UI::BG_PANEL_HIGH);
+            panel->setParent(&stage);
+            panel->set_style(ui.panel_style(UI::BG_PANEL_HIGH, UI::ACCENT));
+            panel->setGeometry(10, 10, side, side);
+            stage.show();
+            const QImage direct = stage.grab().toImage();
+            QVERIFY(!panel->paints_from_picture());
+            const QImage copied = stage.grab().toImage();
+            QCOMPARE(panel->paints_from_picture(), keeps);
+            QVERIFY(worst_difference(direct, copied) <= 2);
+            // A new style paints anew.
+            panel->set_style(ui.panel_style(UI::BG_PANEL_HIGH, UI::DANGER));
+            const QImage restyled = stage.grab().toImage();
+            QVERIFY(!panel->paints_from_picture());
+            QVERIFY(worst_difference(restyled, copied) > 20);
         }
     }
 

@@ -337,6 +337,46 @@ private slots:
         Resources::set_root({});
     }
 
+    void an_empty_slots_ring_is_drawn_once_for_its_size_and_zoom() {
+        BaseView* view = nullptr;
+        auto window = make(QSize(390, 844), &view);
+        const auto* slot = view->slot_element("metal_mine");
+        QCOMPARE(slot->level, 0);
+        window->grab();
+        const BaseView::RingPicture& ring = slot->ring_px;
+        const double scale = view->camera().zoom * view->devicePixelRatioF();
+        const double pen = 1.5 / view->camera().zoom;
+        QCOMPARE(ring.size, slot->box.size);
+        QCOMPARE(ring.image.size(),
+                 (QSizeF(slot->box.size + 2 * pen, 0.5 * slot->box.size + 2 * pen) * scale).toSize());
+        const qint64 kept = ring.image.cacheKey();
+        window->grab();
+        QCOMPARE(slot->ring_px.image.cacheKey(), kept);
+
+        // The dashes reach each side of the picture without being cut, and leave its middle open.
+        BaseView::RingPicture big;
+        const QImage& image = big.of(100, 2, 1.5);
+        QCOMPARE(image.size(), QSize(206, 106));
+        const auto column_alpha = [&image](int x) {
+            int most = 0;
+            for (int y = 0; y < image.height(); ++y) most = std::max(most, qAlpha(image.pixel(x, y)));
+            return most;
+        };
+        const auto row_alpha = [&image](int y) {
+            int most = 0;
+            for (int x = 0; x < image.width(); ++x) most = std::max(most, qAlpha(image.pixel(x, y)));
+            return most;
+        };
+        for (int edge : {0, image.width() - 1}) QCOMPARE(column_alpha(edge), 0);
+        for (int edge : {0, image.height() - 1}) QCOMPARE(row_alpha(edge), 0);
+        for (int inside : {3, image.width() - 4}) QVERIFY(column_alpha(inside) > 100);
+        for (int inside : {3, image.height() - 4}) QVERIFY(row_alpha(inside) > 100);
+        QCOMPARE(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 0);
+        const qint64 first = image.cacheKey();
+        QCOMPARE(big.of(100, 2, 1.5).cacheKey(), first);
+        QCOMPARE(big.of(100, 3, 1.5).size(), QSize(309, 159)); // a new zoom: drawn again
+    }
+
     void the_timetable_option_shows_two_deliveries() {
         UserArgs::set({"--fahrplan"});
         BaseView* view = nullptr;

@@ -589,6 +589,35 @@ const QImage& BaseView::ScaledPicture::of(const QImage& picture, QSize pixels, Q
     return image;
 }
 
+const QImage& BaseView::RingPicture::of(double ring_size, double ring_scale, double ring_pen) {
+    if (!image.isNull() && size == ring_size && scale == ring_scale && pen == ring_pen) return image;
+    size = ring_size;
+    scale = ring_scale;
+    pen = ring_pen;
+    const QRectF ring(pen, pen, size, 0.5 * size);
+    const QSize pixels((QSizeF(size + 2 * pen, 0.5 * size + 2 * pen) * scale).toSize().expandedTo(QSize(1, 1)));
+    image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    QPen stroke(RING, pen);
+    stroke.setCapStyle(Qt::RoundCap);
+    p.setPen(stroke);
+    // 14 dashes: every second of 28 arcs, each a smoothed line of 4 steps.
+    const QPointF c = ring.center();
+    for (int arc = 0; arc < 28; arc += 2) {
+        QPainterPath path;
+        for (int step = 0; step <= 4; ++step) {
+            const double a = (arc + step / 4.0) * 2.0 * M_PI / 28.0;
+            const QPointF pt(c.x() + ring.width() / 2 * std::cos(a), c.y() + ring.height() / 2 * std::sin(a));
+            step == 0 ? path.moveTo(pt) : path.lineTo(pt);
+        }
+        p.drawPath(path);
+    }
+    return image;
+}
+
 void BaseView::_render_ground() {
     // The picture and its shade change only with the camera, the size or the background: kept as
     // one picture of the widget, so that the small repaints of the ambience only copy from it.
@@ -667,22 +696,12 @@ void BaseView::paintEvent(QPaintEvent* event) {
                 p.restore();
             }
         } else {
-            // 14 dashes: every second of 28 arcs, each a smoothed line of 4 steps.
-            const QRectF ring(el.box.left, el.box.top + 0.33 * s, s, 0.5 * s);
-            QPen pen(RING, 1.5 / _camera.zoom);
-            pen.setCapStyle(Qt::RoundCap);
-            p.setPen(pen);
-            const QPointF c = ring.center();
-            for (int arc = 0; arc < 28; arc += 2) {
-                QPainterPath path;
-                for (int step = 0; step <= 4; ++step) {
-                    const double a = (arc + step / 4.0) * 2.0 * M_PI / 28.0;
-                    const QPointF pt(c.x() + ring.width() / 2 * std::cos(a),
-                                     c.y() + ring.height() / 2 * std::sin(a));
-                    step == 0 ? path.moveTo(pt) : path.lineTo(pt);
-                }
-                p.drawPath(path);
-            }
+            const double pen = 1.5 / _camera.zoom;
+            const double scale = _camera.zoom * devicePixelRatioF();
+            const QImage& ring = el.ring_px.of(s, scale, pen);
+            p.drawImage(QRectF(el.box.left - pen, el.box.top + 0.33 * s - pen, ring.width() / scale,
+                               ring.height() / scale),
+                        ring);
         }
         _paint_particles(p, el);
     }

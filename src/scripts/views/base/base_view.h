@@ -87,6 +87,14 @@ public:
         QImage image;
         const QImage& of(const QImage& picture, QSize pixels, QRect part = {});
     };
+    // The dashed ring of an empty slot of size `size` (world pixels), drawn once at `scale` device
+    // pixels a world pixel with a pen `pen` wide, so that repaints only copy it. It covers the ring
+    // grown by `pen` on each side.
+    struct RingPicture {
+        double size = 0, scale = 0, pen = 0;
+        QImage image;
+        const QImage& of(double size, double scale, double pen);
+    };
     // What the tests and the check scenes read.
     struct SlotElement {
         QString key;
@@ -107,6 +115,7 @@ public:
         QImage live_sheet;
         QRect live_source;
         mutable ScaledPicture picture_px, glow_px;
+        mutable RingPicture ring_px;
     };
     const SlotElement* slot_element(const QString& key) const;
     const base_rules::Camera& camera() const { return _camera; }
