@@ -7,12 +7,14 @@
 #include "login_screen.h"
 #include "galaxy_world_registration.h"
 #include "model_kit_registration.h"
+#include "offline_renderers_registration.h"
 #include "inventory_sheets_registration.h"
 #include "kit_openers.h"
 #include "register_base_views.h"
 #include "register_console_views.h"
 #include "progression_registration.h"
 #include "root_screen.h"
+#include "stage_registration.h"
 #include "view_registry.h"
 
 void register_views() {
@@ -29,5 +31,7 @@ void register_views() {
     register_progression_views();
     register_community_views();
     register_model_kit();
+    register_stages();
     register_galaxy_world();
+    register_offline_renderers();
 }

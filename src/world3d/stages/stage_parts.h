@@ -1,0 +1,41 @@
+#pragma once
+// Small pieces the stages build their scenes from: the model bounds rule, radial gradient
+// textures, directional lights by tilt and turn, additive unshaded materials, and lookups below
+// a model. Plain functions; the nodes made belong to the parent given. Main thread only.
+#include "aabb.h"
+#include "standard_material.h"
+#include "texture.h"
+
+#include <QList>
+#include <QMatrix4x4>
+#include <QPair>
+#include <QVector3D>
+#include <QVector4D>
+
+class AnimationPlayer;
+class DirectionalLight;
+class Node3D;
+
+namespace stage_parts {
+
+// The box of every mesh below `node` (hidden ones too) in the frame `transform` carries the
+// node's parent to; a zero box when there is none.
+Aabb model_bounds(const Node3D* node, const QMatrix4x4& transform = {});
+
+// A square picture of `size` pixels with a radial gradient (share of the half side, colour).
+QImage radial_gradient(int size, const QList<QPair<double, QVector4D>>& stops);
+TexturePtr radial_texture(int size, const QList<QPair<double, QVector4D>>& stops);
+// The soft white dot of the sparks: alpha 1 in the centre, 0.6 at 40 %, 0 at the edge.
+TexturePtr spark_dot();
+
+// A light tilted `down` degrees below the horizon and turned `turn` degrees about the vertical.
+DirectionalLight* add_light(Node3D* parent, double down, double turn, const QVector3D& colour, double energy,
+                            double specular = 0.5);
+
+// Unshaded, additive, no fog; textured, facing the camera when `billboard`.
+StandardMaterialPtr additive_material(TexturePtr texture, bool billboard = false);
+
+// The first animation player below `model`; none when there is none or it holds no animation.
+AnimationPlayer* first_player(Node3D* model);
+
+} // namespace stage_parts
