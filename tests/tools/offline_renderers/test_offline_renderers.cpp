@@ -44,10 +44,10 @@ struct Tree {
 };
 
 // Runs a tool until it ends; its status, or -1 when it never did.
-template <class Tool> int run(Tool& tool, int timeout_ms = 240000) {
+template <class Tool> int run(Tool& tool, int timeout_ms = 240000, QSize size = {400, 400}) {
     int code = -1;
     QObject::connect(&tool, &Tool::finished, [&code](int c) { code = c; });
-    tool.resize(400, 400);
+    tool.resize(size);
     tool.show();
     step_until_done([&code] { return code >= 0; }, timeout_ms);
     return code;
@@ -112,11 +112,12 @@ private slots:
         const QString strip = tree.dir.filePath("strip.png");
         UserArgs::set({"--3d", "--out=" + strip, "--rang=12"});
         MedalFilmStrip tool;
-        QCOMPARE(run(tool), 0);
+        QCOMPARE(run(tool, 240000, QSize(700, 400)), 0);
         const QImage image(strip);
         QVERIFY(!image.isNull());
         const int cell = image.width() / 8;
         QCOMPARE(image.width(), cell * 8);
+        QCOMPARE(image.height(), int(std::round(400 * tool.devicePixelRatioF())));
         QCOMPARE(cell, int(std::round(image.height() * 1.36))); // a rank medal is wider
         // The first moment (tiny, spinning) and the settled one differ.
         QVERIFY(image.copy(0, 0, cell, image.height()) != image.copy(cell * 7, 0, cell, image.height()));
