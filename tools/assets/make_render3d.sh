@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Renders the 2D fallback pictures of the 3D kit into res/assets/game/render3d/: the 28 medal
-# pictures and the icons of the ships, defences and item crates (what the 2D views read), with
-# the client's offline renderers on a private Xvfb display. Builds the client (Release) first.
+# Renders the 2D fallback pictures of the 3D kit into res/assets/game/render3d/ (the 28 medal
+# pictures the achievement looks read) with the client's offline renderer on a private Xvfb
+# display. Builds the client (Release) first.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -19,15 +19,6 @@ xvfb=$!
 trap 'kill $xvfb' EXIT
 sleep 1
 
-keys="$(/usr/bin/python3 - "$root/assets3d/ASSET_INVENTORY.json" <<'PY'
-import json, sys
-inventory = json.load(open(sys.argv[1]))
-print(",".join(k for k, v in inventory.items()
-               if v.get("kind") in ("ships", "defense") or (v.get("kind") == "props" and k.startswith("item_"))))
-PY
-)"
-
 cd "$root"
 export QT_QPA_PLATFORM=xcb DISPLAY="$display"
 "$build/bin/orbanel" --scene=res/world3d/medal_icons.scene --3d
-"$build/bin/orbanel" --scene=res/world3d/model_icons.scene --3d "--only=$keys"

@@ -7,6 +7,7 @@
 #include "directional_light.h"
 #include "frame_loop.h"
 #include "mesh_node.h"
+#include "model_life.h"
 #include "model_scene.h"
 #include "offline_run.h"
 #include "primitives.h"
@@ -50,10 +51,11 @@ bool ModelPreview::_build() {
     _viewport->root()->add_child(model);
     if (const QStringList unknown = AssetMaterials::apply(model); !unknown.isEmpty())
         console_warning("Kein Material hinterlegt für: " + unknown.join(", "));
+    if (ModelLife* life = ModelLife::attach(model)) life->bay_speed = BAY_SPEED;
     _player = stage_parts::first_player(model);
     _views = orl::preview_views(_player != nullptr);
 
-    const Aabb box = stage_parts::model_bounds(model);
+    const Aabb box = ModelLife::_bounds(model);
     _centre = box.center();
     _radius = std::max(double(box.size().length()) * 0.5, 0.01);
     const QVector3D size = box.size(), low = box.position();

@@ -4,7 +4,7 @@
 // light, seen from five views and, when it is animated, in four poses of its animation. With
 // --out= every view is saved as <prefix>_<view>.png, 24 frames apart, and the program ends;
 // without it the first view stays. Ships are seen from the other side (by the asset
-// inventory). Prints "MODEL ..." with the model's box, warns of materials the library does not
+// inventory); the model has its idle life. Prints "MODEL ..." with the model's box, warns of materials the library does not
 // know, and ends with status 1 on a missing model ("Modell fehlt: ...") or a failed save.
 //
 // A full-window control owning one viewport and the scene in it. Main thread.
@@ -23,6 +23,8 @@ class ModelPreview : public QWidget {
 public:
     static constexpr const char* CLASS_NAME = "ModelPreview";
     static constexpr int FRAMES_PER_VIEW = 24;
+    // A shipyard bay cycles this many times as fast as in the game.
+    static constexpr double BAY_SPEED = 7.0;
 
     explicit ModelPreview(QWidget* parent = nullptr);
     ~ModelPreview() override;

@@ -7,6 +7,7 @@
 #include "directional_light.h"
 #include "frame_loop.h"
 #include "mesh_node.h"
+#include "model_life.h"
 #include "offscreen_frame.h"
 #include "pace.h"
 #include "particle_emitter.h"
@@ -120,15 +121,14 @@ void RewardStage::_place_model() {
     _model = scene->instantiate();
     _pivot->add_child(_model);
     AssetMaterials::apply(_model);
-    _model->visit([](Node3D* n) {
-        if (auto* g = qobject_cast<GeometryNode*>(n)) g->set_layer_enabled(AssetMaterials::MODEL_LAYER, true);
-    });
-    const Aabb box = stage_parts::model_bounds(_model);
+    AssetMaterials::add_lights(_model);
+    const Aabb box = ModelLife::_bounds(_model);
     const float s = float(rt::fit_scale(box.size()));
     const QVector3D c = box.center();
     _model->set_scale(_model->scale() * s);
     _model->set_position(_model->position() * s - QVector3D(c.x(), box.position().y(), c.z()) * s);
     _pivot->set_rotation_degrees({0, float(BASE_TURN_DEGREES), 0});
+    _movers = AssetMaterials::movers(_model);
 
     if ((_player = stage_parts::first_player(_model))) {
         const QString first = _player->animation_names().first();
@@ -215,6 +215,7 @@ void RewardStage::_apply(double t, double d) {
         return;
     }
     if (_player) _player->seek(float(_pose.anim_time));
+    AssetMaterials::animate(_movers, d);
     if (_burst_clock >= 0)
         _burst_clock += d;
     else if (rt::bursts(_pose, opens)) {

@@ -8,6 +8,7 @@
 // Members are set before the stage enters the tree; it builds its scene on its first frame
 // there and never rebuilds. Made by `create`, which gives none when 3D views are off or the
 // kind has no model; the caller owns and frees it. Main thread only.
+#include "asset_materials.h"
 #include "reward_timeline.h"
 #include "standard_material.h"
 #include "view_contract.h"
@@ -100,4 +101,5 @@ private:
     ParticleEmitter* _sparks = nullptr;
     Camera3D* _camera = nullptr;
     QPointer<AnimationPlayer> _player;
+    std::vector<AssetMaterials::Mover> _movers;
 };

@@ -2,30 +2,12 @@
 
 #include "animation_player.h"
 #include "directional_light.h"
-#include "mesh_node.h"
 
 #include <QPainter>
 #include <QRadialGradient>
 #include <functional>
 
 namespace stage_parts {
-
-Aabb model_bounds(const Node3D* node, const QMatrix4x4& transform) {
-    const QMatrix4x4 frame = transform * node->transform();
-    Aabb box;
-    bool found = false;
-    if (const auto* mesh = qobject_cast<const MeshNode*>(node); mesh && mesh->mesh()) {
-        box = mesh->mesh()->bounds().transformed(frame);
-        found = true;
-    }
-    for (const Node3D* child : node->child_nodes()) {
-        const Aabb b = model_bounds(child, frame);
-        if (!b.has_size()) continue;
-        box = found ? box.merged(b) : b;
-        found = true;
-    }
-    return found ? box : Aabb();
-}
 
 QImage radial_gradient(int size, const QList<QPair<double, QVector4D>>& stops) {
     QImage image(size, size, QImage::Format_RGBA8888);

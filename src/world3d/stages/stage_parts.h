@@ -1,13 +1,10 @@
 #pragma once
-// Small pieces the stages build their scenes from: the model bounds rule, radial gradient
-// textures, directional lights by tilt and turn, additive unshaded materials, and lookups below
+// Small pieces the stages build their scenes from: radial gradient textures, directional lights by tilt and turn, additive unshaded materials, and lookups below
 // a model. Plain functions; the nodes made belong to the parent given. Main thread only.
-#include "aabb.h"
 #include "standard_material.h"
 #include "texture.h"
 
 #include <QList>
-#include <QMatrix4x4>
 #include <QPair>
 #include <QVector3D>
 #include <QVector4D>
@@ -17,10 +14,6 @@ class DirectionalLight;
 class Node3D;
 
 namespace stage_parts {
-
-// The box of every mesh below `node` (hidden ones too) in the frame `transform` carries the
-// node's parent to; a zero box when there is none.
-Aabb model_bounds(const Node3D* node, const QMatrix4x4& transform = {});
 
 // A square picture of `size` pixels with a radial gradient (share of the half side, colour).
 QImage radial_gradient(int size, const QList<QPair<double, QVector4D>>& stops);

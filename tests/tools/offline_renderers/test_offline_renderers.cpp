@@ -26,7 +26,7 @@ struct Tree {
 
     explicit Tree(const QStringList& models) {
         QDir(dir.path()).mkpath("res/world3d/models");
-        for (const QString& link : {"world3d/shaders", "world3d/textures", "assets/fonts"}) {
+        for (const QString link : {"world3d/shaders", "world3d/textures", "assets/fonts"}) {
             QDir(root()).mkpath(QFileInfo(link).path());
             QFile::link(SOURCE_RES + "/" + link, root() + "/" + link);
         }
