@@ -210,12 +210,25 @@ def main():
                         float(kit_anchor.group(1)) if kit_anchor else 0.0, "ms")
                 if kit_draws:
                     put(f"kit grid, {mode}, draw calls", float(kit_draws.group(1)), 0.0, "")
-            _, _, _, out_stages = timed([f"{BIN}/orbanel-bench-stages"], dict(base, QT_QPA_PLATFORM="xcb"))
+            _, _, _, out_stages = timed([f"{BIN}/orbanel-bench-reward-medal"], dict(base, QT_QPA_PLATFORM="xcb"))
             for label, key in (("popup crate 250 through its burst, median ms", "crate"),
                                ("medal 320 entrance, median ms", "medal")):
                 found = re.search(rf"{key}_median_ms=([\d.]+) {key}_anchor_ms=([\d.]+)", out_stages)
                 if found:
                     put(label, float(found.group(1)), float(found.group(2)), "ms")
+            _, _, _, out_stage = timed([f"{BIN}/orbanel-bench-stage", "--bench=30"], dict(base, QT_QPA_PLATFORM="xcb"))
+            found = re.search(r"median_ms=([\d.]+) anchor_ms=([\d.]+)", out_stage)
+            if found:
+                put("model stage shipyard_t3 building, frame ms", float(found.group(1)), float(found.group(2)), "ms")
+            swap_ms = {}
+            for mode, extra in (("far", []), ("full", ["--ohne-fernmodelle"])):
+                _, _, _, out_swaps = timed([f"{BIN}/orbanel-bench-stage", "--swaps", "--bench=30"] + extra,
+                                           dict(base, QT_QPA_PLATFORM="xcb"))
+                found = re.search(r"median_ms=([\d.]+)", out_swaps)
+                if found:
+                    swap_ms[mode] = float(found.group(1))
+            if "far" in swap_ms:
+                put("30 defence swaps from afar, frame ms", swap_ms["far"], swap_ms.get("full", 0.0), "ms")
             _, _, _, out_plan = timed([f"{BIN}/orbanel-bench-battle-plan"], base)
             plan_ms = re.search(r"median_ms=([\d.]+)", out_plan)
             plan_anchor = re.search(r"anchor_ms=([\d.]+)", out_plan)

@@ -8,5 +8,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${BENCH_BUILD:-build/bench}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j8 --target orbanel orbanel-server orbanel-render-demo orbanel-bench-anchor orbanel-bench-battle-plan orbanel-bench-kit orbanel-bench-stages orbanel-bench-galaxy-map >/dev/null
+cmake --build "$build" -j8 --target orbanel orbanel-server orbanel-render-demo orbanel-bench-anchor orbanel-bench-battle-plan orbanel-bench-kit orbanel-bench-galaxy-map orbanel-bench-stage orbanel-bench-reward-medal >/dev/null
 exec python3 bench/bench.py "$build/bin" "${1:-3}"

@@ -8,6 +8,7 @@
 #include "galaxy_world_registration.h"
 #include "model_kit_registration.h"
 #include "offline_renderers_registration.h"
+#include "model_stage_registration.h"
 #include "inventory_sheets_registration.h"
 #include "kit_openers.h"
 #include "register_base_views.h"
@@ -32,6 +33,7 @@ void register_views() {
     register_community_views();
     register_model_kit();
     register_stages();
+    register_model_stage();
     register_galaxy_world();
     register_offline_renderers();
 }

@@ -14,11 +14,12 @@
 #include "animation_player.h"
 #include "asset_materials.h"
 #include "node_3d.h"
-#include "particle_emitter.h"
-#include "point_light.h"
 #include "texture.h"
 
 #include <QPointer>
+
+class ParticleEmitter;
+class PointLight;
 
 class ModelLife : public Node3D {
     Q_OBJECT

@@ -244,6 +244,7 @@ QWidget* BuildingSheet::_picture_area(int level, bool working) {
     if (kit.model_stage && !model.isEmpty()) {
         if (QWidget* stage = kit.model_stage(model, "building", working, level == 0)) {
             stage->setObjectName("model_stage");
+            area->setAttribute(Qt::WA_TransparentForMouseEvents, false); // the stage turns under a finger
             col->addWidget(stage);
             return area;
         }

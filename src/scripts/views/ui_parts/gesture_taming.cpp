@@ -29,6 +29,8 @@ constexpr const char* DRAG_SCROLL = "drag_scroll";
 constexpr const char* TAMED = "tamed";
 constexpr const char* TAMED_SLIDER = "tamed_slider";
 constexpr const char* SCROLL_FRIENDLY = "scroll_friendly";
+constexpr const char* JUDGES_DRAGS = "judges_drags";
+constexpr const char* DRAG_CLAIMED = "drag_claimed";
 
 // Global positions in points to canvas units.
 QPointF canvas(QPointF points) {
@@ -130,6 +132,14 @@ void GestureTaming::watch_scroll_friendly(QWidget* root) {
     g_filter->_friendly_roots.append(root);
 }
 
+void GestureTaming::judge_own_drags(QWidget* control) {
+    if (control) control->setProperty(JUDGES_DRAGS, true);
+}
+
+void GestureTaming::claim_drag(QWidget* control, bool claimed) {
+    if (control) control->setProperty(DRAG_CLAIMED, claimed);
+}
+
 bool GestureTaming::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
@@ -168,6 +178,7 @@ bool GestureTaming::on_press(QWidget* target, QMouseEvent* event) {
             if (auto* slider = qobject_cast<QAbstractSlider*>(w);
                 slider && slider->property(TAMED_SLIDER).toBool())
                 p.slider = slider;
+        if (!p.judge && !kept && w->property(JUDGES_DRAGS).toBool()) p.judge = w;
         if (!p.button && !kept)
             if (auto* button = qobject_cast<QAbstractButton*>(w)) p.button = button;
         if (keeps_drag(w) || qobject_cast<QAbstractScrollArea*>(w)) kept = true;
@@ -187,6 +198,7 @@ bool GestureTaming::on_press(QWidget* target, QMouseEvent* event) {
 bool GestureTaming::on_move(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return false;
     Press& p = *_press;
+    if (p.judge && p.judge->property(DRAG_CLAIMED).toBool()) return false; // the judge's drag now
     const QPointF moved_points = event->globalPosition() - p.global;
     const QPointF moved = canvas(moved_points);
 

@@ -11,6 +11,9 @@
 // - a tamed button (metadata `tamed`) does not fire on a release 12 units or more from its press;
 // - a tamed slider (metadata `tamed_slider`) ignores its own pointer handling and follows only a
 //   horizontal drag; a vertical one scrolls the area instead;
+// - a control that judges its own drags (metadata `judges_drags`, such as the model stage) keeps
+//   the rest of a drag once it has claimed it (metadata `drag_claimed`), and the area does not
+//   scroll; until then the drag scrolls as usual;
 // - widgets polished below a scroll-friendly root get the scroll-friendly walk.
 // Drags that start on a text field, an untamed slider, a spin box, a combo box or a scroll area of
 // their own stay theirs. Lengths are canvas units, measured on global positions.
@@ -37,6 +40,10 @@ public:
     static bool is_drag_scroll(const QAbstractScrollArea* area);
     // Roots whose later-polished descendants get the scroll-friendly walk.
     static void watch_scroll_friendly(QWidget* root);
+    // Marks `control` as judging its own drags; it claims (or lets go of) the current one with
+    // `claim_drag`.
+    static void judge_own_drags(QWidget* control);
+    static void claim_drag(QWidget* control, bool claimed);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,6 +64,7 @@ private:
         QPointer<QAbstractSlider> slider; // a tamed slider under the press
         double slider_at_press = 0;
         int slider_axis = 0; // ui_parts_rules::DragAxis
+        QPointer<QWidget> judge; // a control that judges its own drags, under the press
     };
 
     bool on_press(QWidget* target, QMouseEvent* event);

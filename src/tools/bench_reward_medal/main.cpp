@@ -1,4 +1,4 @@
-// orbanel-bench-stages: the item popup's 250-unit crate through its fall, opening and burst, and
+// orbanel-bench-reward-medal: the item popup's 250-unit crate through its fall, opening and burst, and
 // a 320-unit medal through its entrance, each frame stepped and drawn as in the game.
 //   --bench=N  frames per stage (default 120); prints the median frame time of each stage beside
 //              its anchor (clearing, resolving and reading back a target of the same size N times)
