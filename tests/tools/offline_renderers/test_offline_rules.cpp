@@ -1,6 +1,9 @@
 // The offline renderers' rules: which medal pictures a run writes, the asset inventory's order
 // and kinds, the icon trim on fixture pictures, and the preview's views and camera.
+#include "medal_icons.h"
 #include "offline_rules.h"
+#include "resources.h"
+#include "user_args.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
@@ -91,6 +94,25 @@ private slots:
         for (const auto& c : cases)
             QVERIFY2(orl::trim(c.picture).size() == c.expected,
                      qPrintable(QString("%1: %2x%3").arg(c.name).arg(orl::trim(c.picture).width()).arg(orl::trim(c.picture).height())));
+    }
+
+    void without_gl_the_medal_pictures_write_nothing() {
+        // The offscreen platform has no OpenGL: the run ends with status 1 before writing.
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("res/world3d/models");
+        QFile::link(QStringLiteral(ORBANEL_SOURCE_DIR) + "/res/world3d/models/award_medal.glb",
+                    dir.filePath("res/world3d/models/award_medal.glb"));
+        const QString before = Resources::root();
+        Resources::set_root(dir.filePath("res"));
+        UserArgs::set({"--3d"});
+        int code = -1;
+        MedalIcons tool;
+        connect(&tool, &MedalIcons::finished, [&code](int c) { code = c; });
+        step_until_done([&code] { return code >= 0; }, 20000);
+        Resources::set_root(before);
+        UserArgs::set({});
+        QCOMPARE(code, 1);
+        QVERIFY(!QDir(dir.filePath("res/assets")).exists());
     }
 
     void preview_views_and_camera() {
