@@ -66,6 +66,8 @@ bool MedalFilmStrip::_open() {
 }
 
 bool MedalFilmStrip::_capture() {
+    // The stage's picture of this moment, not the frame before (a drawing stage reads back late).
+    _stage->draw_now();
     QImage picture = grab().toImage();
     picture.setDevicePixelRatio(1);
     const double dpr = devicePixelRatioF();
