@@ -175,8 +175,6 @@ private slots:
         for (const QString& f : tree.written()) {
             const QImage icon(tree.out() + "/" + f);
             // Trimmed to the model with its margin: smaller than the stage, transparent at the border.
-            if (f == "item_resource_pack.png")
-                QEXPECT_FAIL("", "the model stage's icon framing puts the camera inside the open crate", Continue);
             QVERIFY2(icon.width() <= 512 && icon.height() <= 512 && (icon.width() < 512 || icon.height() < 512), qPrintable(f));
             QVERIFY(has_content(icon, icon.rect(), Qt::transparent));
         }
