@@ -1,7 +1,6 @@
 #include "medal_icons.h"
 
 #include "console.h"
-#include "frame_loop.h"
 #include "image_tools.h"
 #include "medal_stage.h"
 #include "offline_rules.h"
@@ -21,15 +20,9 @@ constexpr int TIERS = 3;
 constexpr int SETTLE_FRAMES = 8;
 } // namespace
 
-MedalIcons::MedalIcons(QWidget* parent) : QWidget(parent) {
-    connect(&FrameLoop::instance(), &FrameLoop::frame, this, &MedalIcons::_frame);
-}
+MedalIcons::MedalIcons(QWidget* parent) : PictureRun(parent) {}
 
-void MedalIcons::_frame() {
-    if (_wait > 0) {
-        --_wait;
-        return;
-    }
+void MedalIcons::_next() {
     switch (_step) {
     case Step::Begin:
         if (!_begin()) return _finish(EXIT_FAILURE);
@@ -37,19 +30,19 @@ void MedalIcons::_frame() {
         break;
     case Step::Open:
         _open_cell();
-        _wait = SETTLE_FRAMES;
+        _wait_frames(SETTLE_FRAMES);
         _step = Step::Draw;
         break;
     case Step::Draw:
         _stage->draw_now();
-        _wait = 1;
+        _wait_frames(1);
         _step = Step::Take;
         break;
     case Step::Take:
         if (!_take_cell()) return _finish(EXIT_FAILURE);
         delete _stage;
         _stage = nullptr;
-        _wait = 1;
+        _wait_frames(1);
         _step = ++_index < MedalStage::SYMBOLS.size() * TIERS ? Step::Open : Step::Free;
         break;
     case Step::Free:
@@ -59,8 +52,6 @@ void MedalIcons::_frame() {
         }
         console_line(QString("FERTIG %1 Bilder in %2").arg(_written).arg(_folder));
         _finish(EXIT_SUCCESS);
-        break;
-    case Step::Done:
         break;
     }
 }
@@ -123,9 +114,7 @@ bool MedalIcons::_take_cell() {
 }
 
 void MedalIcons::_finish(int code) {
-    _step = Step::Done;
     delete _stage;
     _stage = nullptr;
-    emit finished(code);
-    offline_run::exit_program(code);
+    _end(code);
 }

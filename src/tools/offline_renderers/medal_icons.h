@@ -9,11 +9,11 @@
 //
 // One stage at a time, a child of this control, freed before the next. Main thread.
 #include <QImage>
-#include <QWidget>
+#include "picture_run.h"
 
 class MedalStage;
 
-class MedalIcons : public QWidget {
+class MedalIcons : public PictureRun {
     Q_OBJECT
 public:
     static constexpr const char* CLASS_NAME = "MedalIcons";
@@ -23,19 +23,14 @@ public:
     explicit MedalIcons(QWidget* parent = nullptr);
     int written() const { return _written; }
 
-signals:
-    // The run is over with this status.
-    void finished(int code);
-
 private:
-    void _frame();
+    void _next() override;
     bool _begin();
     void _open_cell();
     bool _take_cell();
     void _finish(int code);
 
-    enum class Step { Begin, Open, Draw, Take, Free, Done } _step = Step::Begin;
-    int _wait = 0;
+    enum class Step { Begin, Open, Draw, Take, Free } _step = Step::Begin;
     int _cell_size = 0;
     bool _singles = true;
     QString _sheet_path;

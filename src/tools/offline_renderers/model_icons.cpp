@@ -1,7 +1,6 @@
 #include "model_icons.h"
 
 #include "console.h"
-#include "frame_loop.h"
 #include "image_tools.h"
 #include "model_stage.h"
 #include "offline_run.h"
@@ -21,15 +20,9 @@ constexpr double LIGHT_BOOST = 1.3;
 constexpr double CRATE_LIGHT_BOOST = 2.1;
 } // namespace
 
-ModelIcons::ModelIcons(QWidget* parent) : QWidget(parent) {
-    connect(&FrameLoop::instance(), &FrameLoop::frame, this, &ModelIcons::_frame);
-}
+ModelIcons::ModelIcons(QWidget* parent) : PictureRun(parent) {}
 
-void ModelIcons::_frame() {
-    if (_wait > 0) {
-        --_wait;
-        return;
-    }
+void ModelIcons::_next() {
     switch (_step) {
     case Step::Begin:
         if (!_begin()) return _finish(EXIT_FAILURE);
@@ -40,29 +33,27 @@ void ModelIcons::_frame() {
             console_line(QString("FERTIG %1 Bilder in %2").arg(_written).arg(_folder));
             return _finish(EXIT_SUCCESS);
         }
-        _wait = SETTLE_FRAMES;
+        _wait_frames(SETTLE_FRAMES);
         _step = Step::Frame;
         break;
     case Step::Frame: {
         const auto view = orl::icon_view(_entries[_index].kind);
         _stage->frame_for_icon(view->yaw, view->pitch, orl::ICON_FILL);
-        _wait = FRAMED_FRAMES;
+        _wait_frames(FRAMED_FRAMES);
         _step = Step::Draw;
         break;
     }
     case Step::Draw:
         _stage->snapshot(); // a forced draw
-        _wait = 1;
+        _wait_frames(1);
         _step = Step::Take;
         break;
     case Step::Take:
         if (!_take()) return _finish(EXIT_FAILURE);
         delete _stage;
         _stage = nullptr;
-        _wait = 1;
+        _wait_frames(1);
         _step = Step::Open;
-        break;
-    case Step::Done:
         break;
     }
 }
@@ -119,9 +110,7 @@ bool ModelIcons::_take() {
 }
 
 void ModelIcons::_finish(int code) {
-    _step = Step::Done;
     delete _stage;
     _stage = nullptr;
-    emit finished(code);
-    offline_run::exit_program(code);
+    _end(code);
 }

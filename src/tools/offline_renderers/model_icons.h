@@ -10,11 +10,11 @@
 // One stage at a time, a child of this control, freed before the next. Main thread.
 #include "offline_rules.h"
 
-#include <QWidget>
+#include "picture_run.h"
 
 class ModelStage;
 
-class ModelIcons : public QWidget {
+class ModelIcons : public PictureRun {
     Q_OBJECT
 public:
     static constexpr const char* CLASS_NAME = "ModelIcons";
@@ -22,18 +22,14 @@ public:
     explicit ModelIcons(QWidget* parent = nullptr);
     int written() const { return _written; }
 
-signals:
-    void finished(int code);
-
 private:
-    void _frame();
+    void _next() override;
     bool _begin();
     bool _open_next();
     bool _take();
     void _finish(int code);
 
-    enum class Step { Begin, Open, Frame, Draw, Take, Done } _step = Step::Begin;
-    int _wait = 0;
+    enum class Step { Begin, Open, Frame, Draw, Take } _step = Step::Begin;
     QList<offline_rules::InventoryEntry> _entries;
     QStringList _only;
     QString _folder;
