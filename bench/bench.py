@@ -214,6 +214,12 @@ def main():
                         float(kit_anchor.group(1)) if kit_anchor else 0.0, "ms")
                 if kit_draws:
                     put(f"kit grid, {mode}, draw calls", float(kit_draws.group(1)), 0.0, "")
+            _, _, _, out_stages = timed([f"{BIN}/orbanel-bench-reward-medal"], dict(base, QT_QPA_PLATFORM="xcb"))
+            for label, key in (("popup crate 250 through its burst, median ms", "crate"),
+                               ("medal 320 entrance, median ms", "medal")):
+                found = re.search(rf"{key}_median_ms=([\d.]+) {key}_anchor_ms=([\d.]+)", out_stages)
+                if found:
+                    put(label, float(found.group(1)), float(found.group(2)), "ms")
             _, _, _, out_stage = timed([f"{BIN}/orbanel-bench-stage", "--bench=30"], dict(base, QT_QPA_PLATFORM="xcb"))
             found = re.search(r"median_ms=([\d.]+) anchor_ms=([\d.]+)", out_stage)
             if found:
@@ -268,7 +274,7 @@ def main():
         ratio = f"{m / a:7.1f}" if a > 0 else "      -"
         print(f"{name:<46} {min(values):9.3f} {m:9.3f} {max(values):9.3f}   {a:13.3f} {ratio}")
     print(f"runs: {RUNS}; anchors: a one-window Qt program (start, RSS, idle), the idle CPU of the same "
-          f"window (bursts, overviews; the message burst's window lasts until its toasts are gone), clear-resolve-readback of the demo's, the kit grid's, the galaxy map's and the colony's target (render, kit grid, galaxy map, colony ground), writing and reading the report's JSON (battle plan); load at the end "
+          f"window (bursts, overviews; the message burst's window lasts until its toasts are gone), clear-resolve-readback of the demo's, the kit grid's, the stages', the galaxy map's and the colony's target (render, kit grid, stages, galaxy map, colony ground), writing and reading the report's JSON (battle plan); load at the end "
           f"{os.getloadavg()[0]:.1f}")
 
 

@@ -10,6 +10,6 @@ cd "$(dirname "$0")/.."
 build="${BENCH_BUILD:-build/bench}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 targets=(orbanel orbanel-server orbanel-bench-anchor)
-[[ "${2:-}" == client ]] || targets+=(orbanel-render-demo orbanel-bench-battle-plan orbanel-bench-kit orbanel-bench-galaxy-map orbanel-bench-colony orbanel-bench-stage)
+[[ "${2:-}" == client ]] || targets+=(orbanel-render-demo orbanel-bench-battle-plan orbanel-bench-kit orbanel-bench-galaxy-map orbanel-bench-colony orbanel-bench-stage orbanel-bench-reward-medal)
 cmake --build "$build" -j8 --target "${targets[@]}" >/dev/null
 exec python3 bench/bench.py "$build/bin" "${1:-3}" "${2:-all}"

@@ -25,6 +25,21 @@ void DeviceFacts::inject(const DeviceFacts& facts) {
 
 bool DeviceFacts::injected() { return g_injected; }
 
+namespace {
+QList<int>& vibration_log() {
+    static QList<int> log;
+    return log;
+}
+} // namespace
+
+void DeviceFacts::vibrate(int milliseconds) {
+    // The desktop platforms have no vibration; a mobile back end hands the request on here.
+    if (!current().can_vibrate || milliseconds <= 0) return;
+    vibration_log().append(milliseconds);
+}
+
+const QList<int>& DeviceFacts::vibrations() { return vibration_log(); }
+
 void DeviceFacts::refresh(const QWidget* window) {
     if (g_injected) return;
     DeviceFacts& f = current();

@@ -22,6 +22,8 @@ struct DeviceFacts {
     QString system_name;
     QString system_version;
     QString device_model;
+    // Only mobile devices vibrate; desktops ignore vibration requests.
+    bool can_vibrate = false;
 
     static DeviceFacts& current();
     // Refreshes from the window (may be null) and the screens, unless injected. The OpenGL facts
@@ -32,4 +34,8 @@ struct DeviceFacts {
     static void probe_gl();
     static void inject(const DeviceFacts& facts);
     static bool injected();
+    // Asks the device to vibrate; nothing happens (and nothing is recorded) where it cannot. The
+    // durations asked for on a device that can are kept, newest last, for tests and probes.
+    static void vibrate(int milliseconds);
+    static const QList<int>& vibrations();
 };

@@ -113,5 +113,6 @@ void Label3D::copy_to(Node3D* copy) const {
     l->_color = _color, l->_outline_color = _outline_color, l->_pixel_size = _pixel_size;
     l->set_billboard(_billboard);
     l->_material->set_render_priority(_material->render_priority());
+    l->_material->set_double_sided(_material->double_sided());
     l->_dirty = true;
 }

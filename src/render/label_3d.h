@@ -31,6 +31,8 @@ public:
     bool billboard() const { return _billboard; }
     void set_billboard(bool on);
     void set_render_priority(int priority) { _material->set_render_priority(priority); }
+    // Labels are two-sided by default; a one-sided one vanishes from behind.
+    void set_double_sided(bool on) { _material->set_double_sided(on); }
 
     // The picture of the text (remade if needed); null for an empty text.
     QImage picture();

@@ -51,6 +51,15 @@ void ParticleEmitter::spawn(Particle& p, float age) {
         while (d.lengthSquared() > 1.0f);
         local = d * _radius;
     }
+    if (_shape == Shape::Ring) {
+        const QVector3D helper = std::fabs(_ring_axis.y()) < 0.99f ? QVector3D(0, 1, 0) : QVector3D(1, 0, 0);
+        const QVector3D a = QVector3D::crossProduct(_ring_axis, helper).normalized(),
+                        b = QVector3D::crossProduct(_ring_axis, a);
+        // Even over the ring's area.
+        const float r = std::sqrt(random(_ring_inner * _ring_inner, _radius * _radius));
+        const float angle = random(0, 2.0f * float(M_PI));
+        local = (a * std::cos(angle) + b * std::sin(angle)) * r + _ring_axis * (random(-0.5f, 0.5f) * _ring_height);
+    }
     // A direction in the cone of `spread` degrees around the axis, spread evenly over the cap.
     const float cos_max = std::cos(std::min(_spread, 180.0f) * float(M_PI) / 180.0f);
     const float cos_t = 1.0f - random(0, 1) * (1.0f - cos_max),
@@ -60,7 +69,8 @@ void ParticleEmitter::spawn(Particle& p, float age) {
     const QVector3D helper = std::fabs(axis.y()) < 0.99f ? QVector3D(0, 1, 0) : QVector3D(1, 0, 0);
     const QVector3D u = QVector3D::crossProduct(axis, helper).normalized(),
                     v = QVector3D::crossProduct(axis, u);
-    QVector3D dir = axis * cos_t + (u * std::cos(phi) + v * std::sin(phi)) * sin_t;
+    QVector3D dir = axis * cos_t + (u * std::cos(phi) + v * std::sin(phi) * (1.0f - _flatness)) * sin_t;
+    if (_flatness > 0) dir = dir.lengthSquared() > 1e-8f ? dir.normalized() : axis;
     QVector3D velocity = dir * random(_velocity_min, _velocity_max);
     if (!_local) {
         const QMatrix4x4 world = world_transform();
@@ -71,13 +81,22 @@ void ParticleEmitter::spawn(Particle& p, float age) {
     p.velocity = velocity;
     p.age = 0;
     p.scale = random(_scale_min, _scale_max);
+    p.damping = random(_damping_min, _damping_max);
     p.alive = true;
     // Catch up with the part of the step since its birth.
     if (age > 0) {
-        p.velocity += _gravity * age;
-        p.position += p.velocity * age;
+        move(p, age);
         p.age = age;
     }
+}
+
+void ParticleEmitter::move(Particle& p, float dt) const {
+    p.velocity += _gravity * dt;
+    if (p.damping > 0) {
+        const float speed = p.velocity.length();
+        p.velocity = speed > p.damping * dt ? p.velocity * ((speed - p.damping * dt) / speed) : QVector3D();
+    }
+    p.position += p.velocity * dt;
 }
 
 void ParticleEmitter::step(float dt) {
@@ -89,15 +108,15 @@ void ParticleEmitter::step(float dt) {
             p.alive = false;
             continue;
         }
-        p.velocity += _gravity * dt;
-        p.position += p.velocity * dt;
+        move(p, dt);
     }
     const bool may_emit = _emitting && (_one_shot_end < 0 || t1 <= _one_shot_end);
     if (may_emit) {
         if (_one_shot && _one_shot_end < 0) _one_shot_end = t0 + _lifetime;
         for (int i = 0; i < _amount; ++i) {
-            // Particle i is born at i / amount of every lifetime; the last birth before t1 counts.
-            const double offset = double(i) / double(_amount) * _lifetime;
+            // Particle i is born at i / amount of every lifetime (squeezed by the explosiveness);
+            // the last birth before t1 counts.
+            const double offset = double(i) / double(_amount) * _lifetime * (1.0 - _explosiveness);
             const double k = std::ceil((t1 - offset) / _lifetime) - 1;
             const double born = offset + k * _lifetime;
             if (k < 0 || born < t0 || (_one_shot && born >= _one_shot_end)) continue;
@@ -175,6 +194,9 @@ void ParticleEmitter::copy_to(Node3D* copy) const {
     e->_lifetime = _lifetime, e->_preprocess = _preprocess;
     e->_one_shot = _one_shot, e->_emitting = _emitting, e->_local = _local;
     e->_shape = _shape, e->_box = _box, e->_radius = _radius;
+    e->_ring_axis = _ring_axis, e->_ring_inner = _ring_inner, e->_ring_height = _ring_height;
+    e->_explosiveness = _explosiveness, e->_flatness = _flatness;
+    e->_damping_min = _damping_min, e->_damping_max = _damping_max;
     e->_direction = _direction, e->_spread = _spread, e->_gravity = _gravity;
     e->_velocity_min = _velocity_min, e->_velocity_max = _velocity_max;
     e->_scale_min = _scale_min, e->_scale_max = _scale_max, e->_curve_birth = _curve_birth,

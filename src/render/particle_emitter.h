@@ -7,7 +7,10 @@
 // scales times the scale curve over its life, and the colour times the colour ramp over its life
 // (values above 1 glow). By default particles live in world space and stay behind when the
 // emitter moves; with `local_coords` they move with it. `preprocess` seconds are simulated at
-// the first step and after `restart`.
+// the first step and after `restart`. `explosiveness` (0 to 1) squeezes the births of a lifetime
+// towards its start (1: all at once); `flatness` (0 to 1) squeezes the spread cone towards the
+// plane of its axis and the horizontal side axis; `damping` slows each particle by a random
+// amount between its two values in units per second each second, never below standing still.
 //
 // The emitter advances when its viewport draws (see Node3D::process), and not while hidden. See
 // Node3D for ownership and threads.
@@ -16,12 +19,13 @@
 
 #include <QVector2D>
 #include <QVector4D>
+#include <algorithm>
 #include <random>
 
 class ParticleEmitter : public GeometryNode {
     Q_OBJECT
 public:
-    enum class Shape { Point, Box, Sphere };
+    enum class Shape { Point, Box, Sphere, Ring };
 
     explicit ParticleEmitter(Node3D* parent = nullptr);
 
@@ -41,6 +45,18 @@ public:
     void set_emission_point() { _shape = Shape::Point; }
     void set_emission_box(const QVector3D& half_extents) { _shape = Shape::Box, _box = half_extents; }
     void set_emission_sphere(float radius) { _shape = Shape::Sphere, _radius = radius; }
+    // A ring about `axis` through the node: radii between `inner` and `outer`, `height` thick
+    // along the axis.
+    void set_emission_ring(const QVector3D& axis, float inner, float outer, float height) {
+        _shape = Shape::Ring, _ring_axis = axis.normalized(), _ring_inner = inner, _radius = outer,
+        _ring_height = height;
+    }
+    Shape emission_shape() const { return _shape; }
+    float explosiveness() const { return _explosiveness; }
+    void set_explosiveness(float share) { _explosiveness = std::clamp(share, 0.0f, 1.0f); }
+    float flatness() const { return _flatness; }
+    void set_flatness(float share) { _flatness = std::clamp(share, 0.0f, 1.0f); }
+    void set_damping(float min, float max) { _damping_min = min, _damping_max = max; }
     void set_direction(const QVector3D& direction) { _direction = direction.normalized(); }
     void set_spread(float degrees) { _spread = degrees; }
     void set_gravity(const QVector3D& gravity) { _gravity = gravity; }
@@ -82,10 +98,11 @@ protected:
 private:
     struct Particle {
         QVector3D position, velocity;
-        float age = 0, scale = 1;
+        float age = 0, scale = 1, damping = 0;
         bool alive = false;
     };
     void step(float delta);
+    void move(Particle& p, float delta) const;
     void spawn(Particle& p, float age);
     void write_instances();
     float random(float lo, float hi);
@@ -96,6 +113,9 @@ private:
     Shape _shape = Shape::Point;
     QVector3D _box{1, 1, 1};
     float _radius = 1;
+    QVector3D _ring_axis{0, 0, 1};
+    float _ring_inner = 0, _ring_height = 0;
+    float _explosiveness = 0, _flatness = 0, _damping_min = 0, _damping_max = 0;
     QVector3D _direction{0, 1, 0};
     float _spread = 45;
     QVector3D _gravity{0, -9.8f, 0};

@@ -8,6 +8,7 @@
 #include "colony_world_registration.h"
 #include "galaxy_world_registration.h"
 #include "model_kit_registration.h"
+#include "offline_renderers_registration.h"
 #include "model_stage_registration.h"
 #include "inventory_sheets_registration.h"
 #include "kit_openers.h"
@@ -15,6 +16,7 @@
 #include "register_console_views.h"
 #include "progression_registration.h"
 #include "root_screen.h"
+#include "stage_registration.h"
 #include "view_registry.h"
 
 void register_views() {
@@ -31,7 +33,9 @@ void register_views() {
     register_progression_views();
     register_community_views();
     register_model_kit();
+    register_stages();
     register_model_stage();
     register_galaxy_world();
     register_colony_world();
+    register_offline_renderers();
 }

@@ -179,6 +179,8 @@ void ModelStage::_place_model() {
             if (auto* player = qobject_cast<AnimationPlayer*>(n)) {
                 player->set_speed_scale(0);
                 player->seek(float(pose_time));
+                // A looping animation would wrap a pose at its very end back to the start.
+                player->set_looping(player->current_animation(), false);
             }
         });
     if (show_plinth) model_plinth::build(_pivot, _placed.plinth_radius, _is_ship(), UiColors::ACCENT);
@@ -243,12 +245,14 @@ void ModelStage::frame_for_icon(double yaw_deg, double pitch_deg, double fill) {
         _camera->look_at(focus);
         _camera->set_near(float(std::max(0.05 * distance, 0.1)));
         _camera->set_far(float(4 * distance));
-        QRectF projected;
+        // QRectF::united skips empty rectangles, so a rectangle of points would never grow.
+        QPointF low = _camera->project(points.front()), high = low;
         for (const QVector3D& p : points) {
             const QPointF px = _camera->project(p);
-            projected =
-                projected.isNull() ? QRectF(px, QSizeF(0, 0)) : projected.united(QRectF(px, QSizeF(0, 0)));
+            low = QPointF(std::min(low.x(), px.x()), std::min(low.y(), px.y()));
+            high = QPointF(std::max(high.x(), px.x()), std::max(high.y(), px.y()));
         }
+        const QRectF projected(low, high);
         const double used = std::max(projected.width() / vp.width(), projected.height() / vp.height());
         const QPointF offset = projected.center() - QPointF(vp.width() / 2.0, vp.height() / 2.0);
         const double per_pixel = 2 * distance * std::tan(qDegreesToRadians(msr::HALF_FOV)) / vp.height();

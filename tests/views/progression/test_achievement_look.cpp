@@ -4,6 +4,7 @@
 #include "achievement_look.h"
 #include "api.h"
 #include "frame_loop.h"
+#include "resources.h"
 #include "shell_test_support.h"
 #include "ui.h"
 #include "ui_parts.h"
@@ -63,10 +64,13 @@ private slots:
         QCOMPARE(ar::badge_for("rank"), QString("badge_planets"));
         QCOMPARE(ar::badge_for("defense"), QString("badge_buildings"));
         QCOMPARE(ar::badge_for("combat"), QString("badge_xarr"));
-        // No rendered medals yet: the committed badges stand in.
-        const QImage star = AchievementLook::texture("star");
+        // A rendered medal is preferred; where none is rendered (no bronze rank) the badge stands in.
+        const QImage star = AchievementLook::texture("star", ar::SILVER);
         QVERIFY(!star.isNull());
-        QCOMPARE(star, UiParts::game_texture("badges/badge_planets.png"));
+        QCOMPARE(star, Resources::image("assets/game/render3d/medal_star_silver.png"));
+        const QImage rank = AchievementLook::texture("rank", ar::BRONZE);
+        QVERIFY(!rank.isNull());
+        QCOMPARE(rank, UiParts::game_texture("badges/badge_planets.png"));
     }
 
     void remember_orders_each_series_and_keeps_the_list() {

@@ -1,6 +1,6 @@
 // The model stage without drawing: placement and camera numbers, the turn, `create` and
 // `available`, the render size the stage asks for, the axis rule with real touches inside a
-// kit scroll area, and icon framing without visible meshes.
+// kit scroll area, and icon framing (with and without visible meshes).
 #include "camera_3d.h"
 #include "frame_loop.h"
 #include "gesture_taming.h"
@@ -8,6 +8,8 @@
 #include "model_life.h"
 #include "model_stage.h"
 #include "model_stage_registration.h"
+#include "kit_openers.h"
+#include "mesh_node.h"
 #include "render_size.h"
 #include "resources.h"
 #include "test_support.h"
@@ -308,6 +310,50 @@ private slots:
         stage->model()->set_visible(true);
         stage->frame_for_icon(30, 20, 0.98);
         QVERIFY(stage->camera()->position() != eye);
+    }
+
+    void icon_framing_fills_the_share_of_the_picture() {
+        // A small crate (scaled up by its placement) and a long ship (scaled down).
+        const struct {
+            const char* key;
+            double yaw, pitch, fill;
+        } cases[] = {{"item_resource_pack", -30, 24, 0.98}, {"battleship", -38, 18, 0.98}, {"light_fighter", 30, 20, 0.6}};
+        for (const auto& c : cases) {
+            QWidget window;
+            auto* stage = new ModelStage(&window);
+            stage->key = c.key;
+            stage->show_plinth = false;
+            stage->auto_spin = false;
+            stage->resize(256, 256);
+            window.show();
+            FrameLoop::instance().step();
+            QVERIFY2(stage->model(), c.key);
+            stage->frame_for_icon(c.yaw, c.pitch, c.fill);
+            const Camera3D* camera = stage->camera();
+            const QVector3D eye = camera->position();
+            const QVector3D ahead = -camera->world_transform().column(2).toVector3D().normalized();
+            double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+            stage->model()->visit(
+                [&](Node3D* n) {
+                    auto* mesh = qobject_cast<MeshNode*>(n);
+                    if (!mesh || !mesh->mesh() || !mesh->is_visible_in_tree()) return;
+                    const Aabb box = mesh->mesh()->bounds();
+                    for (int i = 0; i < 8; ++i) {
+                        const QVector3D corner = mesh->world_transform().map(box.corner(i));
+                        // Every corner lies in front of the camera, beyond its near plane.
+                        QVERIFY2(QVector3D::dotProduct(corner - eye, ahead) > camera->near(), c.key);
+                        const QPointF px = camera->project(corner);
+                        left = std::min(left, px.x()), right = std::max(right, px.x());
+                        top = std::min(top, px.y()), bottom = std::max(bottom, px.y());
+                    }
+                },
+                true);
+            const QSize vp = stage->viewport()->size();
+            const double used = std::max((right - left) / vp.width(), (bottom - top) / vp.height());
+            QVERIFY2(close(used, c.fill, 0.02), qPrintable(QString("%1 fills %2").arg(c.key).arg(used)));
+            QVERIFY2(close((left + right) / 2, vp.width() / 2.0, 2) && close((top + bottom) / 2, vp.height() / 2.0, 2),
+                     c.key);
+        }
     }
 };
 

@@ -1,5 +1,5 @@
 // The model stage drawn with 3D on: a committed ship stands centred and clear of the edges and
-// turns between two pictures; a dimmed stage shows its picture tinted.
+// turns between two pictures; a dimmed stage shows its picture tinted; a pose holds its moment.
 #include "frame_loop.h"
 #include "model_stage.h"
 #include "model_stage_registration.h"
@@ -107,6 +107,27 @@ private slots:
         QVERIFY(brightness(a) > 1.0);
         QVERIFY2(brightness(b) < brightness(a) * 0.8,
                  qPrintable(QString("%1 %2").arg(brightness(a)).arg(brightness(b))));
+    }
+
+    void a_pose_holds_its_moment_even_at_the_animation_end() {
+        REQUIRE_GL();
+        // The crate's lid: shut at 0, open by 106 degrees from 0.72 s to the animation's end at 3 s.
+        for (const double at : {1.5, 3.0}) {
+            QWidget window;
+            auto* stage = new ModelStage(&window);
+            stage->key = "item_resource_pack";
+            stage->show_plinth = false;
+            stage->pose_time = at;
+            stage->resize(200, 200);
+            window.show();
+            FrameLoop::instance().step(3);
+            QVERIFY(!stage->snapshot().isNull());
+            Node3D* lid = stage->model() ? stage->model()->find("lid") : nullptr;
+            QVERIFY(lid);
+            // The lid's far edge (local +z) points up when open, sideways when shut.
+            const QVector3D edge = lid->transform().mapVector(QVector3D(0, 0, 1));
+            QVERIFY2(edge.y() > 0.9f, qPrintable(QString("at %1: %2").arg(at).arg(edge.y())));
+        }
     }
 };
 

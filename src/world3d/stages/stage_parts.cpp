@@ -1,0 +1,66 @@
+#include "stage_parts.h"
+
+#include "animation_player.h"
+#include "directional_light.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+#include <functional>
+
+namespace stage_parts {
+
+QImage radial_gradient(int size, const QList<QPair<double, QVector4D>>& stops) {
+    QImage image(size, size, QImage::Format_RGBA8888);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    QRadialGradient g(QPointF(size / 2.0, size / 2.0), size / 2.0);
+    for (const auto& [at, c] : stops)
+        g.setColorAt(at, QColor::fromRgbF(std::clamp(c.x(), 0.0f, 1.0f), std::clamp(c.y(), 0.0f, 1.0f),
+                                          std::clamp(c.z(), 0.0f, 1.0f), std::clamp(c.w(), 0.0f, 1.0f)));
+    p.fillRect(image.rect(), g);
+    return image;
+}
+
+TexturePtr radial_texture(int size, const QList<QPair<double, QVector4D>>& stops) {
+    TextureOptions options;
+    options.srgb = true;
+    options.wrap = TextureWrap::Clamp;
+    return Texture::from_image(radial_gradient(size, stops), options);
+}
+
+TexturePtr spark_dot() {
+    static TexturePtr dot = radial_texture(32, {{0, {1, 1, 1, 1}}, {0.4, {1, 1, 1, 0.6f}}, {1, {1, 1, 1, 0}}});
+    return dot;
+}
+
+DirectionalLight* add_light(Node3D* parent, double down, double turn, const QVector3D& colour, double energy,
+                            double specular) {
+    auto* light = new DirectionalLight(parent);
+    light->set_rotation_degrees(QVector3D(float(-down), float(turn), 0));
+    light->set_color(colour);
+    light->set_energy(float(energy));
+    light->set_specular(float(specular));
+    return light;
+}
+
+StandardMaterialPtr additive_material(TexturePtr texture, bool billboard) {
+    auto m = StandardMaterial::create();
+    m->set_unshaded(true);
+    m->set_transparency(StandardMaterial::Transparency::Alpha);
+    m->set_blend_mode(StandardMaterial::BlendMode::Add);
+    m->set_albedo_texture(std::move(texture));
+    m->set_fog(false);
+    if (billboard) m->set_billboard(StandardMaterial::Billboard::Enabled);
+    return m;
+}
+
+AnimationPlayer* first_player(Node3D* model) {
+    AnimationPlayer* found = nullptr;
+    model->visit([&found](Node3D* n) {
+        if (!found) found = qobject_cast<AnimationPlayer*>(n);
+    });
+    return found && !found->animation_names().isEmpty() ? found : nullptr;
+}
+
+} // namespace stage_parts

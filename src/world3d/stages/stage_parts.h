@@ -1,0 +1,34 @@
+#pragma once
+// Small pieces the stages build their scenes from: radial gradient textures, directional lights by tilt and turn, additive unshaded materials, and lookups below
+// a model. Plain functions; the nodes made belong to the parent given. Main thread only.
+#include "standard_material.h"
+#include "texture.h"
+
+#include <QList>
+#include <QPair>
+#include <QVector3D>
+#include <QVector4D>
+
+class AnimationPlayer;
+class DirectionalLight;
+class Node3D;
+
+namespace stage_parts {
+
+// A square picture of `size` pixels with a radial gradient (share of the half side, colour).
+QImage radial_gradient(int size, const QList<QPair<double, QVector4D>>& stops);
+TexturePtr radial_texture(int size, const QList<QPair<double, QVector4D>>& stops);
+// The soft white dot of the sparks: alpha 1 in the centre, 0.6 at 40 %, 0 at the edge.
+TexturePtr spark_dot();
+
+// A light tilted `down` degrees below the horizon and turned `turn` degrees about the vertical.
+DirectionalLight* add_light(Node3D* parent, double down, double turn, const QVector3D& colour, double energy,
+                            double specular = 0.5);
+
+// Unshaded, additive, no fog; textured, facing the camera when `billboard`.
+StandardMaterialPtr additive_material(TexturePtr texture, bool billboard = false);
+
+// The first animation player below `model`; none when there is none or it holds no animation.
+AnimationPlayer* first_player(Node3D* model);
+
+} // namespace stage_parts
