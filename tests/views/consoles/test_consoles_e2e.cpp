@@ -28,7 +28,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double TIME_SCALE = 3600;
+constexpr double TIME_SCALE = 900;
 // One real millisecond in game seconds: the server keeps its times in real milliseconds.
 constexpr double TOLERANCE = TIME_SCALE / 1000.0;
 
