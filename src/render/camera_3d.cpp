@@ -99,5 +99,6 @@ void Camera3D::copy_to(Node3D* copy) const {
     c->_fov = _fov, c->_size = _size, c->_near = _near, c->_far = _far;
     c->_left = _left, c->_right = _right, c->_bottom = _bottom, c->_top = _top;
     c->_keep_width = _keep_width;
+    c->_fit_width = _fit_width;
     c->_cull_mask = _cull_mask;
 }

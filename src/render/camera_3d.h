@@ -36,6 +36,10 @@ public:
     // The field of view (or orthographic size) holds across the width instead of the height.
     bool keep_width() const { return _keep_width; }
     void set_keep_width(bool on) { _keep_width = on; }
+    // Whether on-screen size checks measure the field of view across the width; unset, the
+    // lens's keep-width decides.
+    std::optional<bool> fit_width() const { return _fit_width; }
+    void set_fit_width(std::optional<bool> on) { _fit_width = on; }
     quint32 cull_mask() const { return _cull_mask; }
     void set_cull_mask(quint32 mask) { _cull_mask = mask; }
 
@@ -67,6 +71,7 @@ private:
     float _fov = 75, _size = 1, _near = 0.05f, _far = 4000;
     float _left = -1, _right = 1, _bottom = -1, _top = 1;
     bool _keep_width = false;
+    std::optional<bool> _fit_width;
     bool _wants_current = false;
     quint32 _cull_mask = 0xFFFFFFFFu;
 };

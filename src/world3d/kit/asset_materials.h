@@ -5,7 +5,8 @@
 // default (merge mode) joining every mesh's library surfaces into one surface drawn with the
 // shared atlas material, which reads each vertex's parameter row from a small float image and
 // its base textures from two texture arrays. Also the shadow proxies, the clip look of a ship
-// growing in the bay, and the atlas rows that recoloured atlas materials draw with.
+// growing in the bay, and the atlas rows that recoloured atlas materials draw with. Model life
+// reads its lights and moving parts through `add_lights`, `movers` and `animate`.
 //
 // Static functions and process-wide caches only; never instanced. Materials, merged meshes,
 // shadow proxies and rows are made on first need and shared by every caller for the process'
@@ -20,6 +21,8 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QPointer>
+#include <QQuaternion>
 #include <QSet>
 #include <QStringList>
 #include <vector>
@@ -46,6 +49,8 @@ public:
     static const QStringList TEX_ORDER;
     static const QList<QPair<QString, SurfaceDefinition>> SURFACES;
     static const QList<QPair<QString, GlowDefinition>> GLOWS;
+
+    static inline const QString HOLOGRAM_SHADER_PATH = "world3d/shaders/hologram";
 
     static const QList<int> TIER_LEVELS;
     static const QStringList TIER_SUFFIXES;
@@ -76,6 +81,31 @@ public:
     static QStringList apply(Node3D* model);
     static std::vector<ShaderMaterialPtr> apply_clipped(Node3D* model);
     static bool add_shadow_proxy(Node3D* model, const QString& key);
+
+    // Moving parts. One record per `spin_`, `turn_`, `swing_` or `slide_` node; a record whose
+    // node is gone is skipped.
+    struct Mover {
+        enum class Kind { Turning, Swinging, Sliding };
+        Kind kind = Kind::Turning;
+        QPointer<Node3D> node;
+        float speed = 0;      // turning: radians per second about the node's up axis
+        float swing = 0;      // swinging: largest angle, radians
+        QQuaternion basis;    // swinging: rest orientation
+        float slide = 0;      // sliding: travel length
+        QVector3D base, axis; // sliding: rest position, the node's up axis in its parent's frame
+        float t = 0;          // swinging: phase clock; sliding: distance travelled
+    };
+    static constexpr float SPIN_SPEED = 2.4f;
+    static constexpr float TURN_SPEED = 0.35f;
+    static constexpr float TURRET_SWING_DEGREES = 55.0f;
+    static constexpr float SWING_RATE = 0.7f;
+    static constexpr float SLIDE_RATE = 0.9f;
+
+    // Puts every mesh below the model on MODEL_LAYER and a point light under every `light_` node
+    // that names a glow; returns the number of lights added.
+    static int add_lights(Node3D* model);
+    static std::vector<Mover> movers(Node3D* model);
+    static void animate(std::vector<Mover>& movers, double delta);
 
     // Surface atlas.
     struct MergeResult {
