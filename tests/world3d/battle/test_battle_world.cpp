@@ -97,6 +97,26 @@ private slots:
             }
     }
 
+    void the_pools_show_exactly_what_the_step_wrote() {
+        BattleTree tree;
+        Fixture f({"*"});
+        f.build("klein");
+        BattleFxNode& fx = *f.world->fx_node();
+        fx.fx().explode({0, 50, 0}, 16.0);
+        f.world->step(1.0 / 60);
+        QVERIFY(fx.fx().live_sprites() > 0 && fx.fx().live_beams() > 0);
+        QCOMPARE(fx.sprites()->visible_instance_count(), fx.fx().live_sprites());
+        QCOMPARE(fx.beams()->visible_instance_count(), fx.fx().live_beams());
+        QCOMPARE(fx.shards()->visible_instance_count(), 12);
+        QCOMPARE(fx.sprites()->instance_count(), BattleFx::MAX_SPRITES);
+        fx.fx().shield_hit(0, {2, 2, 2}, {0, 1, 0}, SIDE_SHIELD[ATT]);
+        f.world->step(1.0 / 60);
+        QVERIFY(fx.shield(0)->visible());
+        f.world->setup(Demo::body("klein")); // a build clears every effect
+        QCOMPARE(fx.shards()->visible_instance_count(), 0);
+        QVERIFY(!fx.shield(0)->visible());
+    }
+
     void every_model_missing_gives_darts_and_no_heroes() {
         BattleTree tree;
         Fixture f({"*"});

@@ -4,6 +4,7 @@
 
 #include "asset_materials.h"
 #include "mesh_node.h"
+#include "model_life.h"
 #include "node_3d.h"
 #include "resources.h"
 
@@ -86,17 +87,6 @@ bool BattleModels::model_exists(const QString& key) const {
     return path && Resources::exists(*path);
 }
 
-Aabb BattleModels::bounds(Node3D* root) {
-    Aabb box;
-    bool any = false;
-    visit_meshes(root, QMatrix4x4(), [&](MeshNode* m, const QMatrix4x4& xf) {
-        const Aabb b = m->mesh()->bounds().transformed(xf);
-        box = any ? box.merged(b) : b;
-        any = true;
-    });
-    return box;
-}
-
 TypeInfo& BattleModels::type_info(const UnitType& type) {
     auto found = _types.find(type.key);
     if (found != _types.end()) return *found;
@@ -117,7 +107,7 @@ TypeInfo& BattleModels::type_info(const UnitType& type) {
              QVector3D(float(0.4 * L), float(0.2 * L), float(L)));
     if (info.scene) {
         std::unique_ptr<Node3D> probe(info.scene->instantiate());
-        box = bounds(probe.get());
+        box = ModelLife::_bounds(probe.get());
         if (info.used != type.key) {
             const QVector3D s = box.size();
             const double d = is_turret(type.role) ? std::max(s.x(), s.z()) : s.z();

@@ -63,8 +63,6 @@ public:
                         const QSet<QString>& skipped = {}, int level = 0);
     MeshPtr placeholder_mesh(const QVector3D& half, int side);
 
-    // The box of a node tree's meshes in its own frame, every node's transform applied.
-    static Aabb bounds(Node3D* root);
     // The index list of a surface at a detail level (0: full).
     static std::vector<uint32_t> lod_indices(const Mesh::Surface& surface, int level);
 

@@ -8,6 +8,7 @@
 #include "camera_3d.h"
 #include "instanced_mesh_node.h"
 #include "mesh_node.h"
+#include "model_life.h"
 #include "point_light.h"
 #include "primitives.h"
 #include "user_args.h"
@@ -314,12 +315,15 @@ void BattleWorld::_make_hero(BattleUnit& u, TypeInfo& info) {
     AssetMaterials::apply(model);
     _models.apply_side(model, u.side, turret);
     if (turret) BattleModels::hide_rock(model);
+    ModelLife* life = ModelLife::attach(model);
+    if (life) life->set_active(false);
     model->visit([](Node3D* n) {
         if (auto* light = qobject_cast<PointLight*>(n)) light->set_visible(false);
         if (auto* geometry = qobject_cast<GeometryNode*>(n))
             geometry->set_cast_shadow(GeometryNode::ShadowCasting::Off);
     });
     _views[std::size_t(u.index)].node = pivot;
+    _views[std::size_t(u.index)].life = life;
 }
 
 void BattleWorld::_step_finish() {
@@ -372,27 +376,28 @@ void BattleWorld::_sync_unit(const BattleUnit& u) {
 }
 
 void BattleWorld::_frame_start_view() {
-    // The whole battle seen from the attacker's flank, framed like the opening of a replay.
-    const float tall = std::max({_scene.side_extent[0].y(), _scene.side_extent[1].y(), 6.0f});
-    const float wide = std::max({_scene.side_extent[0].x(), _scene.side_extent[1].x(), 8.0f});
-    float low = -tall, near = wide;
-    if (_scene.has_platform) {
-        low = std::min(low, _scene.platform_xf.origin.y() - 5);
-        near = std::max(near, float(_scene.platform_xf.origin.z() + 0.6 * _scene.platform_radius));
-    }
+    // The whole battle as it stands, seen from a little to the attacker's side and above.
+    QVector3D lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
+    const auto take = [&](const QVector3D& p, float r) {
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], p[k] - r);
+            hi[k] = std::max(hi[k], p[k] + r);
+        }
+    };
+    for (const BattleUnit& u : _scene.units)
+        if (u.alive) take(u.xf.origin, u.half.length());
+    if (_scene.has_platform) take(_scene.platform_xf.origin, float(_scene.platform_radius));
+    if (lo.x() > hi.x()) lo = hi = QVector3D();
+    const QVector3D half = (hi - lo) * 0.5f + QVector3D(2, 2, 2);
     const bool portrait = _scene.aspect < 0.9;
-    const double mid_y = (tall + low) / 2, yh = (tall - low) / 2 + 3;
-    const double depth = std::max(_scene.side_depth[0], _scene.side_depth[1]);
-    const double xh = _scene.front + std::min(depth * (portrait ? 0.45 : 0.55), 24.0) + 4;
-    const double zh = (wide + near) / 2 + 2;
-    const double yaw = -0.5, pitch = 0.26 + (portrait ? 0.3 : 0.0);
-    const double hx = std::hypot(xh * std::cos(yaw), zh * std::sin(yaw));
-    const double deep = std::hypot(xh * std::sin(yaw), zh * std::cos(yaw));
-    const double hy = std::hypot(yh * std::cos(pitch), deep * std::sin(pitch));
+    const double yaw = -0.3, pitch = 0.2 + (portrait ? 0.2 : 0.0);
+    const double hx = std::hypot(half.x() * std::cos(yaw), half.z() * std::sin(yaw));
+    const double deep = std::hypot(half.x() * std::sin(yaw), half.z() * std::cos(yaw));
+    const double hy = std::hypot(half.y() * std::cos(pitch), deep * std::sin(pitch));
     _yaw = yaw;
     _pitch = pitch;
-    _dist = fit_distance(1.1 * hx, 1.1 * hy);
-    _target = QVector3D(0, float(mid_y), float((near - wide) / 2));
+    _dist = fit_distance(1.2 * hx, 1.2 * hy);
+    _target = (lo + hi) * 0.5f;
 }
 
 void BattleWorld::_update_camera() {
@@ -407,7 +412,6 @@ void BattleWorld::_update_camera() {
 
 void BattleWorld::step(double dt) {
     if (!_camera) return;
-    _real_time += dt;
     _apply_aspect();
     if (!_build_steps.empty()) {
         auto next = std::move(_build_steps.front());

@@ -39,6 +39,7 @@
 class Camera3D;
 class InstancedMeshNode;
 class MeshNode;
+class ModelLife;
 
 namespace Battle {
 
@@ -61,6 +62,7 @@ public:
     // Where a unit is drawn: its hero pivot, or its copy in a group's instance buffer.
     struct UnitView {
         Node3D* node = nullptr;
+        ModelLife* life = nullptr; // the hero's idle life
         InstancedMeshNode* mm = nullptr;
         int mi = 0;
     };
@@ -167,7 +169,7 @@ private:
     std::array<std::set<int>, 2> _heroes;
     std::deque<std::function<void()>> _build_steps;
     bool _is_built = false;
-    double _time = 0, _real_time = 0;
+    double _time = 0;
     bool _camera_set = false;
 
     NoiseTexturePtr _noise, _planet_noise;
