@@ -5,12 +5,14 @@
 // start pose and the anchor (clearing, resolving and reading back the same target):
 //   BENCH battle_build steps=... median_ms=... max_ms=...
 //   BENCH battle_pose median_ms=... anchor_ms=...
+//   BENCH battle_passes <pass>=... (median GPU ms of each render pass)
 #include "battle_demo.h"
 #include "battle_world.h"
 
 #include "engine.h"
 #include "frame_loop.h"
 #include "gl_context.h"
+#include "pass_timer.h"
 #include "render_targets.h"
 #include "renderer.h"
 #include "viewport.h"
@@ -19,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QOpenGLExtraFunctions>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -99,6 +102,18 @@ int main(int argc, char** argv) {
         }
         std::printf("BENCH battle_pose median_ms=%.2f anchor_ms=%.2f\n", median(pose),
                     anchor_ms(viewport, frames));
+        viewport.set_profiling(true);
+        std::array<std::vector<double>, PassTimer::COUNT> passes;
+        for (int i = 0; i < std::min(frames, 10); ++i) {
+            timed_frame(*world, viewport);
+            for (int p = 0; p < PassTimer::COUNT; ++p)
+                passes[std::size_t(p)].push_back(viewport.stats().pass_ms[std::size_t(p)]);
+        }
+        viewport.set_profiling(false);
+        std::printf("BENCH battle_passes");
+        for (int p = 0; p < PassTimer::COUNT; ++p)
+            std::printf(" %s=%.2f", PassTimer::name(PassTimer::Pass(p)), median(passes[std::size_t(p)]));
+        std::printf(" (median GPU ms)\n");
         std::fflush(stdout);
     }
     GlContext::shutdown();
