@@ -103,7 +103,6 @@ public:
     const std::vector<Shard>& shards() const { return _shards; }
     const std::array<ShieldSlot, SHIELDS>& shields() const { return _slots; }
     int sprite_count() const { return _sprite_n; }
-    int beam_count() const { return _beam_n; }
 
     static QVector4D fire_color(double k);
     // A shield hit's direction and age as the shader reads it; (0, 1, 0, 9) for an empty place.

@@ -101,6 +101,7 @@ private slots:
         BattleTree tree;
         Fixture f({"*"});
         f.build("klein");
+        QCOMPARE(f.world->backdrop().look().kind, 0); // placed for the report's coordinates
         BattleFxNode& fx = *f.world->fx_node();
         fx.fx().explode({0, 50, 0}, 16.0);
         f.world->step(1.0 / 60);

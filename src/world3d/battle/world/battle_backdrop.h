@@ -27,12 +27,6 @@ public:
 
     EnvironmentPtr environment() const { return _environment; }
     const PlanetLook& look() const { return _look; }
-    ShaderMaterialPtr sky_material() const { return _sky; }
-    ShaderMaterialPtr planet_material() const { return _planet_mat; }
-    ShaderMaterialPtr atmo_material() const { return _atmo_mat; }
-    MeshNode* planet() const { return _planet; }
-    MeshNode* atmo() const { return _atmo; }
-    MeshNode* sun() const { return _sun; }
 
     static ShaderMaterialPtr shader_mat(const QString& name, int priority = 0);
 

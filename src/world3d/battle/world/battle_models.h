@@ -47,7 +47,6 @@ public:
     // Cached per key until `clear_types`.
     TypeInfo& type_info(const UnitType& type);
     void clear_types() { _types.clear(); }
-    int type_count() const { return int(_types.size()); }
 
     ShaderPtr side_shader();
     MaterialPtr side_material(const QString& name, int side);

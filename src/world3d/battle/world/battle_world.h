@@ -111,8 +111,6 @@ public:
     const BattleScene& scene() const { return _scene; }
     const std::vector<UnitView>& unit_views() const { return _views; }
     const std::array<std::set<int>, 2>& heroes() const { return _heroes; }
-    const BattleShots* shots() const { return _shots.get(); }
-    int pending_steps() const { return int(_build_steps.size()); }
     Node3D* battle_root() const { return _battle_root; }
     Camera3D* camera() const { return _camera; }
     BattleFxNode* fx_node() const { return _fx; }
