@@ -58,10 +58,12 @@ void fragment() {
         color = mix(color, vec3(0.95) * (0.03 + 1.3 * day * clamp(lit + 0.1, 0.0, 1.0)), c);
     }
     float night = 1.0 - smoothstep(-0.12, 0.05, lit);
-    vec2 luv = vec2(dot(n, map_u), dot(n, map_v)) + seed;
-    float towns = smoothstep(0.52, 0.66, texture(noise_tex, luv * 2.7).r);
-    float lights = smoothstep(0.6, 0.78, texture(noise_tex, luv * 31.0).r) * towns;
-    color += vec3(1.0, 0.66, 0.3) * lights * city * night * (1.0 - water) * 0.7;
+    if (city > 0.0) {
+        vec2 luv = vec2(dot(n, map_u), dot(n, map_v)) + seed;
+        float towns = smoothstep(0.52, 0.66, texture(noise_tex, luv * 2.7).r);
+        float lights = smoothstep(0.6, 0.78, texture(noise_tex, luv * 31.0).r) * towns;
+        color += vec3(1.0, 0.66, 0.3) * lights * city * night * (1.0 - water) * 0.7;
+    }
     float rim = pow(1.0 - clamp(dot(wn, v), 0.0, 1.0), 2.6);
     color += col_atmo * rim * atmo * smoothstep(-0.25, 0.35, lit) * 1.3;
     ALBEDO = color;
