@@ -1,6 +1,6 @@
 // The battle world's staged build on generated models: one step a frame, the heroes of the big
 // sample, missing models and their fallbacks, the substitute dart, side colours, merged meshes
-// and a second setup; the lens and the planet's looks.
+// and a second setup, the heroes' side looks; the lens and the planet's looks.
 #include "battle_tree.h"
 
 #include "battle_demo.h"
@@ -11,6 +11,7 @@
 #include "frame_loop.h"
 #include "instanced_mesh_node.h"
 #include "mesh_node.h"
+#include "point_light.h"
 #include "primitives.h"
 #include "test_support.h"
 #include "user_args.h"
@@ -203,6 +204,59 @@ private slots:
         QVERIFY(expected.remove("rock"));
         QCOMPARE(surface_names(*f.world->pads()->mesh()), expected);
         QVERIFY(f.world->dome());
+    }
+
+    void hero_models_wear_their_sides_look_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("atlas") << QStringList();
+        QTest::newRow("single surfaces") << QStringList{"--einzelflaechen"};
+    }
+    void hero_models_wear_their_sides_look() {
+        QFETCH(QStringList, args);
+        UserArgs::set(args);
+        AssetMaterials::reset_caches_for_tests();
+        BattleTree tree;
+        Fixture f;
+        f.build("bollwerk");
+        BattleModels& models = f.world->models();
+        const float rock_row = float(AssetMaterials::row_of("rock"));
+        std::array<int, 2> heroes{};
+        int turrets = 0, hidden_rock = 0, surfaces = 0;
+        for (const BattleUnit& u : f.world->scene().units) {
+            Node3D* hero = f.world->unit_views()[std::size_t(u.index)].node;
+            if (!hero) continue;
+            const bool turret = is_platform_role(u.role);
+            ++heroes[std::size_t(u.side)];
+            turrets += turret ? 1 : 0;
+            hero->visit([&](Node3D* n) {
+                if (auto* light = qobject_cast<PointLight*>(n)) QVERIFY(!light->visible());
+                auto* mn = qobject_cast<MeshNode*>(n);
+                if (!mn || !mn->mesh()) return;
+                QCOMPARE(mn->cast_shadow(), GeometryNode::ShadowCasting::Off);
+                for (int i = 0; i < mn->mesh()->surface_count(); ++i) {
+                    const MaterialPtr source = mn->mesh()->surface_material(i);
+                    if (!source) continue;
+                    ++surfaces;
+                    const MaterialPtr shown = mn->surface_material(i);
+                    if (source->name() == u"atlas") {
+                        const ShaderMaterialPtr atlas = models.side_atlas_material(u.side, turret);
+                        QCOMPARE(shown, MaterialPtr(atlas));
+                        QCOMPARE(std::get<QVector3D>(atlas->param("rim_color")), SIDE_RIM[u.side]);
+                        const ShaderValue row = atlas->param("hide_row");
+                        QCOMPARE(std::holds_alternative<float>(row) && std::get<float>(row) == rock_row, turret);
+                    } else if (turret && source->name() == u"rock") {
+                        QCOMPARE(shown->name(), QString("battle_hidden"));
+                        ++hidden_rock;
+                    } else {
+                        QCOMPARE(shown, models.side_material(source->name(), u.side));
+                    }
+                }
+            });
+        }
+        QVERIFY(heroes[ATT] > 0 && heroes[DEF] > 0 && turrets > 0 && surfaces > 0);
+        // Without the atlas, rock is a surface of its own and is hidden as one.
+        QCOMPARE(hidden_rock > 0, !args.isEmpty());
+        UserArgs::set({});
     }
 
     void side_materials_swap_paints_and_glows() {
