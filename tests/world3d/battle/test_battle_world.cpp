@@ -329,14 +329,21 @@ private slots:
         QCOMPARE(a.vertex_count(), 36);
         QCOMPARE(dart->bounds().position(), QVector3D(-2, -0.4f, -5));
         QCOMPARE(dart->bounds().end(), QVector3D(2, 1, 5));
+        // Two-sided: each face appears in both windings, each front-facing (counter-clockwise)
+        // on the side its normal points to, and one copy of each faces out of the dart.
+        QVector3D inside;
+        for (const QVector3D& p : a.positions)
+            inside += p / float(a.positions.size());
+        int outward = 0;
         for (std::size_t i = 0; i < a.positions.size(); i += 3) {
-            const QVector3D n = QVector3D::crossProduct(a.positions[i + 2] - a.positions[i],
-                                                        a.positions[i + 1] - a.positions[i])
+            const QVector3D n = QVector3D::crossProduct(a.positions[i + 1] - a.positions[i],
+                                                        a.positions[i + 2] - a.positions[i])
                                     .normalized();
             QVERIFY((n - a.normals[i]).length() < 1e-5f);
             QCOMPARE(a.colors[i], QVector4D(0.9f, 0.06f, 0.5f, 1));
+            outward += QVector3D::dotProduct(n, a.positions[i] - inside) > 0 ? 1 : 0;
         }
-        // Two-sided: each face appears in both windings.
+        QCOMPARE(outward, 6);
         QCOMPARE(a.normals[0], -a.normals[3]);
         QCOMPARE(a.positions[0], QVector3D(0, 0, -5));
     }

@@ -1,5 +1,7 @@
 #include "battle_fx_node.h"
 
+#include "battle_faces.h"
+
 #include "instanced_mesh_node.h"
 #include "mesh_node.h"
 #include "primitives.h"
@@ -50,18 +52,9 @@ MeshPtr shard_mesh(MaterialPtr material) {
     static const int T[8][3] = {{0, 1, 4}, {1, 5, 4}, {1, 2, 5}, {2, 3, 5},
                                 {3, 4, 5}, {3, 0, 4}, {0, 3, 1}, {1, 3, 2}};
     SurfaceArrays a;
-    auto add_face = [&a](const QVector3D& f, const QVector3D& s, const QVector3D& t) {
-        const QVector3D n = QVector3D::crossProduct(t - f, s - f).normalized();
-        for (const QVector3D& v : {f, s, t}) {
-            a.positions.push_back(v);
-            a.normals.push_back(n);
-            a.colors.push_back(QVector4D(0.9f, 0.55f, 0.5f, 1));
-        }
-    };
-    for (const auto& t : T) {
-        add_face(P[t[0]], P[t[1]], P[t[2]]);
-        add_face(P[t[0]], P[t[2]], P[t[1]]);
-    }
+    for (const auto& t : T)
+        add_two_sided_face({a.positions, a.normals, a.colors}, {P[t[0]], P[t[1]], P[t[2]]},
+                           QVector4D(0.9f, 0.55f, 0.5f, 1));
     auto mesh = std::make_shared<Mesh>();
     mesh->add_surface(std::move(a), std::move(material), "steel_dark");
     return mesh;

@@ -1,5 +1,6 @@
 #include "battle_models.h"
 
+#include "battle_faces.h"
 #include "battle_look.h"
 
 #include "asset_materials.h"
@@ -281,18 +282,8 @@ MeshPtr BattleModels::placeholder_mesh(const QVector3D& h, int side) {
     faces.push_back({p[0], p[1], p[2]});
     faces.push_back({p[0], p[2], p[3]});
     SurfaceArrays a;
-    auto add_face = [&a](const QVector3D& f, const QVector3D& s, const QVector3D& t) {
-        const QVector3D n = QVector3D::crossProduct(t - f, s - f).normalized();
-        for (const QVector3D& v : {f, s, t}) {
-            a.positions.push_back(v);
-            a.normals.push_back(n);
-            a.colors.push_back(DART_COLOR);
-        }
-    };
-    for (const auto& f : faces) {
-        add_face(f[0], f[1], f[2]);
-        add_face(f[0], f[2], f[1]);
-    }
+    for (const auto& f : faces)
+        add_two_sided_face({a.positions, a.normals, a.colors}, f, DART_COLOR);
     auto mesh = std::make_shared<Mesh>();
     mesh->add_surface(std::move(a), side_material("steel_dark", side), "steel_dark");
     return mesh;
