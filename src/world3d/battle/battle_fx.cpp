@@ -162,12 +162,17 @@ void BattleFx::beam(const QVector3D& a, const QVector3D& b, double width, const 
 }
 
 void BattleFx::flash(const QVector3D& pos, double size, const QVector3D& color, double life, double bright) {
+    _glowing(pos, {}, life, size, 1.6 * size, with_alpha(color, 1), with_alpha(color, 0), SHAPE_GLOW, bright);
+}
+
+void BattleFx::_glowing(const QVector3D& pos, const QVector3D& vel, double life, double size0, double size1,
+                        const QVector4D& color0, const QVector4D& color1, int shape, double bright) {
     Particle p;
-    p.pos = pos;
+    p.pos = pos, p.vel = vel;
     p.life = life;
-    p.size0 = size, p.size1 = 1.6 * size;
-    p.color0 = with_alpha(color, 1), p.color1 = with_alpha(color, 0);
-    p.shape = SHAPE_GLOW;
+    p.size0 = size0, p.size1 = size1;
+    p.color0 = color0, p.color1 = color1;
+    p.shape = shape;
     p.bright = bright;
     _add(p);
 }
@@ -196,24 +201,11 @@ void BattleFx::sparks(const QVector3D& pos, const QVector3D& normal, const QVect
 }
 
 void BattleFx::ring(const QVector3D& pos, double size0, double size1, const QVector3D& color, double life) {
-    Particle p;
-    p.pos = pos;
-    p.life = life;
-    p.size0 = size0, p.size1 = size1;
-    p.color0 = with_alpha(color, 1), p.color1 = with_alpha(color, 0);
-    p.shape = SHAPE_RING;
-    p.bright = 1.8;
-    _add(p);
+    _glowing(pos, {}, life, size0, size1, with_alpha(color, 1), with_alpha(color, 0), SHAPE_RING, 1.8);
 }
 
 void BattleFx::burst(const QVector3D& pos, double size) {
-    Particle g;
-    g.pos = pos;
-    g.life = 0.16;
-    g.size0 = 2 * size, g.size1 = 4 * size;
-    g.color0 = BURST_TINT, g.color1 = faded(BURST_TINT);
-    g.bright = 2.6;
-    _add(g);
+    _glowing(pos, {}, 0.16, 2 * size, 4 * size, BURST_TINT, faded(BURST_TINT), SHAPE_GLOW, 2.6);
     for (int i = 0; i < 3; ++i) {
         const QVector3D d = _dir();
         Particle f;
@@ -235,22 +227,10 @@ void BattleFx::burst(const QVector3D& pos, double size) {
 }
 
 void BattleFx::explode(const QVector3D& pos, double size, const QVector3D& vel, bool shards) {
-    Particle flare;
-    flare.pos = pos, flare.vel = vel;
-    flare.life = 0.22 + 0.008 * size;
-    flare.size0 = 2.4 * size, flare.size1 = 7.0 * size;
-    flare.color0 = {1.0f, 0.86f, 0.62f, 1}, flare.color1 = {1.0f, 0.5f, 0.2f, 0};
-    flare.shape = SHAPE_FLARE;
-    flare.bright = 3.0;
-    _add(flare);
-
-    Particle glow;
-    glow.pos = pos, glow.vel = vel;
-    glow.life = 0.55 + 0.02 * size;
-    glow.size0 = 2.2 * size, glow.size1 = 4.2 * size;
-    glow.color0 = {1.0f, 0.72f, 0.36f, 1}, glow.color1 = {1.0f, 0.25f, 0.05f, 0};
-    glow.bright = 2.4;
-    _add(glow);
+    _glowing(pos, vel, 0.22 + 0.008 * size, 2.4 * size, 7.0 * size, {1.0f, 0.86f, 0.62f, 1},
+             {1.0f, 0.5f, 0.2f, 0}, SHAPE_FLARE, 3.0);
+    _glowing(pos, vel, 0.55 + 0.02 * size, 2.2 * size, 4.2 * size, {1.0f, 0.72f, 0.36f, 1},
+             {1.0f, 0.25f, 0.05f, 0}, SHAPE_GLOW, 2.4);
 
     const int fireballs = std::clamp(int(4 + 0.7 * size), 5, 16);
     for (int i = 0; i < fireballs; ++i) {
@@ -267,14 +247,8 @@ void BattleFx::explode(const QVector3D& pos, double size, const QVector3D& vel, 
         _add(f);
     }
     if (size >= 4.5) {
-        Particle r;
-        r.pos = pos, r.vel = vel;
-        r.life = 0.55 + 0.03 * size;
-        r.size0 = 1.2 * size, r.size1 = 8.5 * size;
-        r.color0 = {1.0f, 0.8f, 0.55f, 0.7f}, r.color1 = {1.0f, 0.45f, 0.15f, 0};
-        r.shape = SHAPE_RING;
-        r.bright = 1.2;
-        _add(r);
+        _glowing(pos, vel, 0.55 + 0.03 * size, 1.2 * size, 8.5 * size, {1.0f, 0.8f, 0.55f, 0.7f},
+                 {1.0f, 0.45f, 0.15f, 0}, SHAPE_RING, 1.2);
     }
     const int sparks = std::clamp(int(6 + 1.4 * size), 8, 26);
     for (int i = 0; i < sparks; ++i) {

@@ -120,6 +120,9 @@ private:
     void _update_shards(double dt);
     void _streak(const QVector3D& pos, const QVector3D& vel, double life, double length, double width,
                  const QVector3D& color, double bright, double drag);
+    // A particle growing from size0 to size1 while its colour runs from color0 to color1.
+    void _glowing(const QVector3D& pos, const QVector3D& vel, double life, double size0, double size1,
+                  const QVector4D& color0, const QVector4D& color1, int shape, double bright);
 
     SeededRandom _rng;
     QVector3D _cam;

@@ -243,7 +243,8 @@ private slots:
                         QCOMPARE(shown, MaterialPtr(atlas));
                         QCOMPARE(std::get<QVector3D>(atlas->param("rim_color")), SIDE_RIM[u.side]);
                         const ShaderValue row = atlas->param("hide_row");
-                        QCOMPARE(std::holds_alternative<float>(row) && std::get<float>(row) == rock_row, turret);
+                        QCOMPARE(std::holds_alternative<float>(row) && std::get<float>(row) == rock_row,
+                                 turret);
                     } else if (turret && source->name() == u"rock") {
                         QCOMPARE(shown->name(), QString("battle_hidden"));
                         ++hidden_rock;

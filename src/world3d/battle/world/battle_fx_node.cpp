@@ -1,5 +1,6 @@
 #include "battle_fx_node.h"
 
+#include "battle_backdrop.h"
 #include "battle_faces.h"
 
 #include "instanced_mesh_node.h"
@@ -10,15 +11,6 @@ namespace Battle {
 
 namespace {
 constexpr float BOUNDS = 8000.0f;
-
-ShaderMaterialPtr shader_material(const QString& name, int priority) {
-    auto m = ShaderMaterial::load("world3d/shaders/" + name);
-    if (!m)
-        m = ShaderMaterial::create(
-            Shader::from_source("void fragment() { ALBEDO = vec3(1.0, 0.0, 1.0); }", name));
-    m->set_render_priority(priority);
-    return m;
-}
 
 InstancedMeshNode* pool(Node3D* parent, const QString& name, MeshPtr mesh, MaterialPtr material, int count,
                         bool per_instance_data) {
@@ -63,15 +55,15 @@ MeshPtr shard_mesh(MaterialPtr material) {
 BattleFxNode::BattleFxNode(MaterialPtr shard_material, Node3D* parent) : Node3D(parent) {
     set_name("Effekte");
     _sprites = pool(this, "Lichtflecken", Primitives::quad(QVector2D(1, 1)),
-                    shader_material("battle_sprite", 2), BattleFx::MAX_SPRITES, true);
-    _beams =
-        pool(this, "Strahlen", beam_quad(), shader_material("battle_beam", 2), BattleFx::MAX_BEAMS, true);
+                    BattleBackdrop::shader_mat("battle_sprite", 2), BattleFx::MAX_SPRITES, true);
+    _beams = pool(this, "Strahlen", beam_quad(), BattleBackdrop::shader_mat("battle_beam", 2),
+                  BattleFx::MAX_BEAMS, true);
     _shards = pool(this, "Splitter", shard_mesh(shard_material), nullptr, BattleFx::MAX_SHARDS, false);
     const MeshPtr sphere = Primitives::sphere(1, 28, 14);
     for (int i = 0; i < BattleFx::SHIELDS; ++i) {
         auto* node = new MeshNode(sphere, this);
         node->set_name(QString("Schild %1").arg(i));
-        _shield_mats[std::size_t(i)] = shader_material("battle_shield", 1);
+        _shield_mats[std::size_t(i)] = BattleBackdrop::shader_mat("battle_shield", 1);
         node->set_material_override(_shield_mats[std::size_t(i)]);
         node->set_cast_shadow(GeometryNode::ShadowCasting::Off);
         node->set_visible(false);
