@@ -1,5 +1,6 @@
 #include "battle_formation.h"
 
+#include "battle_faces.h"
 #include "battle_look.h"
 #include "text_hash.h"
 
@@ -78,16 +79,13 @@ KeelMesh rings_mesh(const std::vector<Ring>& rings) {
             const std::pair<const Ring*, int> tris[2][3] = {{{&A, k}, {&B, k + 1}, {&A, k + 1}},
                                                             {{&A, k}, {&B, k}, {&B, k + 1}}};
             for (const auto& tri : tris) {
-                QVector3D p[3];
-                for (int v = 0; v < 3; ++v)
+                std::array<QVector3D, 3> p;
+                std::array<QVector4D, 3> c;
+                for (std::size_t v = 0; v < 3; ++v) {
                     p[v] = corner(*tri[v].first, tri[v].second);
-                const QVector3D n = QVector3D::crossProduct(p[2] - p[0], p[1] - p[0]);
-                if (n.length() < 1e-6f) continue; // zero area
-                for (int v = 0; v < 3; ++v) {
-                    mesh.positions.push_back(p[v]);
-                    mesh.normals.push_back(n.normalized());
-                    mesh.colors.push_back(color(*tri[v].first, tri[v].second));
+                    c[v] = color(*tri[v].first, tri[v].second);
                 }
+                add_flat_face({mesh.positions, mesh.normals, mesh.colors}, p, c);
             }
         }
     }

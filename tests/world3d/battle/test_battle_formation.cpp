@@ -262,12 +262,17 @@ private slots:
         QCOMPARE(int(m.positions.size()), triangles * 3);
         QCOMPARE(m.normals.size(), m.positions.size());
         QCOMPARE(m.colors.size(), m.positions.size());
+        // Every triangle is front-facing (counter-clockwise) on the side its normal points to,
+        // and that side is the outside: away from the axis, or up on the deck's top.
         for (std::size_t i = 0; i < m.positions.size(); i += 3) {
-            const QVector3D n = QVector3D::crossProduct(m.positions[i + 2] - m.positions[i],
-                                                        m.positions[i + 1] - m.positions[i]);
+            const QVector3D n = QVector3D::crossProduct(m.positions[i + 1] - m.positions[i],
+                                                        m.positions[i + 2] - m.positions[i]);
             QVERIFY(n.length() > 1e-4);
             QVERIFY((n.normalized() - m.normals[i]).length() < 1e-5);
             QVERIFY(near(m.normals[i + 1].length(), 1));
+            const QVector3D c = (m.positions[i] + m.positions[i + 1] + m.positions[i + 2]) / 3;
+            QVERIFY(QVector3D::dotProduct(m.normals[i], QVector3D(c.x(), 0, c.z())) > 0.01f ||
+                    m.normals[i].y() > 0.99f);
         }
         for (const QVector4D& c : m.colors) {
             QCOMPARE(c.y(), 0.25f);
