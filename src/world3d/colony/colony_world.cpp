@@ -586,7 +586,7 @@ void ColonyWorld::_apply_look() {
     ColonyWaterSurface::apply_biome(_look.variant, _water_mat.get(), _terrain_mat.get(), v.air_tint);
     if (_dust) {
         _dust->set_color(row.dust_color);
-        _dust->set_direction(row.dust_dir);
+        _dust->set_direction(row.dust_dir.normalized());
         _dust->set_gravity(row.dust_gravity);
         _dust->set_velocity(0.3f * row.dust_speed, 1.1f * row.dust_speed);
         _dust->set_scale_range(row.dust_size, 1.6f * row.dust_size);

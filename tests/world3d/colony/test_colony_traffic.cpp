@@ -4,7 +4,9 @@
 #include "colony_traffic.h"
 #include "colony_world.h"
 
+#include "asset_materials.h"
 #include "far_swap.h"
+#include "model_life.h"
 #include "kit_random.h"
 #include "resources.h"
 #include "test_support.h"
@@ -30,6 +32,39 @@ private slots:
     void initTestCase() {
         Resources::set_root(SOURCE_RES);
         kit_random().reseed(5);
+    }
+
+    void the_models_carry_what_traffic_needs() {
+        // The hauler: about 1.1 x 0.7 x 2.6 m, long along z, with wheels and the four cargos.
+        Node3D* hauler = AssetMaterials::model_scene("hauler")->instantiate();
+        const Aabb box = ModelLife::_bounds(hauler);
+        QVERIFY2(std::abs(box.size().x() - 1.1f) < 0.25f && std::abs(box.size().z() - 2.6f) < 0.4f &&
+                     box.size().y() < 1.6f,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(box.size().x()).arg(box.size().y()).arg(box.size().z())));
+        QStringList cargo;
+        int wheels = 0;
+        hauler->visit([&](Node3D* n) {
+            if (n->name().startsWith("cargo_")) cargo << n->name();
+            if (n->name().startsWith("wheel_")) ++wheels;
+        });
+        cargo.sort();
+        QCOMPARE(cargo, (QStringList{"cargo_crate", "cargo_crystal", "cargo_ore", "cargo_tank"}));
+        QVERIFY(wheels >= 4);
+        delete hauler;
+        // Every tier of the trade office has a level landing mark with room for the shuttle.
+        for (const char* key : {"trade_office", "trade_office_t2", "trade_office_t3"}) {
+            Node3D* office = AssetMaterials::model_scene(key)->instantiate();
+            Node3D* mark = nullptr;
+            office->visit([&](Node3D* n) {
+                if (!mark && n->name() == "mount_landing") mark = n;
+            });
+            QVERIFY2(mark, key);
+            const QVector3D up = mark->world_transform().mapVector(QVector3D(0, 1, 0)).normalized();
+            QVERIFY2(up.y() > 0.99f, key);
+            const Aabb whole = ModelLife::_bounds(office);
+            QVERIFY2(std::max(whole.size().x(), whole.size().z()) > ColonyTraffic::AIR_LENGTH, key);
+            delete office;
+        }
     }
 
     void haulers_follow_the_built_flows() {
