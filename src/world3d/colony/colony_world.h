@@ -4,11 +4,13 @@
 // noise, bakes the water, then builds in one frame the environment and lights, the terrain, the
 // camera, the rock and crystal scatter, the dressing of the resource sites (ore, standing stones,
 // crystal field, water surface with shore stones, steaming vents, landing deck), the slot roots
-// with their records, and the dust; then it emits `built` and prints "AUFBAU ms=".
+// with their records, and the dust; applies the planet's look and makes the traffic layer; then
+// sets the demonstration data (standalone), applies the state, hands the jobs over (or runs the
+// construction probe), emits `built` and prints "AUFBAU ms=".
 //
-// The traffic layer is a child the build makes; the construction part is handed in by its owner
-// (without one the probe's clock stays at 0). The host calls `step` every frame, sets the viewport size and hands input to
-// `handle_input` (a standalone world takes every input the host gets).
+// The construction part is handed in by its owner (without one the probe's clock stays at 0).
+// The host calls `step` every frame, sets the viewport size and hands input to `handle_input`
+// (a standalone world takes every input the host gets).
 //
 // Ownership: a Node3D owned by its parent; it owns its nodes, materials and the water. Main thread
 // (the noise textures are made on worker threads and arrive through their change signal).
@@ -41,7 +43,8 @@ class ParticleEmitter;
 class PointLight;
 class QEvent;
 
-// What a slot shows and where it stands; `state` stays empty until the first state is applied.
+// What a slot shows and where it stands; `state` stays empty until the first state is applied
+// ("pad", or "model" / "sprite" with a tier suffix). `life` animates a building model.
 struct ColonySlotRecord {
     Node3D* root = nullptr;
     Node3D* content = nullptr;
