@@ -182,8 +182,8 @@ private slots:
         }
         QVERIFY(!f.world->slot_record("no_such_slot").root);
         // Before the build there are no records.
-        WorldFixture early;
-        QVERIFY(!early.world->slot_record("senate").root);
+        ColonyWorld early;
+        QVERIFY(!early.slot_record("senate").root);
     }
 
     void slot_content_follows_the_state() {
