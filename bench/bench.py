@@ -264,6 +264,9 @@ def main():
             ground = re.search(r"colony_ground median_ms=([\d.]+) anchor_ms=([\d.]+)", out_colony)
             if ground:
                 put("colony ground frame at 1280x720, ms", float(ground.group(1)), float(ground.group(2)), "ms")
+            demo = re.search(r"colony_demo median_ms=([\d.]+) anchor_ms=([\d.]+)", out_colony)
+            if demo:
+                put("colony --demo=all frame at 1280x720, ms", float(demo.group(1)), float(demo.group(2)), "ms")
             build = re.search(r"AUFBAU ms=(\d+)", out_colony)
             if build:
                 put("colony build (AUFBAU), ms", float(build.group(1)), 0.0, "ms")

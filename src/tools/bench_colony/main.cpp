@@ -5,6 +5,9 @@
 // and reading back the same target):
 //   BENCH colony_ground median_ms=... anchor_ms=...
 //   BENCH colony_passes <pass>=... (median GPU ms of each pass)
+// then the same frame of the standalone world with every demonstration building, defence, the
+// fleet and the traffic (--demo=all):
+//   BENCH colony_demo median_ms=... anchor_ms=...
 #include "colony_world.h"
 
 #include "engine.h"
@@ -12,6 +15,7 @@
 #include "gl_context.h"
 #include "render_targets.h"
 #include "renderer.h"
+#include "user_args.h"
 #include "viewport.h"
 
 #include <QApplication>
@@ -46,6 +50,37 @@ double anchor_ms(const Viewport& viewport, int frames) {
     }
     return median(times);
 }
+
+// The median time of a world frame (step and draw) after five warm-up frames.
+double frame_ms(Viewport& viewport, ColonyWorld* world, int frames) {
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (int i = 0; i < frames + 5; ++i) {
+        FrameLoop::instance().step(1);
+        clock.start();
+        world->step(1.0 / 60);
+        viewport.render();
+        if (i >= 5) times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
+
+// A world in the viewport, stepped until it is built and its noise is ready.
+ColonyWorld* built_world(Viewport& viewport, bool embedded) {
+    auto* world = new ColonyWorld();
+    world->set_embedded(embedded);
+    world->set_viewport_size(viewport.size());
+    viewport.root()->add_child(world);
+    QElapsedTimer wait;
+    wait.start();
+    while (!(world->is_built() && world->noise_ready()) && wait.elapsed() < 30000) {
+        FrameLoop::instance().step(1);
+        world->step(1.0 / 60);
+    }
+    std::fflush(stdout);
+    viewport.set_environment(world->environment());
+    return world;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -64,29 +99,9 @@ int main(int argc, char** argv) {
         viewport.set_size(QSize(1280, 720));
         viewport.set_msaa(2);
         viewport.set_update_mode(Viewport::UpdateMode::Always);
-        auto* world = new ColonyWorld();
-        world->set_embedded(true);
-        world->set_viewport_size(viewport.size());
-        viewport.root()->add_child(world);
-        QElapsedTimer wait;
-        wait.start();
-        while (!(world->is_built() && world->noise_ready()) && wait.elapsed() < 30000) {
-            FrameLoop::instance().step(1);
-            world->step(1.0 / 60);
-        }
-        std::fflush(stdout);
-        viewport.set_environment(world->environment());
+        ColonyWorld* world = built_world(viewport, true);
         const double anchor = anchor_ms(viewport, frames);
-        std::vector<double> times;
-        QElapsedTimer clock;
-        for (int i = 0; i < frames + 5; ++i) {
-            FrameLoop::instance().step(1);
-            clock.start();
-            world->step(1.0 / 60);
-            viewport.render();
-            if (i >= 5) times.push_back(double(clock.nsecsElapsed()) / 1e6);
-        }
-        std::printf("BENCH colony_ground median_ms=%.2f anchor_ms=%.2f\n", median(times), anchor);
+        std::printf("BENCH colony_ground median_ms=%.2f anchor_ms=%.2f\n", frame_ms(viewport, world, frames), anchor);
         viewport.set_profiling(true);
         std::array<std::vector<double>, PassTimer::COUNT> passes;
         for (int i = 0; i < std::max(frames / 4, 3); ++i) {
@@ -101,6 +116,13 @@ int main(int argc, char** argv) {
         for (int p = 0; p < PassTimer::COUNT; ++p)
             std::printf(" %s=%.2f", PassTimer::name(PassTimer::Pass(p)), median(passes[size_t(p)]));
         std::printf("\n");
+        std::fflush(stdout);
+
+        delete world;
+        UserArgs::set({"--demo=all"});
+        ColonyWorld* demo = built_world(viewport, false);
+        const double demo_ms = frame_ms(viewport, demo, frames);
+        std::printf("BENCH colony_demo median_ms=%.2f anchor_ms=%.2f\n", demo_ms, anchor);
         std::fflush(stdout);
     }
     GlContext::shutdown();

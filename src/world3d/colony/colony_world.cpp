@@ -4,6 +4,7 @@
 #include "colony_layout.h"
 #include "colony_picking.h"
 #include "colony_scatter.h"
+#include "colony_traffic.h"
 #include "colony_water_surface.h"
 
 #include "asset_materials.h"
@@ -184,9 +185,15 @@ void ColonyWorld::_build() {
     _build_dressing();
     _build_slots();
     _build_dust();
-    ColonyWaterSurface::apply_biome(_biome, _water_mat.get(), _terrain_mat.get());
+    _choose_look();
+    _apply_look();
+    _build_traffic();
 
     _built = true;
+    if (!_embedded) _set_demo_levels();
+    _apply_state();
+    _show_demo_forces();
+    _hand_over_jobs();
     emit built();
     console_line(QStringLiteral("AUFBAU ms=%1").arg(_start_clock.elapsed()));
 }
@@ -207,7 +214,7 @@ void ColonyWorld::_build_environment() {
         if (n != 0) _sun->set_shadow_splits(n == 1 || n == 2 ? n : 4);
     }
 
-    auto* rim = new DirectionalLight(this);
+    auto* rim = _rim = new DirectionalLight(this);
     rim->set_name("Rim");
     rim->set_rotation_degrees(QVector3D(-18, 153, 0));
     rim->set_color(QVector3D(0.45f, 0.65f, 1.0f));
@@ -215,7 +222,7 @@ void ColonyWorld::_build_environment() {
     rim->set_specular(0.25f);
     rim->set_lights_sky(false);
 
-    auto* fill = new DirectionalLight(this);
+    auto* fill = _fill = new DirectionalLight(this);
     fill->set_name("Fill");
     fill->set_rotation_degrees(QVector3D(-28, -62, 0));
     fill->set_color(QVector3D(0.62f, 0.72f, 1.0f));
@@ -340,9 +347,9 @@ void ColonyWorld::_build_crystals() {
         _crystal_mat->set_param("y_span", 3.0f);
     }
     const auto crystals = ColonyScatter::crystals([this](QVector2D p) { return height_at(p); });
-    instanced(this, "Crystals", Primitives::cone(0.42f, 3.0f, 6, 1), _crystal_mat, crystals.shards, false);
+    _crystals = instanced(this, "Crystals", Primitives::cone(0.42f, 3.0f, 6, 1), _crystal_mat, crystals.shards, false);
     for (const auto& light : crystals.lights)
-        _light(light.position, QVector3D(0.3f, 0.85f, 1.0f), 2.4f, float(light.range), 1.6f);
+        _crystal_lights.push_back(_light(light.position, QVector3D(0.3f, 0.85f, 1.0f), 2.4f, float(light.range), 1.6f));
 }
 
 PointLight* ColonyWorld::_light(const QVector3D& at, QVector3D color, float energy, float range, float attenuation) {
@@ -369,7 +376,7 @@ void ColonyWorld::_build_dressing() {
     }
     instanced(this, "CrystalField", Primitives::cone(0.42f, 3.0f, 6, 1), _crystal_mat, dressing.crystal_field, false);
     for (const QVector3D& at : dressing.crystal_lights)
-        _light(at, QVector3D(0.3f, 0.85f, 1.0f), 2.6f, 15.0f, 1.6f);
+        _crystal_lights.push_back(_light(at, QVector3D(0.3f, 0.85f, 1.0f), 2.6f, 15.0f, 1.6f));
 
     _water_node = ColonyWaterSurface::build_surface(this, _water_field, _detail_noise);
     if (_water_node) _water_mat = std::static_pointer_cast<ShaderMaterial>(_water_node->material_override());
@@ -498,6 +505,96 @@ void ColonyWorld::_build_dust() {
     _dust->set_cast_shadow(GeometryNode::ShadowCasting::Off);
 }
 
+void ColonyWorld::set_planet(const QString& surface, const std::array<int, 3>& place) {
+    if (surface == _biome && place == _place) return;
+    _biome = surface;
+    _place = place;
+    _choose_look();
+    if (_built) _apply_look();
+}
+
+void ColonyWorld::_choose_look() {
+    _look = ColonyLook::choose(_biome, _place, _options);
+    console_line(ColonyLook::welt_line(_look, _biome));
+}
+
+void ColonyWorld::_apply_look() {
+    const BiomeRow& row = PlanetVariant::biome(_look.variant);
+    const ColonyLook::Values v = ColonyLook::values(_look);
+    if (_sun) {
+        _sun->set_color(v.sun_color);
+        _sun->set_energy(v.sun_energy);
+        _sun->set_rotation_degrees(QVector3D(float(-_look.sun.height), float(_look.sun.turn), 0));
+        _sun->set_shadow_blur(v.shadow_blur);
+    }
+    if (_rim) {
+        _rim->set_color(v.rim_color);
+        _rim->set_energy(v.rim_energy);
+    }
+    if (_fill) _fill->set_color(v.fill_color);
+    if (_environment) {
+        _environment->ambient_color = v.ambient_color;
+        _environment->ambient_energy = v.ambient_energy;
+        _environment->fog.color = v.fog_color;
+        _environment->fog.density = v.fog_density;
+    }
+    if (_sky_mat) {
+        _sky_mat->set_param("horizon_color", v.horizon);
+        _sky_mat->set_param("haze_falloff", row.haze);
+        _sky_mat->set_param("nebula_a", row.nebula_a);
+        _sky_mat->set_param("nebula_b", row.nebula_b);
+        _sky_mat->set_param("giant_a", row.giant_a);
+        _sky_mat->set_param("giant_b", row.giant_b);
+        _sky_mat->set_param("giant_size", row.giant_size);
+    }
+    if (_terrain_mat) {
+        ShaderMaterial& m = *_terrain_mat;
+        m.set_param("ground_tint", row.ground_tint);
+        m.set_param("ground_desat", row.ground_desat);
+        m.set_param("ground_gain", row.ground_gain);
+        m.set_param("cliff_tint", row.cliff_tint);
+        m.set_param("cliff_gain", row.cliff_gain);
+        m.set_param("cliff_bands", row.cliff_bands);
+        m.set_param("cover_color", row.cover_color);
+        m.set_param("cover_color_b", row.cover_color_b);
+        m.set_param("cover_mix", row.cover_mix);
+        m.set_param("cover_amount", row.cover_amount);
+        m.set_param("cover_plateau", row.cover_plateau);
+        m.set_param("cover_cliff", row.cover_cliff);
+        m.set_param("cover_alt", row.cover_alt);
+        m.set_param("cover_rough", row.cover_rough);
+        m.set_param("vein_color", row.vein_color);
+        m.set_param("vein_strength", row.vein_strength);
+        m.set_param("vein_width", row.vein_width);
+    }
+    if (auto rock = std::dynamic_pointer_cast<ShaderMaterial>(_rock_mat)) {
+        for (const auto& [name, def] : AssetMaterials::SURFACES)
+            if (name == QLatin1String("rock")) {
+                rock->set_param("tint", def.tint * row.rock_tint);
+                rock->set_param("wear_color", def.wear_color * row.rock_tint);
+            }
+    }
+    if (_crystal_mat) {
+        _crystal_mat->set_param("base_color", row.crystal_base);
+        _crystal_mat->set_param("glow_color", row.crystal_glow);
+        _crystal_mat->set_param("core_color", row.crystal_core);
+        _crystal_mat->set_param("glow", row.crystal_power);
+    }
+    if (_crystals) _crystals->set_visible_instance_count(std::min(v.crystal_shards, _crystals->instance_count()));
+    for (PointLight* light : _crystal_lights)
+        light->set_color(row.crystal_light);
+    ColonyWaterSurface::apply_biome(_look.variant, _water_mat.get(), _terrain_mat.get(), v.air_tint);
+    if (_dust) {
+        _dust->set_color(row.dust_color);
+        _dust->set_direction(row.dust_dir.normalized());
+        _dust->set_gravity(row.dust_gravity);
+        _dust->set_velocity(0.3f * row.dust_speed, 1.1f * row.dust_speed);
+        _dust->set_scale_range(row.dust_size, 1.6f * row.dust_size);
+        _dust->set_amount(v.dust_particles);
+        _dust->restart();
+    }
+}
+
 ColonySlotRecord ColonyWorld::slot_record(const QString& key) const {
     const int i = Colony::slot_index(key);
     if (i < 0 || size_t(i) >= _slots.size()) return {};
@@ -579,6 +676,8 @@ void ColonyWorld::step(double dt) {
         return;
     }
     _clock += dt;
+    _check_probe();
+    if (_traffic) _traffic->step(dt);
     for (const ColonySlotRecord& r : _slots) {
         if (!r.site || !r.site->visible()) continue;
         for (int k = 0; k < 2 && k < int(r.site->child_nodes().size()); ++k)

@@ -4,6 +4,7 @@
 #include "colony_world.h"
 
 #include "console.h"
+#include "far_swap.h"
 #include "frame_loop.h"
 #include "node_3d.h"
 #include "pace.h"
@@ -32,13 +33,12 @@ QSize window_option() {
     return w >= 64 && h >= 64 && w <= 8192 && h <= 8192 ? QSize(w, h) : QSize();
 }
 
-// Nodes below `node` that swap far and full models, and those showing the full model now. A swap
-// node carries the dynamic property `far_swap` (true) and `model_path`, the source of what it shows.
+// Nodes below `node` that swap far and full models, and those showing the full model now.
 void count_far_swaps(const Node3D* node, int& swaps, int& full) {
     for (const Node3D* child : node->child_nodes()) {
-        if (child->property("far_swap").toBool()) {
+        if (const auto* swap = qobject_cast<const FarSwap*>(child)) {
             ++swaps;
-            if (!child->property("model_path").toString().contains("/lod/")) ++full;
+            if (swap->current() && swap->current() == swap->_full()) ++full;
         }
         count_far_swaps(child, swaps, full);
     }

@@ -1,14 +1,16 @@
 // The colony's shaders drawn: the crystal shard glows up its height with the look's colours; the
-// terrain stands where `height_at` says.
+// terrain stands where `height_at` says; each landscape variant paints its own ground.
 #include "colony_layout.h"
 #include "colony_world.h"
 
 #include "mesh_node.h"
+#include "particle_emitter.h"
 #include "primitives.h"
 #include "render_test_util.h"
 #include "resources.h"
 #include "shader_material.h"
 #include "test_support.h"
+#include "user_args.h"
 
 #include <QSignalSpy>
 
@@ -27,6 +29,20 @@ double brightness(const QImage& image, QPoint at) {
         }
     return sum / n;
 }
+
+// A hosted world in the viewport, stepped until it is built and its noise is ready.
+ColonyWorld* hosted_world(Viewport& viewport) {
+    auto* world = new ColonyWorld();
+    world->set_embedded(true);
+    viewport.root()->add_child(world);
+    step_until_done(
+        [&] {
+            world->step(1.0 / 60.0);
+            return world->is_built() && world->noise_ready();
+        },
+        60000);
+    return world;
+}
 } // namespace
 
 class TestColonyRender : public QObject {
@@ -42,15 +58,8 @@ private slots:
         viewport.set_size(QSize(8, 8));
         viewport.set_msaa(0);
         viewport.set_update_mode(Viewport::UpdateMode::Never);
-        auto* world = new ColonyWorld();
-        world->set_embedded(true);
-        viewport.root()->add_child(world);
-        QVERIFY(step_until_done(
-            [&] {
-                world->step(1.0 / 60.0);
-                return world->is_built() && world->noise_ready();
-            },
-            60000));
+        ColonyWorld* world = hosted_world(viewport);
+        QVERIFY(world->is_built() && world->noise_ready());
         for (Node3D* child : world->child_nodes())
             child->set_visible(child == world->terrain());
         auto env = std::make_shared<Environment>();
@@ -98,6 +107,48 @@ private slots:
         probe->look_at(QVector3D(rim.x(), 0, rim.y()), QVector3D(0, 0, -1));
         QVERIFY(viewport.render());
         QVERIFY(viewport.image().pixelColor(4, 4).redF() < 0.6);
+    }
+
+    void each_variant_has_its_own_ground() {
+        REQUIRE_GL();
+        // The same patch of the relief ring seen straight down under each variant's look.
+        const char* variants[] = {"ice", "volcanic", "class_m"};
+        QVector3D mean[3];
+        for (int v = 0; v < 3; ++v) {
+            UserArgs::set({QStringLiteral("--welt=") + variants[v], "--3d"});
+            Viewport viewport;
+            viewport.set_size(QSize(32, 32));
+            viewport.set_update_mode(Viewport::UpdateMode::Never);
+            ColonyWorld* world = hosted_world(viewport);
+            QVERIFY(world->is_built() && world->noise_ready());
+            QCOMPARE(world->look().variant, QString(variants[v]));
+            world->dust()->set_visible(false);
+            viewport.set_environment(world->environment());
+            auto* probe = new Camera3D(viewport.root());
+            probe->set_orthographic(16.0f, 1.0f, 200.0f);
+            const QVector2D at(-20.0f, 118.0f);
+            const float ground = float(world->height_at(at));
+            probe->set_position(QVector3D(at.x(), ground + 60.0f, at.y()));
+            probe->look_at(QVector3D(at.x(), ground, at.y()), QVector3D(0, 0, -1));
+            probe->make_current();
+            QVERIFY(viewport.render());
+            const QImage image = viewport.image();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    mean[v] += QVector3D(float(c.redF()), float(c.greenF()), float(c.blueF()));
+                }
+            mean[v] /= float(image.width() * image.height());
+        }
+        UserArgs::set({});
+        const auto text = [](QVector3D c) { return QStringLiteral("(%1 %2 %3)").arg(c.x()).arg(c.y()).arg(c.z()); };
+        const QString seen = text(mean[0]) + " " + text(mean[1]) + " " + text(mean[2]);
+        QVERIFY2(mean[0].z() > mean[0].x(), qPrintable(seen));                 // ice: blue over red
+        QVERIFY2(mean[1].x() > mean[1].z() * 1.2f, qPrintable(seen));          // volcanic: warm
+        QVERIFY2(mean[1].length() < mean[0].length() * 0.7f, qPrintable(seen)); // and darker than ice
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b)
+                QVERIFY2((mean[a] - mean[b]).length() > 0.05f, qPrintable(seen));
     }
 
     void crystal_glow_rises_with_the_mesh_height() {

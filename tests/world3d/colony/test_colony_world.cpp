@@ -4,6 +4,8 @@
 // with the lamp rule, and the options a hosted world ignores.
 #include "colony_layout.h"
 #include "colony_world.h"
+#include "model_life.h"
+#include "star_look.h"
 
 #include "camera_3d.h"
 #include "directional_light.h"
@@ -21,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 const QString SOURCE_RES = QStringLiteral(ORBANEL_SOURCE_DIR) + "/res";
@@ -67,6 +71,21 @@ std::vector<std::vector<float>> instance_buffers(const Node3D* world) {
     return out;
 }
 
+// What the process writes to standard output while `run` runs.
+QString stdout_of(const std::function<void()>& run) {
+    QTemporaryFile file;
+    if (!file.open()) return "no capture file";
+    std::fflush(stdout);
+    const int saved = dup(1);
+    dup2(file.handle(), 1);
+    run();
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    file.seek(0);
+    return QString::fromUtf8(file.readAll());
+}
+
 std::vector<PointLight*> point_lights(Node3D* node) {
     std::vector<PointLight*> out;
     if (auto* l = qobject_cast<PointLight*>(node)) out.push_back(l);
@@ -99,7 +118,7 @@ private slots:
         const QStringList order = {"Sun",          "Rim",   "Fill",        "Terrain", "Pivot",  "Rocks",
                                    "Crystals",     "Ore",   "OreRocks",    "Stones",  "CrystalField",
                                    "Water",        "ShoreStones",          "Vent_0",  "Vent_1", "Vent_2",
-                                   "Vent_3",       "LandingDeck",          "Slots",   "Dust"};
+                                   "Vent_3",       "LandingDeck",          "Slots",   "Dust",   "Traffic"};
         QCOMPARE(named_children(f.world), order);
         QVERIFY(f.world->rock_buffers() >= 4); // three big meshes and at least one small one
         QVERIFY(f.world->environment() && f.world->environment()->sky);
@@ -111,7 +130,7 @@ private slots:
         QVERIFY(f.world->ground_lights().size() <= size_t(ColonyWorld::TERRAIN_LIGHTS)); // all reach the ground
         QCOMPARE(f.world->steam().size(), size_t(4));
         QCOMPARE(f.world->steam().front()->alpha_peak(), 0.2f);
-        QCOMPARE(f.world->dust()->amount(), ColonyWorld::DUST_PARTICLES);
+        QCOMPARE(f.world->dust()->amount(), int(ColonyWorld::DUST_PARTICLES * 0.7f)); // the class_m share
         QCOMPARE(f.world->water_surface()->position(), QVector3D(64, -0.55f, -54));
     }
 
@@ -153,14 +172,118 @@ private slots:
             QCOMPARE(r.root->name(), QStringLiteral("Slot_") + slot.key);
             QCOMPARE(r.root->position(),
                      QVector3D(slot.pos.x(), float(f.world->height_at(slot.pos)), slot.pos.y()));
-            QVERIFY(r.state.isEmpty());
-            QVERIFY(!r.content);
+            QCOMPARE(r.state, QString("pad")); // a hosted world without levels: every slot empty
+            QVERIFY(r.content && r.content->parent() == r.root);
+            QVERIFY(!r.life);
             QVERIFY(r.site && !r.site->visible());
             QCOMPARE(r.site->child_nodes().size(), size_t(2));
             QCOMPARE(r.size, slot.size);
-            QCOMPARE(r.top, slot.size * 0.45);
+            QCOMPARE(r.top, 2.2);
         }
         QVERIFY(!f.world->slot_record("no_such_slot").root);
+        // Before the build there are no records.
+        ColonyWorld early;
+        QVERIFY(!early.slot_record("senate").root);
+    }
+
+    void slot_content_follows_the_state() {
+        WorldFixture f;
+        QVERIFY(f.build());
+        const Node3D* pad = f.world->slot_record("metal_mine").content;
+        f.world->set_state({{"metal_mine", 0}, {"no_slot", 4}}, {"metal_mine"});
+        ColonySlotRecord r = f.world->slot_record("metal_mine");
+        QCOMPARE(r.content, pad); // same state text: nothing rebuilt
+        QCOMPARE(r.state, QString("pad"));
+        QVERIFY(r.site->visible()); // running on level 0: pad and rings
+
+        f.world->set_state({{"metal_mine", 16}, {"senate", 2}}, {});
+        r = f.world->slot_record("metal_mine");
+        QCOMPARE(r.state, QString("model_t2"));
+        QVERIFY(r.content != pad && r.life && !r.site->visible());
+        const Aabb fitted = ModelLife::_bounds(r.content);
+        QVERIFY(std::abs(std::max(fitted.size().x(), fitted.size().z()) - float(r.size)) < 1e-3f);
+        QVERIFY(std::abs(fitted.end().y() + 0.12f - float(r.top)) < 1e-3f);
+        const Node3D* model = r.content;
+        const ModelLife* life = r.life;
+        f.world->set_state({{"metal_mine", 20}, {"senate", 2}}, {});
+        QCOMPARE(f.world->slot_record("metal_mine").content, model);
+        QCOMPARE(f.world->slot_record("metal_mine").life, life);
+
+        f.world->set_work({{"metal_mine", false}}, "cruiser");
+        QVERIFY(!f.world->slot_record("metal_mine").life->active());
+        QVERIFY(f.world->slot_record("senate").life->active()); // missing counts as at work
+        QCOMPARE(f.world->slot_record("senate").life->ship_key, QString("cruiser"));
+        f.world->set_work({}, "");
+        QCOMPARE(f.world->ship_key(), QString("cruiser"));
+    }
+
+    void the_defence_ring_faces_outward() {
+        WorldFixture f;
+        f.enter();
+        f.world->set_defenses({{"rocket_launcher", 20}});
+        QVERIFY(!f.world->defense_ring());
+        QVERIFY(f.build());
+        f.world->set_defenses({{"rocket_launcher", 20}, {"small_shield_dome", 50}, {"no_such_defence", 9}});
+        QCOMPARE(f.world->defense_stamp(), QString("rocket_launcher,rocket_launcher,rocket_launcher,small_shield_dome"));
+        Node3D* ring = f.world->defense_ring();
+        QVERIFY(ring);
+        QCOMPARE(ring->child_nodes().size(), size_t(4));
+        for (Node3D* swap : ring->child_nodes()) {
+            const QVector3D p = swap->position();
+            QVERIFY(std::abs(QVector2D(p.x(), p.z()).length() - 71.0f) < 0.01f);
+            QVERIFY(std::abs(p.y() - float(f.world->height_at(QVector2D(p.x(), p.z())) - 0.05)) < 1e-4f);
+            const QVector3D out = swap->rotation().rotatedVector(QVector3D(0, 0, 1));
+            QVERIFY((out - QVector3D(p.x(), 0, p.z()).normalized()).length() < 1e-4f);
+        }
+        f.world->set_defenses({{"rocket_launcher", 30}, {"small_shield_dome", 1}});
+        QCOMPARE(f.world->defense_ring(), ring); // same stamp
+    }
+
+    void the_probe_raises_each_key_once() {
+        struct FakeConstruction : ColonyConstructionPart {
+            double t = 0;
+            int handed = 0;
+            ColonyJobs last;
+            void set_jobs(const ColonyJobs& jobs, const QHash<QString, int>&) override {
+                last = jobs;
+                ++handed;
+            }
+            void advance(double seconds) override { t += seconds; }
+            double clock() const override { return t; }
+        } fake;
+        UserArgs::set({"--bau=metal_mine,,senate,no_slot", "--bau-zeit=5", "--bau-ende=3", "--bau-sofort"});
+        WorldFixture f(false);
+        f.world->set_construction(&fake);
+        QVERIFY(f.build());
+        QVERIFY(std::abs(fake.t - 3.8) < 1e-9); // fast-forwarded to 1.2 s before the held time
+        QCOMPARE(fake.hold_at, std::optional<double>(5.0));
+        QCOMPARE(fake.handed, 2); // the probe's jobs, then none once finished
+        QVERIFY(fake.last.isEmpty());
+        // Standalone demonstration levels of 1 where a model exists, raised once by the probe.
+        QCOMPARE(f.world->levels().value("metal_mine"), 2);
+        QCOMPARE(f.world->levels().value("senate"), 2);
+        QCOMPARE(f.world->levels().value("shipyard"), 1);
+        QVERIFY(!f.world->levels().contains("no_slot"));
+        QVERIFY(f.world->running().isEmpty());
+        f.steps(30);
+        QCOMPARE(f.world->levels().value("metal_mine"), 2);
+    }
+
+    void the_probe_hands_its_jobs_over() {
+        struct FakeConstruction : ColonyConstructionPart {
+            ColonyJobs last;
+            void set_jobs(const ColonyJobs& jobs, const QHash<QString, int>&) override { last = jobs; }
+            void advance(double) override {}
+            double clock() const override { return 0; }
+        } fake;
+        UserArgs::set({"--bau=metal_mine", "--bau-neu"});
+        WorldFixture f(false);
+        f.world->set_construction(&fake);
+        QVERIFY(f.build());
+        QCOMPARE(fake.last.value("metal_mine"), (ColonyJob{"probe", 0.0, 3600.0}));
+        QVERIFY(!fake.hold_at);
+        QCOMPARE(f.world->slot_record("metal_mine").state, QString("pad"));
+        QVERIFY(f.world->slot_record("metal_mine").site->visible());
     }
 
     void picking_and_focus_work_on_the_slot_records() {
@@ -223,6 +346,50 @@ private slots:
             for (PointLight* l : lights)
                 QCOMPARE(l->visible(), c.lamps);
         }
+    }
+
+    void the_look_follows_the_planet() {
+        WorldFixture f;
+        f.world->set_place({1, 1, 1});
+        QVERIFY(f.build());
+        QCOMPARE(f.world->look().variant, QString("class_m"));
+        const QVector3D tint = std::get<QVector3D>(f.world->terrain_material()->param("ground_tint"));
+        QCOMPARE(tint, PlanetVariant::biome("class_m").ground_tint);
+        QCOMPARE(stdout_of([&] { f.world->set_planet("class_m", {1, 1, 1}); }), QString());
+
+        const QString line = stdout_of([&] { f.world->set_planet("ice", {1, 1, 2}); });
+        QVERIFY2(line.startsWith("WELT variante=tundra landschaft=ice ort=1:1:2 stern="), qPrintable(line));
+        const BiomeRow& tundra = PlanetVariant::biome("tundra");
+        QCOMPARE(std::get<QVector3D>(f.world->terrain_material()->param("ground_tint")), tundra.ground_tint);
+        QCOMPARE(std::get<float>(f.world->terrain_material()->param("vein_width")), tundra.vein_width);
+        QCOMPARE(std::get<float>(f.world->sky_material()->param("haze_falloff")), tundra.haze);
+        QCOMPARE(std::get<float>(f.world->crystal_material()->param("glow")), tundra.crystal_power);
+        QCOMPARE(f.world->crystals()->visible_instance_count(), int(308 * tundra.crystal_share));
+        QCOMPARE(f.world->dust()->amount(), int(220 * tundra.dust_share));
+        const SunStand stand = PlanetVariant::sun_stand_for({1, 1, 2});
+        QVERIFY(std::abs(f.world->sun()->rotation_degrees().x() + stand.height) < 1e-3);
+        QVERIFY(std::abs(f.world->sun()->rotation_degrees().y() - stand.turn) < 1e-3);
+        for (PointLight* l : f.world->ground_lights())
+            if (l->color() != QVector3D(1.0f, 0.45f, 0.14f)) QCOMPARE(l->color(), tundra.crystal_light); // not the vent lamp
+    }
+
+    void a_blue_star_against_an_orange_one_on_the_lights() {
+        float energy[2], blue_share[2];
+        const char* stars[] = {"--stern=blau", "--stern=orange"};
+        for (int i = 0; i < 2; ++i) {
+            UserArgs::set({stars[i], "--ort=1:5:3"});
+            WorldFixture f(false);
+            QVERIFY(f.build());
+            const QVector3D c = f.world->sun()->color();
+            energy[i] = f.world->sun()->energy();
+            blue_share[i] = c.z() / c.x();
+            QCOMPARE(f.world->look().star, i == 0 ? StarLook::BLUE : StarLook::ORANGE);
+            QCOMPARE(f.world->sun()->energy(), ColonyLook::values(f.world->look()).sun_energy);
+            QCOMPARE(f.world->environment()->ambient_color, ColonyLook::values(f.world->look()).ambient_color);
+        }
+        const BiomeRow& row = PlanetVariant::biome(PlanetVariant::variant_for("class_m", {1, 5, 3}));
+        QVERIFY(energy[0] > row.sun_energy && energy[1] < row.sun_energy);
+        QVERIFY(blue_share[0] > blue_share[1] * 1.2f);
     }
 
     void a_hosted_world_ignores_the_shot_and_the_surface_option() {

@@ -1,5 +1,5 @@
 // Planet surface variants: the places the look table is checked against, rows and unknown
-// surfaces, and the run of a group's variants through one system.
+// surfaces, the run of a group's variants through one system, the look rows and the sun stand.
 #include "planet_variant.h"
 #include "test_support.h"
 
@@ -55,6 +55,45 @@ private slots:
         }
         // Negative positions from outside still index the list.
         QVERIFY(PlanetVariant::is_variant(PlanetVariant::variant_for("ice", {1, 2, -5})));
+    }
+
+    void every_variant_has_its_look_row() {
+        const auto& rows = PlanetVariant::biomes();
+        QCOMPARE(int(rows.size()), int(PlanetVariant::names().size()));
+        for (int i = 0; i < int(rows.size()); ++i) {
+            QCOMPARE(QString(rows[size_t(i)].name), PlanetVariant::names()[i]);
+            QCOMPARE(QString(PlanetVariant::biome(rows[size_t(i)].name).name), PlanetVariant::names()[i]);
+            // Dust of every row moves and shows some particles; veins have a width.
+            QVERIFY(rows[size_t(i)].dust_dir.length() > 0.5f);
+            QVERIFY(rows[size_t(i)].dust_share > 0.0f && rows[size_t(i)].vein_width > 0.0f);
+        }
+        QCOMPARE(QString(PlanetVariant::biome("gas_giant").name), QString("class_m"));
+        // Characters: broad glowing veins, falling and rising dust, every crystal shard on ice.
+        for (const char* name : {"volcanic", "sulfur"})
+            QVERIFY(PlanetVariant::biome(name).vein_width > 0.01f && PlanetVariant::biome(name).vein_strength > 2.0f);
+        for (const char* name : {"ice", "tundra", "methane", "autumn", "sulfur"})
+            QVERIFY2(PlanetVariant::biome(name).dust_gravity.y() < 0.0f, name);
+        for (const char* name : {"jungle", "volcanic"})
+            QVERIFY2(PlanetVariant::biome(name).dust_gravity.y() > 0.0f, name);
+        QCOMPARE(PlanetVariant::biome("ice").crystal_share, 1.0f);
+    }
+
+    void sun_stand_by_place() {
+        const SunStand none = PlanetVariant::sun_stand_for({0, 0, 0});
+        QCOMPARE(none.height, 40.0);
+        QCOMPARE(none.turn, 37.0);
+        double low = 90, high = 0;
+        for (int system = 1; system <= 60; ++system)
+            for (int position = 1; position <= 15; ++position) {
+                const SunStand s = PlanetVariant::sun_stand_for({2, system, position});
+                QVERIFY(s.height >= 34.0 && s.height <= 54.0);
+                QVERIFY(s.turn >= 8.0 && s.turn <= 56.0);
+                low = std::min(low, s.height), high = std::max(high, s.height);
+            }
+        QVERIFY(high - low > 15.0); // spread over the range, not one stand
+        const SunStand a = PlanetVariant::sun_stand_for({1, 2, 3});
+        const SunStand b = PlanetVariant::sun_stand_for({1, 2, 4});
+        QVERIFY(a.height != b.height || a.turn != b.turn); // neighbours differ
     }
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+// What the colony world asks of its construction part: the running jobs with the levels, and
+// its clock, which the standalone probe fast-forwards and may hold at a time. A world without
+// one shows the probe's slots with their rings and a clock at 0.
+#include <QHash>
+#include <QString>
+#include <optional>
+
+// A running job: its id, the seconds it has run and the seconds still to go.
+struct ColonyJob {
+    QString id;
+    double alter = 0.0;
+    double rest = 0.0;
+    bool operator==(const ColonyJob&) const = default;
+};
+using ColonyJobs = QHash<QString, ColonyJob>;
+
+class ColonyConstructionPart {
+public:
+    virtual ~ColonyConstructionPart() = default;
+    virtual void set_jobs(const ColonyJobs& jobs, const QHash<QString, int>& levels) = 0;
+    virtual void advance(double seconds) = 0;
+    virtual double clock() const = 0;
+
+    // The clock stops at this time once it gets there.
+    std::optional<double> hold_at;
+};
