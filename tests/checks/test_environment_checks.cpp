@@ -2,6 +2,7 @@
 // check's distances and its ending without a map.
 #include "device_check.h"
 #include "device_report.h"
+#include "frame_loop.h"
 #include "galaxy_map.h"
 #include "services.h"
 #include "shell_test_support.h"
@@ -37,7 +38,7 @@ private slots:
 
     void symbol_font_covers_the_symbols() {
         const QString family = symbol_family(UI::instance().default_font());
-        QCOMPARE(family, QStringLiteral("Noto Sans Symbols2"));
+        QCOMPARE(family, QStringLiteral("Orbanel Symbols"));
         QCOMPARE(verdict_for_family(family), QStringLiteral("SYMBOLE ok"));
     }
 

@@ -1,6 +1,6 @@
 // The label report's two variants, the trade-office protection and keep-sheet tables, and the
 // research and shipyard sheet check run frame by frame on canned state.
-#include "kit_button.h"
+#include "frame_loop.h"
 #include "label_report.h"
 #include "services.h"
 #include "shell_test_support.h"
