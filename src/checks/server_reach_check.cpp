@@ -79,6 +79,7 @@ QCoro::Task<> ServerReachCheck::_run() {
     if (!self) co_return;
     if (!made.ok) {
         console_line("Konto ließ sich nicht anlegen: " + made.error);
+        api.session_in_memory = false;
         finish(EXIT_FAILURE);
         co_return;
     }
@@ -95,5 +96,6 @@ QCoro::Task<> ServerReachCheck::_run() {
     if (!self) co_return;
     console_line("Testkonto aufgeräumt: " + (deleted.ok ? QString("ja") : deleted.error));
     api.logout();
+    api.session_in_memory = false;
     finish(connected ? EXIT_SUCCESS : EXIT_FAILURE);
 }

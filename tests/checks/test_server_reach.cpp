@@ -108,7 +108,7 @@ private slots:
 
         QCOMPARE(file_bytes(session.path()), session_before);
         QCOMPARE(store().contents().value(Api::TOKEN_KEY), QStringLiteral("alt"));
-        api.session_in_memory = false;
+        QVERIFY(!api.session_in_memory);
     }
 
     void failures_are_printed() {
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(lines.contains("Konto ließ sich nicht anlegen: Name vergeben"));
         QVERIFY(!out.text().contains("WebSocket"));
         QCOMPARE(server.count("POST /api/account/delete"), 0);
-        Api::instance().session_in_memory = false;
+        QVERIFY(!Api::instance().session_in_memory);
     }
 };
 
