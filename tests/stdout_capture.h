@@ -1,5 +1,5 @@
 #pragma once
-// Collects what is written to standard output while it lives (the checks' console lines).
+// Collects what is written to standard output while it lives (console lines of checks and views).
 #include <QFile>
 #include <QString>
 #include <QTemporaryFile>

@@ -15,6 +15,13 @@ QJsonObject coords(int galaxy, int system, int position) {
     return {{"galaxy", galaxy}, {"system", system}, {"position", position}};
 }
 
+QJsonObject planet_at(int id, int galaxy, int system, int position, const QString& name) {
+    QJsonObject p = coords(galaxy, system, position);
+    p["id"] = id;
+    p["name"] = name;
+    return p;
+}
+
 void state_changed() {
     emit GameState::instance().state_updated();
 }

@@ -9,5 +9,7 @@
 QString iso_from_now(double seconds);
 // {"galaxy": g, "system": s, "position": p}
 QJsonObject coords(int galaxy, int system, int position);
+// A planet record with its id, name and coordinates.
+QJsonObject planet_at(int id, int galaxy, int system, int position, const QString& name);
 // Emits the state update of `GameState`.
 void state_changed();

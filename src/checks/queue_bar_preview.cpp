@@ -55,9 +55,7 @@ void QueueBarPreview::_put_state() {
         {"ships", QJsonArray{named("light_fighter", "Leichter Jäger")}},
         {"defenses", QJsonArray{named("rocket_launcher", "Raketenwerfer")}}};
     GameState& gs = GameState::instance();
-    QJsonObject planet = coords(1, 42, 6);
-    planet["id"] = 1;
-    planet["name"] = "Tessaly";
+    QJsonObject planet = planet_at(1, 1, 42, 6, "Tessaly");
     planet["surface"] = "class_m";
     planet["surface_name"] = "Erdähnlich";
     planet["temp_max"] = 24;
@@ -66,10 +64,7 @@ void QueueBarPreview::_put_state() {
     planet["buildings"] = QJsonObject{{"metal_mine", 11}, {"shipyard", 4},  {"research_lab", 3},
                                       {"solar_plant", 8}, {"senate", 2},    {"trade_office", 6}};
     gs.planet = planet;
-    QJsonObject second = coords(1, 55, 3);
-    second["id"] = 2;
-    second["name"] = "Brakka";
-    gs.planets = QJsonArray{planet, second};
+    gs.planets = QJsonArray{planet, planet_at(2, 1, 55, 3, "Brakka")};
     gs.queue = QJsonArray{item(1, "building", "metal_mine", "target_level", 7, -600, 900, 1500),
                           item(2, "building", "shipyard", "target_level", 5, 900, 3600, 2700),
                           item(3, "research", "energy", "target_level", 4, -1200, 2400, 3600),

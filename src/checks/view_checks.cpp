@@ -52,11 +52,10 @@ void live_stocks(double metal, double crystal, double deuterium) {
     gs.live_deuterium = deuterium;
 }
 
-QJsonObject planet_at(int id, int galaxy, int system, int position, const QString& name) {
-    QJsonObject p = coords(galaxy, system, position);
-    p["id"] = id;
-    p["name"] = name;
-    return p;
+// A titled label report of the whole tree (sheets open at the tree root).
+void sheet_section(QWidget* tree_root, const QString& title) {
+    console_line(title);
+    print_label_report(tree_root, SHEET_REPORT);
 }
 } // namespace
 
@@ -201,8 +200,7 @@ void MultimineCheck::check_frame(int frame) {
         state_changed();
         break;
     case 18:
-        console_line("--- WÄHREND DES AUSBAUS (Strang 2) ---");
-        print_label_report(window(), SHEET_REPORT);
+        sheet_section(window(), "--- WÄHREND DES AUSBAUS (Strang 2) ---");
         break;
     case 22: {
         gs.queue = QJsonArray{};
@@ -215,8 +213,7 @@ void MultimineCheck::check_frame(int frame) {
         break;
     }
     case 30:
-        console_line("--- NACH DEM AUSBAU (Strang 2) ---");
-        print_label_report(window(), SHEET_REPORT);
+        sheet_section(window(), "--- NACH DEM AUSBAU (Strang 2) ---");
         break;
     case 37:
         console_line("PRUEFUNG DURCH");
@@ -315,8 +312,7 @@ void SheetPersistCheck::check_frame(int frame) {
         state_changed();
         break;
     case 14:
-        console_line("--- FORSCHUNG LÄUFT ---");
-        print_label_report(window(), SHEET_REPORT);
+        sheet_section(window(), "--- FORSCHUNG LÄUFT ---");
         break;
     case 16:
         gs.queue = QJsonArray{};
@@ -324,8 +320,7 @@ void SheetPersistCheck::check_frame(int frame) {
         state_changed();
         break;
     case 20:
-        console_line("--- FORSCHUNG FERTIG ---");
-        print_label_report(window(), SHEET_REPORT);
+        sheet_section(window(), "--- FORSCHUNG FERTIG ---");
         delete _research.data();
         break;
     case 24:
@@ -345,8 +340,7 @@ void SheetPersistCheck::check_frame(int frame) {
         state_changed();
         break;
     case 30:
-        console_line("--- WERFT BAUT ---");
-        print_label_report(window(), SHEET_REPORT);
+        sheet_section(window(), "--- WERFT BAUT ---");
         break;
     case 32: {
         gs.queue = QJsonArray{};
@@ -357,8 +351,7 @@ void SheetPersistCheck::check_frame(int frame) {
         break;
     }
     case 36:
-        console_line("--- WERFT FERTIG ---");
-        print_label_report(window(), SHEET_REPORT);
+        sheet_section(window(), "--- WERFT FERTIG ---");
         break;
     case 41:
         console_line("PRUEFUNG DURCH");
