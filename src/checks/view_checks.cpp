@@ -392,10 +392,10 @@ void SheetLifetimeTest::check_frame(int frame) {
             if (sheet) sheet->deleteLater();
         }
         const QJsonObject claim{{"chapter_done", true},
-                                {"chapter", 1},
-                                {"chapter_title", "Erste Funken"},
-                                {"step_title", "Die Mine läuft"},
-                                {"outro", "Die Mine läuft, und DARAV nickt zufrieden."},
+                                {"step", QJsonObject{{"chapter", 1},
+                                                     {"chapter_title", "Erste Funken"},
+                                                     {"title", "Die Mine läuft"},
+                                                     {"outro", "Die Mine läuft, und DARAV nickt zufrieden."}}},
                                 {"reward", QJsonObject{{"metal", 600}}},
                                 {"reward_hours", 1},
                                 {"skill_point", 1},

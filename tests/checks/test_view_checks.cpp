@@ -1,10 +1,12 @@
 // The label report's two variants, the trade-office protection and keep-sheet tables, and the
-// research and shipyard sheet check run frame by frame on canned state.
+// research and shipyard sheet check run frame by frame on canned state, and the sheets freed at once.
+#include "bottom_sheet.h"
 #include "frame_loop.h"
 #include "label_report.h"
 #include "services.h"
 #include "shell_test_support.h"
 #include "stdout_capture.h"
+#include "story_view.h"
 #include "ui.h"
 #include "ui_parts.h"
 #include "view_checks.h"
@@ -79,6 +81,25 @@ private slots:
         const QRegularExpressionMatch m = QRegularExpression(R"(\b(2[89]|3[01])s\b)").match(during);
         QVERIFY2(m.hasMatch(), qPrintable(during));
         QVERIFY(during.contains("Energietechnik"));
+        delete window;
+    }
+
+    // The sheets and the story outro opened in frame 1 are gone a frame later, the check itself
+    // lives on to its verdict.
+    void sheet_lifetime_frees_what_it_opened() {
+        QWidget* window = make_window(QSize(400, 800));
+        auto* fill = new QVBoxLayout(window);
+        auto* check = new SheetLifetimeTest;
+        fill->addWidget(check);
+        QSignalSpy finished(check, &CheckScene::finished);
+        StdoutCapture out;
+        FrameLoop::instance().step(2);
+        QVERIFY(out.lines().contains("SHEETS GEOEFFNET UND SOFORT GESCHLOSSEN"));
+        QVERIFY(window->findChildren<BottomSheet*>().isEmpty());
+        QVERIFY(window->findChildren<StoryOutro*>().isEmpty());
+        FrameLoop::instance().step(39);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(out.lines().last(), QStringLiteral("TEST DURCH"));
         delete window;
     }
 };
