@@ -19,6 +19,15 @@
 #include <QtTest>
 #include <memory>
 
+namespace {
+// A window of `size` that `check` fills; deleting the window deletes the check.
+QWidget* window_with(CheckScene* check, QSize size) {
+    QWidget* window = make_window(size);
+    (new QVBoxLayout(window))->addWidget(check);
+    return window;
+}
+} // namespace
+
 class TestViewChecks : public QObject {
     Q_OBJECT
     std::unique_ptr<Services> _services;
@@ -63,10 +72,8 @@ private slots:
     // The whole script: the running research sheet shows about 30 s at frame 14, the finished
     // one none; the verdict comes at frame 41.
     void sheet_persist_script() {
-        QWidget* window = make_window(QSize(430, 900));
-        auto* fill = new QVBoxLayout(window);
         auto* check = new SheetPersistCheck;
-        fill->addWidget(check);
+        QWidget* window = window_with(check, QSize(430, 900));
         QSignalSpy finished(check, &CheckScene::finished);
         StdoutCapture out;
         FrameLoop::instance().step(41);
@@ -87,10 +94,8 @@ private slots:
     // The sheets and the story outro opened in frame 1 are gone a frame later, the check itself
     // lives on to its verdict.
     void sheet_lifetime_frees_what_it_opened() {
-        QWidget* window = make_window(QSize(400, 800));
-        auto* fill = new QVBoxLayout(window);
         auto* check = new SheetLifetimeTest;
-        fill->addWidget(check);
+        QWidget* window = window_with(check, QSize(400, 800));
         QSignalSpy finished(check, &CheckScene::finished);
         StdoutCapture out;
         FrameLoop::instance().step(2);
