@@ -5,9 +5,26 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QTimer>
 
 CheckScene::CheckScene(QWidget* parent) : QWidget(parent) {
     connect(&FrameLoop::instance(), &FrameLoop::frame, this, &CheckScene::_on_frame);
+}
+
+void CheckScene::run_stepped() {
+    FrameLoop& loop = FrameLoop::instance();
+    if (loop.mode() != FrameLoop::Mode::Real) return;
+    loop.start_stepped();
+    // A zero timer fires on every pass of the event loop, also inside a step's own event pass:
+    // the flag keeps steps from nesting.
+    auto* pump = new QTimer(this);
+    connect(pump, &QTimer::timeout, this, [this] {
+        if (_stepping || _done) return;
+        _stepping = true;
+        FrameLoop::instance().step();
+        _stepping = false;
+    });
+    pump->start(0);
 }
 
 void CheckScene::_on_frame() {

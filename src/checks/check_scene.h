@@ -19,6 +19,10 @@ signals:
     void finished(int code);
 
 protected:
+    // Scripted checks call this in their constructor: when the program's loop runs in real time,
+    // it switches to the stepped clock (fixed frames) and steps it as fast as events allow; a loop
+    // that someone already steps (tests) is left to them.
+    void run_stepped();
     // Runs once a frame with the check's frame number until the check is done.
     virtual void check_frame(int frame) = 0;
     // Ends the check with that exit code.
@@ -31,4 +35,5 @@ private:
 
     int _frame = 0;
     bool _done = false;
+    bool _stepping = false;
 };

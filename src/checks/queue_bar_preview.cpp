@@ -43,6 +43,7 @@ QJsonObject item(int id, const QString& kind, const QString& key, const QString&
 } // namespace
 
 QueueBarPreview::QueueBarPreview(QWidget* parent) : CheckScene(parent) {
+    run_stepped();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
 }

@@ -61,7 +61,9 @@ void sheet_section(QWidget* tree_root, const QString& title) {
 
 // ---- Incoming-fleet cards ----
 
-IncomingCardCheck::IncomingCardCheck(QWidget* parent) : CheckScene(parent) {}
+IncomingCardCheck::IncomingCardCheck(QWidget* parent) : CheckScene(parent) {
+    run_stepped();
+}
 
 void IncomingCardCheck::check_frame(int frame) {
     if (frame == 1) {
@@ -120,7 +122,9 @@ QStringList protection_report(const std::function<qint64(int)>& protection) {
 }
 } // namespace multimine_rules
 
-MultimineCheck::MultimineCheck(QWidget* parent) : CheckScene(parent) {}
+MultimineCheck::MultimineCheck(QWidget* parent) : CheckScene(parent) {
+    run_stepped();
+}
 
 void MultimineCheck::check_frame(int frame) {
     GameState& gs = GameState::instance();
@@ -247,7 +251,9 @@ QStringList keep_report(const std::function<bool(const QString&, bool)>& keep) {
 }
 } // namespace sheet_persist_rules
 
-SheetPersistCheck::SheetPersistCheck(QWidget* parent) : CheckScene(parent) {}
+SheetPersistCheck::SheetPersistCheck(QWidget* parent) : CheckScene(parent) {
+    run_stepped();
+}
 
 void SheetPersistCheck::check_frame(int frame) {
     GameState& gs = GameState::instance();
@@ -364,7 +370,9 @@ void SheetPersistCheck::check_frame(int frame) {
 
 // ---- Sheets freed at once ----
 
-SheetLifetimeTest::SheetLifetimeTest(QWidget* parent) : CheckScene(parent) {}
+SheetLifetimeTest::SheetLifetimeTest(QWidget* parent) : CheckScene(parent) {
+    run_stepped();
+}
 
 void SheetLifetimeTest::check_frame(int frame) {
     if (frame == 1) {

@@ -11,6 +11,7 @@
 #include "ui_parts.h"
 #include "view_checks.h"
 
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -105,6 +106,29 @@ private slots:
         FrameLoop::instance().step(39);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(out.lines().last(), QStringLiteral("TEST DURCH"));
+        delete window;
+    }
+
+    // Started by the program (loop in real time), a scripted check steps the clock itself: its
+    // frames are fixed frames, 31 of them to the verdict.
+    void scripted_check_steps_the_clock_itself() {
+        FrameLoop& loop = FrameLoop::instance();
+        loop.start_real();
+        auto* check = new IncomingCardCheck;
+        QWidget* window = window_with(check, QSize(430, 900));
+        QVERIFY(loop.stepped());
+        const qint64 first = loop.frame_number() + 1;
+        QSignalSpy finished(check, &CheckScene::finished);
+        StdoutCapture out;
+        // Not QSignalSpy::wait: an event loop ends at once after an earlier check asked the
+        // application to exit.
+        QDeadlineTimer deadline(10000);
+        while (finished.isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(check->frame_number(), 31);
+        QCOMPARE(loop.frame_number(), first + 30);
+        QVERIFY(out.lines().contains("PRUEFUNG DURCH"));
         delete window;
     }
 };
