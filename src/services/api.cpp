@@ -28,6 +28,11 @@ const QList<Api::Server> Api::SERVERS = {{"Orbanel", Api::DEFAULT_HOST, "Öffent
 namespace {
 Api* g_api = nullptr;
 
+QList<Api::Server>& test_servers() {
+    static QList<Api::Server> list;
+    return list;
+}
+
 // Stored hosts that an earlier local set-up left behind; they mean the default server.
 bool stale_local_host(const QString& host) {
     return host.isEmpty() || host == "http://127.0.0.1:8080" || host == "http://localhost:8080";
@@ -133,6 +138,14 @@ QCoro::Task<> Api::restore_session() {
         else
             report_store_failure();
     }
+}
+
+QList<Api::Server> Api::servers() {
+    return test_servers().isEmpty() ? SERVERS : test_servers();
+}
+
+void Api::set_servers(const QList<Server>& servers) {
+    test_servers() = servers;
 }
 
 void Api::report_store_failure() {
@@ -244,6 +257,10 @@ QCoro::Task<> Api::store_session(QJsonValue data) {
     const QJsonObject reply = data.toObject();
     token = jtext(reply, "token");
     if (reply.value("user").isObject()) username = jtext(jobj(reply, "user"), "username");
+    if (session_in_memory) {
+        open_socket();
+        co_return;
+    }
     write_session_file();
     CredentialStore& store = CredentialStore::current();
     const QString stored = token;
@@ -262,8 +279,10 @@ void Api::logout() {
     username.clear();
     _socket_wanted = false;
     drop_socket();
-    write_session_file();
-    CredentialStore::current().remove(TOKEN_KEY); // runs on by itself
+    if (!session_in_memory) {
+        write_session_file();
+        CredentialStore::current().remove(TOKEN_KEY); // runs on by itself
+    }
     emit logged_out();
 }
 

@@ -37,6 +37,10 @@ public:
     static inline const QString SETTINGS_PATH = "session.cfg";
     static const QString DEFAULT_HOST;
     static const QList<Server> SERVERS;
+    // The known servers: SERVERS, unless a test put its own list in place (an empty one restores
+    // SERVERS).
+    static QList<Server> servers();
+    static void set_servers(const QList<Server>& servers);
     // The session's entry in the credential store.
     static inline const QString TOKEN_KEY = "session_token";
     // Limit on one whole exchange, in seconds of frame time.
@@ -58,6 +62,10 @@ public:
     QJsonObject gamedata;
     // Tests shorten the limit of an exchange.
     double request_timeout = REQUEST_TIMEOUT;
+    // While set, a sign-in keeps its session in memory only and `logout` forgets it there: the
+    // session file and the credential store keep what they hold (the server reach check's
+    // throw-away account).
+    bool session_in_memory = false;
     // The current planet's id, sent by the operations that default to it; `GameState` answers
     // once it exists.
     std::function<int()> current_planet_id = [] { return 0; };

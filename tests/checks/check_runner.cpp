@@ -9,7 +9,8 @@
 // printed line, a must-not text in none; --once asks for exactly N lines starting with PREFIX, all
 // different. --picture names the prefix of the lines that print a saved picture's path (the first
 // word after it); at least one such line must appear and every picture it names must exist with the
-// given size. A process ended by a signal counts as exit code 128 + the signal's number.
+// given size (a picture saved elsewhere is copied into DIR). A process ended by a signal counts as
+// exit code 128 + the signal's number.
 //
 //   orbanel_check_runner --coverage --res=RES --rows=FILE --exempt=FILE
 //
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
@@ -123,6 +125,17 @@ std::optional<int> run(const Row& row, QStringList& lines) {
     return process.exitCode();
 }
 
+// Pictures saved outside the row's folder (the user's data folder, which the test run removes) are
+// copied there, so they stay for a look after the run.
+void keep_for_a_look(const Row& row, const QString& path) {
+    const QFileInfo info(path);
+    const QDir out(row.out);
+    if (info.absoluteDir() == out) return;
+    const QString copy = out.filePath(info.fileName());
+    QFile::remove(copy);
+    QFile::copy(path, copy);
+}
+
 bool judge(const Row& row, const QStringList& lines, int code) {
     bool ok = true;
     if (code != row.exit_code)
@@ -151,8 +164,12 @@ bool judge(const Row& row, const QStringList& lines, int code) {
             ++pictures;
             const QString path = l.mid(row.picture_prefix.size()).section(' ', 0, 0);
             const QImage image(path);
-            if (image.isNull()) ok = fail("no picture at " + path);
-            else if (image.size() != row.picture_size)
+            if (image.isNull()) {
+                ok = fail("no picture at " + path);
+                continue;
+            }
+            keep_for_a_look(row, path);
+            if (image.size() != row.picture_size)
                 ok = fail(QString("picture %1 is %2x%3, expected %4x%5")
                               .arg(path)
                               .arg(image.width())

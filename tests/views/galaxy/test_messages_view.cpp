@@ -15,6 +15,7 @@
 #include "overlay_layer.h"
 #include "resources.h"
 #include "shell_test_support.h"
+#include "stdout_capture.h"
 #include "test_support.h"
 #include "ui.h"
 #include "user_args.h"
@@ -29,8 +30,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeZone>
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 const double NOW = 1'700'000'000;
@@ -84,31 +83,6 @@ KitButton* button_with(QWidget* root, const QString& text) {
         if (b->text() == text) return b;
     return nullptr;
 }
-
-// Collects the program's console lines (standard output) while it lives.
-class StdoutCapture {
-public:
-    StdoutCapture() {
-        std::fflush(stdout);
-        _file.open();
-        _saved = dup(STDOUT_FILENO);
-        dup2(_file.handle(), STDOUT_FILENO);
-    }
-    ~StdoutCapture() {
-        std::fflush(stdout);
-        dup2(_saved, STDOUT_FILENO);
-        close(_saved);
-    }
-    QString text() const {
-        std::fflush(stdout);
-        QFile file(_file.fileName());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-private:
-    QTemporaryFile _file;
-    int _saved = -1;
-};
 
 QList<FleetDialogPreset> g_presets;
 class PresetDialog : public FleetDialogView {

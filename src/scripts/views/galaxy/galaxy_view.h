@@ -42,7 +42,7 @@ public:
     void set_stage_frame(const QRectF& frame, bool compact) override;
 
     // What tests and check scenes look at.
-    GalaxyMap* map() const { return _map; }
+    GalaxyMap* map() const override { return _map; }
     OrbitStrip* orbit() const { return _orbit; }
     QWidget* list() const { return _list; }
     QScrollArea* list_scroll() const { return _scroll; }

@@ -69,6 +69,7 @@ public:
 
 class ColonyBridgeView;
 class GalaxyBridgeView;
+class GalaxyMap;
 
 // The planet base view: the hooks the coach, the probes, the tasks and building sheets and the
 // check scenes call.
@@ -104,6 +105,8 @@ public:
     virtual void _open_system(int system) = 0;
     virtual void _back_to_map() = 0;
     virtual void _jump(int galaxy, int system) = 0;
+    // The 2D map, which stays beneath a 3D galaxy (the torus check measures it).
+    virtual GalaxyMap* map() const = 0;
 };
 
 // The research and shipyard consoles: open the sheet of a catalogue definition.
