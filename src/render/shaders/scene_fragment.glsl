@@ -98,15 +98,20 @@ vec3 shade(vec3 n, vec3 v, vec3 albedo, float metallic, float roughness, float s
     float a = roughness * roughness;
     vec3 direct = vec3(0.0);
     int dir_count = int(u_counts.x);
+    // Only the first light can cast the shadow (the renderer puts it there): its lookups stay out
+    // of the loop, which software rasterizers otherwise pay for on every light.
+    float sun_shadow = 1.0;
+#ifndef NO_SHADOWS
+    vec3 sun = -u_dir_direction[0].xyz;
+    if (dir_count > 0 && u_dir_color[0].w > 0.5 && (u_dir_mask & 1) != 0 && dot(n, sun) > 0.0)
+        sun_shadow = directional_shadow(n, sun);
+#endif
     for (int i = 0; i < 4; ++i) {
         if (i >= dir_count) break;
         if (((u_dir_mask >> i) & 1) == 0) continue;
         vec3 l = -u_dir_direction[i].xyz;
-        if (dot(n, l) <= 0.0) continue; // unlit from this side: no shadow lookups
-        float shadow = 1.0;
-#ifndef NO_SHADOWS
-        if (u_dir_color[i].w > 0.5) shadow = directional_shadow(n, l);
-#endif
+        if (dot(n, l) <= 0.0) continue; // unlit from this side
+        float shadow = i == 0 ? sun_shadow : 1.0;
         direct += light_brdf(n, v, l, n_dot_v, diffuse, f0, a, u_dir_direction[i].w) * u_dir_color[i].rgb * shadow;
     }
     for (int k = 0; k < MAX_OBJECT_LIGHTS; ++k) {
