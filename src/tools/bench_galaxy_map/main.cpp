@@ -6,11 +6,14 @@
 //   BENCH galaxy_map dist=30 median_ms=... anchor_ms=...
 //   BENCH galaxy_map dist=max median_ms=... anchor_ms=...
 //   BENCH galaxy_rebuild median_ms=...
+// and, at distance 30, the median GPU time of each pass (timer queries):
+//   BENCH galaxy_map passes shadows=... opaque=... (median GPU ms)
 #include "engine.h"
 #include "frame_loop.h"
 #include "galaxy_demo.h"
 #include "galaxy_world.h"
 #include "gl_context.h"
+#include "pass_timer.h"
 #include "render_targets.h"
 #include "renderer.h"
 #include "resources.h"
@@ -20,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QOpenGLExtraFunctions>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -60,6 +64,24 @@ double frame_ms(GalaxyWorld& world, Viewport& viewport, double dist, int frames)
         if (i >= 5) times.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     return median(times);
+}
+
+void print_passes(GalaxyWorld& world, Viewport& viewport, int frames) {
+    world.rig().set_distance(30);
+    viewport.set_profiling(true);
+    std::array<std::vector<double>, PassTimer::COUNT> times;
+    for (int i = 0; i < frames; ++i) {
+        FrameLoop::instance().step(1);
+        world.step(1.0 / 60);
+        viewport.render_if_due();
+        for (int p = 0; p < PassTimer::COUNT; ++p)
+            times[size_t(p)].push_back(viewport.stats().pass_ms[p]);
+    }
+    viewport.set_profiling(false);
+    std::printf("BENCH galaxy_map passes");
+    for (int p = 0; p < PassTimer::COUNT; ++p)
+        std::printf(" %s=%.2f", PassTimer::name(PassTimer::Pass(p)), median(times[size_t(p)]));
+    std::printf(" (median GPU ms)\n");
 }
 } // namespace
 
@@ -109,6 +131,7 @@ int main(int argc, char** argv) {
             rebuilds.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
         std::printf("BENCH galaxy_rebuild median_ms=%.2f\n", median(rebuilds));
+        print_passes(*world, viewport, frames);
         std::fflush(stdout);
     }
     GlContext::shutdown();
