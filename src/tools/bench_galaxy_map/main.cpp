@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QOpenGLExtraFunctions>
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -69,19 +68,15 @@ double frame_ms(GalaxyWorld& world, Viewport& viewport, double dist, int frames)
 void print_passes(GalaxyWorld& world, Viewport& viewport, int frames) {
     world.rig().set_distance(30);
     viewport.set_profiling(true);
-    std::array<std::vector<double>, PassTimer::COUNT> times;
+    PassTimer::Series passes;
     for (int i = 0; i < frames; ++i) {
         FrameLoop::instance().step(1);
         world.step(1.0 / 60);
         viewport.render_if_due();
-        for (int p = 0; p < PassTimer::COUNT; ++p)
-            times[size_t(p)].push_back(viewport.stats().pass_ms[p]);
+        passes.add(viewport.stats().pass_ms);
     }
     viewport.set_profiling(false);
-    std::printf("BENCH galaxy_map passes");
-    for (int p = 0; p < PassTimer::COUNT; ++p)
-        std::printf(" %s=%.2f", PassTimer::name(PassTimer::Pass(p)), median(times[size_t(p)]));
-    std::printf(" (median GPU ms)\n");
+    std::printf("BENCH galaxy_map passes %s (median GPU ms)\n", passes.medians().c_str());
 }
 } // namespace
 
