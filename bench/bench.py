@@ -273,6 +273,9 @@ def main():
             passes = re.search(r"BENCH passes (.*)", out)
             if passes:
                 print(f"run {run + 1} render passes: {passes.group(1)}", file=sys.stderr, flush=True)
+            map_passes = re.search(r"BENCH galaxy_map passes (.*)", out_map)
+            if map_passes:
+                print(f"run {run + 1} galaxy map passes: {map_passes.group(1)}", file=sys.stderr, flush=True)
     finally:
         server.stop()
         xvfb.terminate()

@@ -3,6 +3,8 @@
 #include "renderer.h"
 
 #include <QOpenGLExtraFunctions>
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 constexpr GLenum TIME_ELAPSED = 0x88BF; // GL_TIME_ELAPSED (desktop GL 3.3, EXT_disjoint_timer_query)
@@ -52,4 +54,22 @@ void PassTimer::release_gpu() {
     _queries = {};
     _used = {};
     _running = false;
+}
+
+void PassTimer::Series::add(const Times& frame) {
+    for (int p = 0; p < COUNT; ++p)
+        _times[size_t(p)].push_back(frame[size_t(p)]);
+}
+
+std::string PassTimer::Series::medians() const {
+    std::string line;
+    for (int p = 0; p < COUNT; ++p) {
+        std::vector<double> sorted = _times[size_t(p)];
+        std::sort(sorted.begin(), sorted.end());
+        char entry[64];
+        std::snprintf(entry, sizeof entry, "%s%s=%.2f", p ? " " : "", name(Pass(p)),
+                      sorted.empty() ? 0.0 : sorted[sorted.size() / 2]);
+        line += entry;
+    }
+    return line;
 }

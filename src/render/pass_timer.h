@@ -7,6 +7,8 @@
 #include "gpu_resource.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 class PassTimer : public GpuResource {
 public:
@@ -40,6 +42,17 @@ public:
 
     private:
         PassTimer* _timer;
+    };
+
+    // The times of many frames, for benchmarks: `add` each frame's; `medians` reads
+    // "shadows=1.23 depth_prepass=0.00 ...", the median milliseconds of each pass.
+    class Series {
+    public:
+        void add(const Times& frame);
+        std::string medians() const;
+
+    private:
+        std::array<std::vector<double>, COUNT> _times;
     };
 
 private:

@@ -23,19 +23,14 @@ void draw_into(unsigned fbo, QSize size) {
     f->glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void blur(RenderTargets& t, int level, float strength) {
-    ShaderProgram* p = ProgramCache::post("blur");
-    if (!p->valid()) return;
+// One direction of the blur: `source` into `target`, taps `step` apart in texture coordinates.
+void blur_pass(ShaderProgram* p, unsigned source, unsigned target, QSize size, float step_x, float step_y) {
     auto* f = Renderer::gl();
-    const QSize s = t.glow_size(level);
     f->glUseProgram(p->handle());
     f->glUniform1i(p->location("u_source"), 0);
-    bind(0, t.glow_texture(level, 0));
-    f->glUniform2f(p->location("u_step"), strength / float(s.width()), 0.0f);
-    draw_into(t.glow_framebuffer(level, 1), s);
-    bind(0, t.glow_texture(level, 1));
-    f->glUniform2f(p->location("u_step"), 0.0f, strength / float(s.height()));
-    draw_into(t.glow_framebuffer(level, 0), s);
+    bind(0, source);
+    f->glUniform2f(p->location("u_step"), step_x, step_y);
+    draw_into(target, size);
 }
 } // namespace
 
@@ -53,20 +48,28 @@ void PostProcess::run(RenderTargets& t, const Environment& env, PassTimer* timer
         PassTimer::Scope timed(timer, PassTimer::Glow);
         t.ensure_glow();
         ShaderProgram* pre = ProgramCache::post("glow_prefilter");
-        ShaderProgram* down = ProgramCache::post("downsample");
-        if (pre->valid() && down->valid()) {
+        ShaderProgram* blur = ProgramCache::post("blur");
+        ShaderProgram* down = ProgramCache::post("downsample_blur");
+        if (pre->valid() && blur->valid() && down->valid()) {
+            // Each level is blurred across into its second texture, then down back into its first.
+            const float strength = env.glow.strength;
+            const QSize first = t.glow_size(0);
             f->glUseProgram(pre->handle());
             f->glUniform1i(pre->location("u_source"), 0);
             f->glUniform4f(pre->location("u_params"), env.glow.hdr_threshold, env.glow.bloom, exposure, 0);
             bind(0, t.scene_texture());
-            draw_into(t.glow_framebuffer(0, 0), t.glow_size(0));
-            blur(t, 0, env.glow.strength);
+            draw_into(t.glow_framebuffer(0, 0), first);
+            blur_pass(blur, t.glow_texture(0, 0), t.glow_framebuffer(0, 1), first, strength / float(first.width()), 0);
+            blur_pass(blur, t.glow_texture(0, 1), t.glow_framebuffer(0, 0), first, 0, strength / float(first.height()));
             for (int level = 1; level < RenderTargets::GLOW_LEVELS; ++level) {
+                const QSize s = t.glow_size(level);
                 f->glUseProgram(down->handle());
                 f->glUniform1i(down->location("u_source"), 0);
+                f->glUniform1f(down->location("u_width"), float(s.width()));
+                f->glUniform1f(down->location("u_step"), strength);
                 bind(0, t.glow_texture(level - 1, 0));
-                draw_into(t.glow_framebuffer(level, 0), t.glow_size(level));
-                blur(t, level, env.glow.strength);
+                draw_into(t.glow_framebuffer(level, 1), s);
+                blur_pass(blur, t.glow_texture(level, 1), t.glow_framebuffer(level, 0), s, 0, strength / float(s.height()));
             }
         }
     }

@@ -82,10 +82,13 @@ void RenderList::collect(Node3D* root, const ViewSetup& view, bool shadows_wante
             opaque.push_back(i);
         }
     }
+    // Front to back by the farthest corner: what lies behind everything else (grounds, large
+    // backdrops) comes last, and the depth test spares its hidden pixels the shading, which on a
+    // software rasterizer is most of a frame. Material changes cost little beside that.
     std::sort(opaque.begin(), opaque.end(), [&](int a, int b) {
         const DrawItem &x = items[size_t(a)], &y = items[size_t(b)];
-        if (x.material != y.material) return x.material->uid() < y.material->uid();
-        return x.depth < y.depth;
+        if (x.far_depth != y.far_depth) return x.far_depth < y.far_depth;
+        return x.material->uid() < y.material->uid();
     });
     std::stable_sort(transparent.begin(), transparent.end(), [&](int a, int b) {
         const DrawItem &x = items[size_t(a)], &y = items[size_t(b)];
@@ -127,6 +130,10 @@ void RenderList::add_geometry(GeometryNode* g, const ViewSetup& view, const Frus
     base.instance_count = src.instance_count;
     base.transform = src.transform;
     base.depth = QVector3D::dotProduct(bounds.center() - view.position, view.forward);
+    base.far_depth = base.depth;
+    for (int c = 0; c < 8; ++c)
+        base.far_depth =
+            std::max(base.far_depth, QVector3D::dotProduct(bounds.corner(c) - view.position, view.forward));
     if (in_view) pick_lights(bounds, g->layers(), g->light_limit(), view.position, base);
 
     // Level of detail: the coarsest list whose error stays under the threshold on screen.

@@ -42,7 +42,8 @@ struct DrawItem {
     InstanceBuffer* instances = nullptr;
     int instance_count = 0;
     QMatrix4x4 transform;
-    float depth = 0;
+    float depth = 0;     // of the bounds' centre along the view
+    float far_depth = 0; // of the bounds' farthest corner along the view
     int priority = 0;
     bool visible = false;
     bool caster = false;

@@ -205,8 +205,9 @@ bool RenderTargets::ensure_shadow_atlas(int size) {
     _shadow_size = size;
     f->glGenTextures(1, &_shadow_tex);
     f->glBindTexture(GL_TEXTURE_2D, _shadow_tex);
-    f->glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                    GL_UNSIGNED_INT, nullptr);
+    // Float depth: lookups compare it as it is stored, without unpacking a 24-bit integer.
+    f->glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                    nullptr);
     f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

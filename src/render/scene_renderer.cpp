@@ -129,7 +129,7 @@ void SceneRenderer::render(Node3D* root, Camera3D* camera, const Environment& en
         in.caster_reach = _list.caster_reach;
         cascades = compute_cascades(in);
     }
-    upload_frame(view, env, settings, sky_used ? sky : nullptr, cascades,
+    upload_frame(view, env, settings, sky_used ? sky : nullptr, cascades, shadows ? targets.shadow_atlas_size() : 1,
                  shadow ? std::min(shadow->shadow_max_distance(), camera->far()) : 0,
                  shadow ? shadow->shadow_blur() : 1, shadow ? shadow->shadow_normal_bias() : 1);
     VertexLayout::set_defaults(false);
@@ -198,8 +198,8 @@ void SceneRenderer::render(Node3D* root, Camera3D* camera, const Environment& en
 }
 
 void SceneRenderer::upload_frame(const ViewSetup& view, const Environment& env, const FrameSettings& settings,
-                                 Sky* sky, const std::vector<Cascade>& cascades, float max_distance,
-                                 float blur, float bias) {
+                                 Sky* sky, const std::vector<Cascade>& cascades, int atlas_size,
+                                 float max_distance, float blur, float bias) {
     auto* f = Renderer::gl();
     auto u = std::make_unique<FrameUniforms>();
     memset(u.get(), 0, sizeof(FrameUniforms));
@@ -227,14 +227,16 @@ void SceneRenderer::upload_frame(const ViewSetup& view, const Environment& env, 
         put(u->dir_color[i], l->color() * l->energy(),
             l == _list.shadow_light && !cascades.empty() ? 1.0f : 0.0f);
     }
+    // Filter taps stay a texel inside their cascade's rectangle, never reading its neighbour's.
+    const float texel = 1.0f / float(std::max(atlas_size, 1));
     for (size_t c = 0; c < cascades.size(); ++c) {
         put(u->shadow_matrix[c], cascades[c].atlas_matrix);
         u->shadow_splits[c] = cascades[c].split_far;
         const QVector4D& r = cascades[c].atlas_rect;
-        put(u->shadow_rect[c], r.x(), r.y(), r.z(), r.w());
+        put(u->shadow_rect[c], r.x() + texel, r.y() + texel, r.x() + r.z() - texel, r.y() + r.w() - texel);
         u->shadow_texel[c] = cascades[c].texel_world;
     }
-    put(u->shadow_params, blur, bias, max_distance * 0.85f, max_distance);
+    put(u->shadow_params, blur * texel, bias, max_distance * 0.85f, max_distance);
     for (size_t i = 0; i < _list.points.size(); ++i) {
         const PointLight* l = _list.points[i];
         put(u->point_position[i], l->world_position(), l->range());

@@ -35,8 +35,8 @@ public:
 
 private:
     void upload_frame(const ViewSetup& view, const Environment& env, const FrameSettings& settings, Sky* sky,
-                      const std::vector<struct Cascade>& cascades, float max_distance, float blur,
-                      float bias);
+                      const std::vector<struct Cascade>& cascades, int atlas_size, float max_distance,
+                      float blur, float bias);
     void render_shadows(RenderTargets& targets, const std::vector<Cascade>& cascades, RenderStats& stats);
     void draw_items(const std::vector<int>& indices, ProgramCache::Pass pass,
                     const QMatrix4x4& pass_view_projection, RenderStats::Pass& stats);

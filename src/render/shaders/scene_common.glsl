@@ -21,9 +21,9 @@ layout(std140) uniform FrameData {
     vec4 u_dir_color[4];    // rgb: colour x energy, w: 1 for the light that casts the shadow
     mat4 u_shadow_matrix[4];
     vec4 u_shadow_splits;   // far view depth of each cascade
-    vec4 u_shadow_rect[4];  // atlas rectangle of each cascade: offset xy, size zw
+    vec4 u_shadow_rect[4];  // where each cascade's lookups stay, a texel inside its atlas rectangle: min xy, max zw
     vec4 u_shadow_texel;    // world size of one shadow texel per cascade
-    vec4 u_shadow_params;   // blur in texels, normal bias in texels, fade start, max distance
+    vec4 u_shadow_params;   // blur in atlas units, normal bias in texels, fade start, max distance
     vec4 u_point_position[MAX_POINT_LIGHTS]; // xyz, range
     vec4 u_point_color[MAX_POINT_LIGHTS];    // rgb: colour x energy, attenuation
     vec4 u_point_params[MAX_POINT_LIGHTS];   // specular amount

@@ -51,16 +51,15 @@ float directional_shadow(vec3 n, vec3 l) {
     vec3 p = WORLD_POSITION + n * (u_shadow_params.y * u_shadow_texel[c] * (0.5 + slope));
     vec4 s = u_shadow_matrix[c] * vec4(p, 1.0);
     vec3 uvz = s.xyz / s.w;
-    vec4 rect = u_shadow_rect[c];
-    vec2 texel = vec2(1.0) / vec2(textureSize(u_shadow_map, 0));
-    vec2 lo = rect.xy + texel, hi = rect.xy + rect.zw - texel;
+    vec2 lo = u_shadow_rect[c].xy, hi = u_shadow_rect[c].zw;
     float r = u_shadow_params.x;
+    // An explicit level (the atlas has one) spares software rasterizers the derivatives.
     float lit = 0.0;
-    lit += texture(u_shadow_map, vec3(clamp(uvz.xy, lo, hi), uvz.z)) * 2.0;
-    lit += texture(u_shadow_map, vec3(clamp(uvz.xy + vec2(-r, -r) * texel, lo, hi), uvz.z));
-    lit += texture(u_shadow_map, vec3(clamp(uvz.xy + vec2(r, -r) * texel, lo, hi), uvz.z));
-    lit += texture(u_shadow_map, vec3(clamp(uvz.xy + vec2(-r, r) * texel, lo, hi), uvz.z));
-    lit += texture(u_shadow_map, vec3(clamp(uvz.xy + vec2(r, r) * texel, lo, hi), uvz.z));
+    lit += textureLod(u_shadow_map, vec3(clamp(uvz.xy, lo, hi), uvz.z), 0.0) * 2.0;
+    lit += textureLod(u_shadow_map, vec3(clamp(uvz.xy + vec2(-r, -r), lo, hi), uvz.z), 0.0);
+    lit += textureLod(u_shadow_map, vec3(clamp(uvz.xy + vec2(r, -r), lo, hi), uvz.z), 0.0);
+    lit += textureLod(u_shadow_map, vec3(clamp(uvz.xy + vec2(-r, r), lo, hi), uvz.z), 0.0);
+    lit += textureLod(u_shadow_map, vec3(clamp(uvz.xy + vec2(r, r), lo, hi), uvz.z), 0.0);
     lit /= 6.0;
     float fade = smoothstep(u_shadow_params.z, u_shadow_params.w, depth);
     return mix(lit, 1.0, fade);
@@ -77,7 +76,8 @@ vec3 light_brdf(vec3 n, vec3 v, vec3 l, float n_dot_v, vec3 diffuse, vec3 f0, fl
     float distribution = a2 / (PI * d * d);
     float k = a * 0.5;
     float visibility = 0.25 / ((n_dot_l * (1.0 - k) + k) * (n_dot_v * (1.0 - k) + k));
-    vec3 fresnel = f0 + (vec3(1.0) - f0) * pow(1.0 - l_dot_h, 5.0);
+    float m = 1.0 - l_dot_h, m2 = m * m;
+    vec3 fresnel = f0 + (vec3(1.0) - f0) * (m2 * m2 * m);
     vec3 spec = distribution * visibility * fresnel * PI * specular_amount;
     return (diffuse + spec) * n_dot_l;
 }
@@ -98,15 +98,20 @@ vec3 shade(vec3 n, vec3 v, vec3 albedo, float metallic, float roughness, float s
     float a = roughness * roughness;
     vec3 direct = vec3(0.0);
     int dir_count = int(u_counts.x);
+    // Only the first light can cast the shadow (the renderer puts it there): its lookups stay out
+    // of the loop, which software rasterizers otherwise pay for on every light.
+    float sun_shadow = 1.0;
+#ifndef NO_SHADOWS
+    vec3 sun = -u_dir_direction[0].xyz;
+    if (dir_count > 0 && u_dir_color[0].w > 0.5 && (u_dir_mask & 1) != 0 && dot(n, sun) > 0.0)
+        sun_shadow = directional_shadow(n, sun);
+#endif
     for (int i = 0; i < 4; ++i) {
         if (i >= dir_count) break;
         if (((u_dir_mask >> i) & 1) == 0) continue;
         vec3 l = -u_dir_direction[i].xyz;
-        if (dot(n, l) <= 0.0) continue; // unlit from this side: no shadow lookups
-        float shadow = 1.0;
-#ifndef NO_SHADOWS
-        if (u_dir_color[i].w > 0.5) shadow = directional_shadow(n, l);
-#endif
+        if (dot(n, l) <= 0.0) continue; // unlit from this side
+        float shadow = i == 0 ? sun_shadow : 1.0;
         direct += light_brdf(n, v, l, n_dot_v, diffuse, f0, a, u_dir_direction[i].w) * u_dir_color[i].rgb * shadow;
     }
     for (int k = 0; k < MAX_OBJECT_LIGHTS; ++k) {
@@ -135,8 +140,12 @@ vec3 apply_fog(vec3 color) {
     float dist = length(u_camera_position.xyz - WORLD_POSITION);
     float amount = 1.0 - exp(-dist * u_fog_color.w);
     vec3 fog = u_fog_color.rgb;
-    if (u_fog_params.z > 0.0 && u_counts.x > 0.5)
-        fog += u_dir_color[0].rgb * u_fog_params.z * pow(max(dot(-VIEW, u_dir_direction[0].xyz), 0.0), 8.0);
+    if (u_fog_params.z > 0.0 && u_counts.x > 0.5) {
+        float toward_sun = max(dot(-VIEW, u_dir_direction[0].xyz), 0.0);
+        toward_sun *= toward_sun;
+        toward_sun *= toward_sun;
+        fog += u_dir_color[0].rgb * u_fog_params.z * toward_sun * toward_sun;
+    }
 #ifdef BLEND_ADD
     return color * (1.0 - amount);
 #else

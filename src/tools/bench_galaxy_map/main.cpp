@@ -9,11 +9,14 @@
 //   BENCH galaxy_rebuild median_ms=...
 //   BENCH galaxy_system median_ms=... anchor_ms=...
 //   BENCH galaxy_transition median_ms=... anchor_ms=...
+// and, at distance 30, the median GPU time of each pass (timer queries):
+//   BENCH galaxy_map passes shadows=... opaque=... (median GPU ms)
 #include "engine.h"
 #include "frame_loop.h"
 #include "galaxy_demo.h"
 #include "galaxy_world.h"
 #include "gl_context.h"
+#include "pass_timer.h"
 #include "render_targets.h"
 #include "renderer.h"
 #include "resources.h"
@@ -64,6 +67,20 @@ double frame_ms(GalaxyWorld& world, Viewport& viewport, double dist, int frames)
     }
     return median(times);
 }
+
+void print_passes(GalaxyWorld& world, Viewport& viewport, int frames) {
+    world.rig().set_distance(30);
+    viewport.set_profiling(true);
+    PassTimer::Series passes;
+    for (int i = 0; i < frames; ++i) {
+        FrameLoop::instance().step(1);
+        world.step(1.0 / 60);
+        viewport.render_if_due();
+        passes.add(viewport.stats().pass_ms);
+    }
+    viewport.set_profiling(false);
+    std::printf("BENCH galaxy_map passes %s (median GPU ms)\n", passes.medians().c_str());
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +129,7 @@ int main(int argc, char** argv) {
             rebuilds.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
         std::printf("BENCH galaxy_rebuild median_ms=%.2f\n", median(rebuilds));
+        print_passes(*world, viewport, frames);
 
         const QJsonObject home = GalaxyDemo::system(GalaxyDemo::OWN_SYSTEM);
         world->show_system(GalaxyDemo::OWN_SYSTEM, false);

@@ -28,7 +28,6 @@
 #include <QElapsedTimer>
 #include <QOpenGLExtraFunctions>
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 namespace {
@@ -204,17 +203,13 @@ int main(int argc, char** argv) {
             const double m = median(times);
             const RenderStats& s = viewport.stats();
             viewport.set_profiling(true);
-            std::array<std::vector<double>, PassTimer::COUNT> passes;
+            PassTimer::Series passes;
             for (int i = 0; i < frames; ++i) {
                 run_frames(viewport, 1);
-                for (int p = 0; p < PassTimer::COUNT; ++p)
-                    passes[size_t(p)].push_back(viewport.stats().pass_ms[p]);
+                passes.add(viewport.stats().pass_ms);
             }
             viewport.set_profiling(false);
-            std::printf("BENCH passes");
-            for (int p = 0; p < PassTimer::COUNT; ++p)
-                std::printf(" %s=%.2f", PassTimer::name(PassTimer::Pass(p)), median(passes[size_t(p)]));
-            std::printf(" (median GPU ms)\n");
+            std::printf("BENCH passes %s (median GPU ms)\n", passes.medians().c_str());
             std::printf("BENCH mode=%s frames=%d median_ms=%.2f anchor_ms=%.2f ratio=%.1f draw_calls=%d "
                         "visible_draw_calls=%d shadow_draw_calls=%d triangles=%d\n",
                         mode, frames, m, anchor, anchor > 0 ? m / anchor : 0.0, s.draw_calls(), s.visible.draw_calls,

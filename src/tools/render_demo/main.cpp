@@ -23,7 +23,6 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 namespace {
@@ -73,19 +72,15 @@ double anchor_ms(const Viewport& viewport, int frames) {
 
 void print_passes(Viewport& viewport, DemoScene& scene, int frames) {
     viewport.set_profiling(true);
-    std::array<std::vector<double>, PassTimer::COUNT> times;
+    PassTimer::Series passes;
     for (int i = 0; i < frames; ++i) {
         FrameLoop::instance().step(1);
         scene.update(FrameLoop::instance().time());
         viewport.render_if_due();
-        for (int p = 0; p < PassTimer::COUNT; ++p)
-            times[p].push_back(viewport.stats().pass_ms[p]);
+        passes.add(viewport.stats().pass_ms);
     }
     viewport.set_profiling(false);
-    std::printf("BENCH passes");
-    for (int p = 0; p < PassTimer::COUNT; ++p)
-        std::printf(" %s=%.2f", PassTimer::name(PassTimer::Pass(p)), median(times[p]));
-    std::printf(" (median GPU ms)\n");
+    std::printf("BENCH passes %s (median GPU ms)\n", passes.medians().c_str());
 }
 
 int run_frames(Viewport& viewport, DemoScene& scene, int frames, bool bench) {
