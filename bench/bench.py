@@ -229,6 +229,14 @@ def main():
             if plan_ms:
                 put("battle plan build of \"gross\", median ms", float(plan_ms.group(1)),
                     float(plan_anchor.group(1)) if plan_anchor else 0.0, "ms")
+            _, _, _, out_battle = timed([f"{BIN}/orbanel-bench-battle-world"], dict(base, QT_QPA_PLATFORM="xcb"))
+            build = re.search(r"battle_build steps=\d+ median_ms=([\d.]+) max_ms=([\d.]+)", out_battle)
+            if build:
+                put("battle build of \"gross\", median step frame ms", float(build.group(1)), 0.0, "ms")
+                put("battle build of \"gross\", slowest step frame ms", float(build.group(2)), float(build.group(1)), "ms")
+            pose = re.search(r"battle_pose median_ms=([\d.]+) anchor_ms=([\d.]+)", out_battle)
+            if pose:
+                put("battle at its start pose, median frame ms", float(pose.group(1)), float(pose.group(2)), "ms")
             _, _, _, out_map = timed([f"{BIN}/orbanel-bench-galaxy-map"], dict(base, QT_QPA_PLATFORM="xcb"))
             for label, key in (("galaxy map frame at distance 30, ms", "30"), ("galaxy map frame fully out, ms", "max")):
                 found = re.search(rf"galaxy_map dist={key} median_ms=([\d.]+) anchor_ms=([\d.]+)", out_map)

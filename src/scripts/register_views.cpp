@@ -6,6 +6,7 @@
 #include "game_screen.h"
 #include "login_screen.h"
 #include "colony_world_registration.h"
+#include "battle_world_registration.h"
 #include "galaxy_world_registration.h"
 #include "model_kit_registration.h"
 #include "model_stage_registration.h"
@@ -34,4 +35,5 @@ void register_views() {
     register_model_stage();
     register_galaxy_world();
     register_colony_world();
+    register_battle_world();
 }

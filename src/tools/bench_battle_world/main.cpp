@@ -1,0 +1,121 @@
+// orbanel-bench-battle-world: the battle world's costs beside a yardstick from the same run.
+//   --frames=N   timed frames of the standing battle (default 40)
+// Builds the big sample at 1280 x 720 (one build step a frame, each frame drawn) and prints the
+// median and the slowest build-step frame, then the median frame of the built battle at its
+// start pose and the anchor (clearing, resolving and reading back the same target):
+//   BENCH battle_build steps=... median_ms=... max_ms=...
+//   BENCH battle_pose median_ms=... anchor_ms=...
+//   BENCH battle_passes <pass>=... (median GPU ms of each render pass)
+#include "battle_demo.h"
+#include "battle_world.h"
+
+#include "engine.h"
+#include "frame_loop.h"
+#include "gl_context.h"
+#include "pass_timer.h"
+#include "render_targets.h"
+#include "renderer.h"
+#include "viewport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QOpenGLExtraFunctions>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+namespace {
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+double anchor_ms(const Viewport& viewport, int frames) {
+    RenderTargets targets;
+    if (!Renderer::make_current() || !targets.ensure(viewport.size(), viewport.msaa(), viewport.hdr()))
+        return 0;
+    auto* f = Renderer::gl();
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (int i = 0; i < frames; ++i) {
+        clock.start();
+        targets.bind_scene();
+        f->glClearColor(0.1f, 0.1f, 0.1f, 1);
+        f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        targets.resolve();
+        targets.read_output(true);
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    return median(times);
+}
+
+double timed_frame(Battle::BattleWorld& world, Viewport& viewport) {
+    QElapsedTimer clock;
+    FrameLoop::instance().step(1);
+    clock.start();
+    world.step(1.0 / 60);
+    viewport.render();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    engine_prepare();
+    QApplication app(argc, argv);
+    int frames = 40;
+    for (const QString& a : app.arguments().mid(1))
+        if (a.startsWith("--frames=")) frames = std::max(1, a.mid(9).toInt());
+    FrameLoop::instance().start_stepped(1.0 / 60.0);
+    {
+        Viewport viewport;
+        if (!viewport.available()) {
+            std::fprintf(stderr, "No OpenGL context: the battle bench cannot run here.\n");
+            return 1;
+        }
+        viewport.set_size(QSize(1280, 720));
+        viewport.set_msaa(2);
+        viewport.set_update_mode(Viewport::UpdateMode::Never);
+        auto* world = new Battle::BattleWorld();
+        world->set_embedded(true);
+        viewport.root()->add_child(world);
+        viewport.set_environment(world->environment());
+        QElapsedTimer wait;
+        wait.start();
+        while (!world->noise_ready() && wait.elapsed() < 20000)
+            timed_frame(*world, viewport);
+        // Shaders compile on first use: one battle warms them up, the second is measured.
+        for (int pass = 0; pass < 2; ++pass) {
+            world->setup(Battle::Demo::body("gross"));
+            std::vector<double> steps;
+            while (!world->is_built())
+                steps.push_back(timed_frame(*world, viewport));
+            if (pass == 1)
+                std::printf("BENCH battle_build steps=%zu median_ms=%.2f max_ms=%.2f\n", steps.size(),
+                            median(steps),
+                            steps.empty() ? 0.0 : *std::max_element(steps.begin(), steps.end()));
+        }
+        std::vector<double> pose;
+        for (int i = 0; i < frames + 5; ++i) {
+            const double ms = timed_frame(*world, viewport);
+            if (i >= 5) pose.push_back(ms);
+        }
+        std::printf("BENCH battle_pose median_ms=%.2f anchor_ms=%.2f\n", median(pose),
+                    anchor_ms(viewport, frames));
+        viewport.set_profiling(true);
+        std::array<std::vector<double>, PassTimer::COUNT> passes;
+        for (int i = 0; i < std::min(frames, 10); ++i) {
+            timed_frame(*world, viewport);
+            for (int p = 0; p < PassTimer::COUNT; ++p)
+                passes[std::size_t(p)].push_back(viewport.stats().pass_ms[std::size_t(p)]);
+        }
+        viewport.set_profiling(false);
+        std::printf("BENCH battle_passes");
+        for (int p = 0; p < PassTimer::COUNT; ++p)
+            std::printf(" %s=%.2f", PassTimer::name(PassTimer::Pass(p)), median(passes[std::size_t(p)]));
+        std::printf(" (median GPU ms)\n");
+        std::fflush(stdout);
+    }
+    GlContext::shutdown();
+    return 0;
+}
