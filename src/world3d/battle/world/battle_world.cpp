@@ -114,6 +114,8 @@ BattleOptions BattleOptions::read(const QStringList& args) {
 
 BattleWorld::BattleWorld(Node3D* parent) : Node3D(parent) {
     set_name("BattleWorld");
+    _sound = new BattleSoundNode(this);
+    connect(this, &Node3D::exiting_tree, _sound, [this] { _sound->audio().left_tree(); });
     connect(this, &Node3D::entered_tree, this, [this] {
         if (!_camera) _construct();
     });
@@ -137,8 +139,6 @@ void BattleWorld::_construct() {
     _camera->make_current();
     _apply_aspect();
     _fx = new BattleFxNode(AssetMaterials::get_material("steel_dark"), this);
-    _sound = new BattleSoundNode(this);
-    connect(this, &Node3D::exiting_tree, _sound, [this] { _sound->audio().left_tree(); });
     _director.set_fit([this](double hx, double hy) { return fit_distance(hx, hy); });
     if (_embedded) return;
     _models.pretend_missing = _options.missing;
@@ -243,17 +243,16 @@ void BattleWorld::_build_battle() {
     _build_steps.clear();
     _timeline.reset();
     _scene = BattleScene::for_plan(*_plan, view_aspect());
-    if (_sound) _sound->audio().stop_all();
-    if (_fx) {
-        _timeline = std::make_unique<BattleTimeline>(_scene, _fx_playback, _sound->audio(),
-                                                     static_cast<PlaybackStage&>(*this));
-        _timeline->set_paused(_paused);
-        _timeline->set_speed(_speed);
-        _timeline->on_round = [this](int r) { emit round_changed(r); };
-        _timeline->on_finished = [this] { emit finished(); };
-        _timeline->on_jump = [this] { _director.end_blend(); };
-        _timeline->reset_clock();
-    }
+    _sound->audio().stop_all();
+    // Effects go to the effects node, which exists before the first playback step.
+    _timeline = std::make_unique<BattleTimeline>(_scene, _fx_playback, _sound->audio(),
+                                                 static_cast<PlaybackStage&>(*this));
+    _timeline->set_paused(_paused);
+    _timeline->set_speed(_speed);
+    _timeline->on_round = [this](int r) { emit round_changed(r); };
+    _timeline->on_finished = [this] { emit finished(); };
+    _timeline->on_jump = [this] { _director.end_blend(); };
+    _timeline->reset_clock();
     _views.assign(_scene.units.size(), UnitView());
 
     for (int side = 0; side < 2; ++side)
@@ -402,8 +401,14 @@ void BattleWorld::_sync_unit(const BattleUnit& u) {
     if (v.mm) v.mm->set_instance_transform(v.mi, m);
 }
 
+void BattleWorld::set_processing(bool on) {
+    if (on == _processing) return;
+    _processing = on;
+    _sound->audio().set_processing(on);
+}
+
 void BattleWorld::step(double delta) {
-    if (!_camera) return;
+    if (!_camera || !_processing) return;
     _apply_aspect();
     _real_time += delta;
     if (!_build_steps.empty()) {

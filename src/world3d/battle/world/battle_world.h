@@ -133,8 +133,11 @@ public:
     // The seek target of a standalone screenshot.
     double shot_time() const { return _options.time; }
 
-    // The frame driver: one build step, the playback step, the camera.
+    // The frame driver: one build step, the playback step, the camera. Nothing while processing
+    // is off (a hidden view); the sound pauses and gives back its ducking meanwhile.
     void step(double dt);
+    Q_INVOKABLE void set_processing(bool on);
+    bool is_processing() const { return _processing; }
 
     // Lens and framing of the current view.
     double view_aspect() const;
@@ -198,6 +201,7 @@ private:
     std::deque<std::function<void()>> _build_steps;
     bool _is_built = false;
     bool _paused = false;
+    bool _processing = true;
     double _speed = 1.0;
     double _real_time = 0;
     QPointF _mouse_at; // the last mouse position, for drags
