@@ -13,7 +13,7 @@
 // report; with `--shot=` it seeks to `--time=` and stays silent.
 //
 // A Node3D owned by its parent node (a viewport's root or the host); it owns its nodes, the
-// effects node and the model caches. The host calls `step` from its frame loop. Main thread.
+// effects node, the sound node ("Ton"), the timeline and the model caches. The host calls `step` from its frame loop. Main thread.
 #include "battle_backdrop.h"
 #include "battle_director.h"
 #include "battle_formation.h"
