@@ -247,6 +247,10 @@ def main():
             pose = re.search(r"battle_pose median_ms=([\d.]+) anchor_ms=([\d.]+)", out_battle)
             if pose:
                 put("battle at its start pose, median frame ms", float(pose.group(1)), float(pose.group(2)), "ms")
+            play = re.search(r"battle_play frames=\d+ mean_ms=([\d.]+) step_mean_ms=([\d.]+) anchor_ms=([\d.]+)", out_battle)
+            if play:
+                put("battle \"gross\" played from 8 to 16 s, mean frame ms", float(play.group(1)), float(play.group(3)), "ms")
+                put("battle \"gross\" played from 8 to 16 s, mean world step ms", float(play.group(2)), 0.0, "ms")
             _, _, _, out_map = timed([f"{BIN}/orbanel-bench-galaxy-map"], dict(base, QT_QPA_PLATFORM="xcb"))
             for label, key in (("galaxy map frame at distance 30, ms", "30"), ("galaxy map frame fully out, ms", "max")):
                 found = re.search(rf"galaxy_map dist={key} median_ms=([\d.]+) anchor_ms=([\d.]+)", out_map)

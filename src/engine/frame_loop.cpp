@@ -38,6 +38,9 @@ void FrameLoop::start_real(double rate_hz) {
 
 void FrameLoop::start_stepped(double delta) {
     _timer.stop();
+    // Leaving real mode starts the count again: stepped frame times never depend on how many
+    // real frames ran before.
+    if (_mode == Mode::Real) _frame = 0;
     _mode = Mode::Stepped;
     _delta = delta;
 }

@@ -22,7 +22,8 @@ public:
 
     // Real mode at `rate_hz` frames a second; 0 takes the primary screen's refresh rate.
     void start_real(double rate_hz = 0);
-    // Stepped mode: each frame advances the clock by exactly `delta` seconds.
+    // Stepped mode: each frame advances the clock by exactly `delta` seconds; coming from real
+    // mode the frames count from 1 again.
     void start_stepped(double delta = 1.0 / 60.0);
     void stop();
 

@@ -178,6 +178,29 @@ private slots:
         QCOMPARE(qFromLittleEndian<qint16>(wav.constData() + 44 + 480 * 4), qint16(0));
     }
 
+    void a_front_effect_runs_first_and_a_disabled_one_not_at_all() {
+        AudioMixer mixer;
+        AudioBus* bus = mixer.add_bus("Battle");
+        auto* panner = bus->add_effect(std::make_unique<AudioPanner>());
+        auto* limiter = bus->insert_effect_front(std::make_unique<AudioLimiter>());
+        QCOMPARE(bus->effect(0)->type(), AudioEffect::Type::Limiter);
+        QCOMPARE(bus->effect(1)->type(), AudioEffect::Type::Panner);
+        AudioPlayer p(mixer, "Battle");
+        p.set_clip(constant_clip(48000, 0.9, 0.0));
+        p.play();
+        limiter->ceiling_db = -6.0206;
+        panner->pan = 1.0;
+        // Limited (6 dB down) on the left first, then all of it moved right.
+        QVector<float> out = render(mixer, 64);
+        QVERIFY(near(out.back(), 0.45, 1e-3) && near(out[out.size() - 2], 0.0));
+        panner->enabled = false;
+        out = render(mixer, 64);
+        QVERIFY(near(out[out.size() - 2], 0.45, 1e-3) && near(out.back(), 0.0));
+        limiter->enabled = false;
+        out = render(mixer, 64);
+        QVERIFY(near(out[out.size() - 2], 0.9, 1e-3));
+    }
+
     void silent_output_follows_the_frame_clock() {
         AudioMixer mixer;
         AudioPlayer p(mixer, AudioMixer::MASTER);

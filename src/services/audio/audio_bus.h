@@ -24,6 +24,12 @@ public:
         _effects.push_back(std::move(effect));
         return raw;
     }
+    // Puts an effect first, ahead of those already there; the bus owns it.
+    template <class Effect> Effect* insert_effect_front(std::unique_ptr<Effect> effect) {
+        Effect* raw = effect.get();
+        _effects.insert(_effects.begin(), std::move(effect));
+        return raw;
+    }
     void remove_effect(AudioEffect* effect);
     int effect_count() const { return int(_effects.size()); }
     AudioEffect* effect(int index) const { return _effects.at(size_t(index)).get(); }

@@ -1,12 +1,16 @@
 #pragma once
 // Effects inserted on a mixer bus, run in their order on the bus's interleaved stereo float
-// signal before its level applies. Owned by their bus; main thread only (the mixer renders there).
+// signal before its level applies; a disabled effect is passed over. Owned by their bus; main
+// thread only (the mixer renders there).
 #include <QByteArray>
 #include <QVector>
 
 class AudioEffect {
 public:
+    enum class Type { Limiter, Panner, Recorder };
     virtual ~AudioEffect() = default;
+    virtual Type type() const = 0;
+    bool enabled = true;
     virtual void process(float* stereo, int frames, int sample_rate) = 0;
     // Whether the effect needs rendering while nothing plays (a recorder keeps its timeline).
     virtual bool active_when_silent() const { return false; }
@@ -19,6 +23,7 @@ public:
     double ceiling_db = -0.1;
     double threshold_db = 0.0;
     double release_ms = 120.0;
+    Type type() const override { return Type::Limiter; }
     void process(float* stereo, int frames, int sample_rate) override;
 
 private:
@@ -30,12 +35,14 @@ private:
 class AudioPanner : public AudioEffect {
 public:
     double pan = 0.0;
+    Type type() const override { return Type::Panner; }
     void process(float* stereo, int frames, int sample_rate) override;
 };
 
 // Records what passes through while recording; `wav_data` gives it as a 16-bit stereo WAV file.
 class AudioRecorder : public AudioEffect {
 public:
+    Type type() const override { return Type::Recorder; }
     void start();
     void stop();
     bool recording() const { return _recording; }

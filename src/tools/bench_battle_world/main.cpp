@@ -6,6 +6,8 @@
 //   BENCH battle_build steps=... median_ms=... max_ms=...
 //   BENCH battle_pose median_ms=... anchor_ms=...
 //   BENCH battle_passes <pass>=... (median GPU ms of each render pass)
+// and then plays it from 8 to 16 s (a quiet jump to 8 s first), each frame drawn:
+//   BENCH battle_play frames=... mean_ms=... step_mean_ms=... anchor_ms=...
 #include "battle_demo.h"
 #include "battle_world.h"
 
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
             std::vector<double> steps;
             while (!world->is_built())
                 steps.push_back(timed_frame(*world, viewport));
+            world->set_paused(true); // the start pose stands
             if (pass == 1)
                 std::printf("BENCH battle_build steps=%zu median_ms=%.2f max_ms=%.2f\n", steps.size(),
                             median(steps),
@@ -114,6 +117,24 @@ int main(int argc, char** argv) {
         for (int p = 0; p < PassTimer::COUNT; ++p)
             std::printf(" %s=%.2f", PassTimer::name(PassTimer::Pass(p)), median(passes[std::size_t(p)]));
         std::printf(" (median GPU ms)\n");
+
+        world->timeline()->fast_forward(8.0);
+        world->set_paused(false);
+        double sum = 0, step_sum = 0;
+        int played = 0;
+        QElapsedTimer clock;
+        while (world->time() < 16.0) {
+            FrameLoop::instance().step(1);
+            clock.start();
+            world->step(1.0 / 60);
+            const qint64 stepped = clock.nsecsElapsed();
+            viewport.render();
+            sum += double(clock.nsecsElapsed()) / 1e6;
+            step_sum += double(stepped) / 1e6;
+            ++played;
+        }
+        std::printf("BENCH battle_play frames=%d mean_ms=%.2f step_mean_ms=%.3f anchor_ms=%.2f\n", played,
+                    sum / std::max(played, 1), step_sum / std::max(played, 1), anchor_ms(viewport, frames));
         std::fflush(stdout);
     }
     GlContext::shutdown();

@@ -8,7 +8,7 @@
 //
 // The effects node of the battle world owns one BattleFx for its lifetime and draws its buffers;
 // tests use it alone. Main thread only.
-#include "battle_effects.h"
+#include "battle_playback.h"
 #include "battle_math.h"
 #include "seeded_random.h"
 
@@ -19,7 +19,7 @@
 
 namespace Battle {
 
-class BattleFx : public BattleEffects {
+class BattleFx : public PlaybackEffects {
 public:
     static constexpr int MAX_SPRITES = 460;
     static constexpr int MAX_BEAMS = 260;
@@ -66,10 +66,10 @@ public:
 
     void reseed(int value) { _rng.reseed(std::uint64_t(std::int64_t(value))); }
     // Drops every particle and shard and frees every shield slot.
-    void clear();
+    void clear() override;
 
-    void begin_frame(double dt, const QVector3D& cam_pos);
-    void end_frame();
+    void begin_frame(double dt, const QVector3D& cam_pos) override;
+    void end_frame() override;
 
     // BattleEffects.
     void glow(const QVector3D& pos, double size, const QVector3D& color, double bright = 1.0,
@@ -84,12 +84,13 @@ public:
     void shield_hit(int unit, const QVector3D& radii, const QVector3D& dir_local,
                     const QVector3D& color) override;
 
-    void explode(const QVector3D& pos, double size, const QVector3D& vel = {}, bool shards = true);
-    void ring(const QVector3D& pos, double size0, double size1, const QVector3D& color, double life = 0.6);
-    void scatter_debris(const QVector3D& center, const QVector3D& extent, int count);
+    void explode(const QVector3D& pos, double size, const QVector3D& vel = {}, bool shards = true) override;
+    void ring(const QVector3D& pos, double size0, double size1, const QVector3D& color,
+              double life = 0.6) override;
+    void scatter_debris(const QVector3D& center, const QVector3D& extent, int count) override;
     // Ages the hits and places or frees the bubbles; `center` gives a unit's transform (zero
     // scale for a dead unit).
-    void update_shields(double dt, const std::function<Xform(int)>& center);
+    void update_shields(double dt, const std::function<Xform(int)>& center) override;
 
     int live_sprites() const { return _drawn_sprites; }
     int live_beams() const { return _drawn_beams; }

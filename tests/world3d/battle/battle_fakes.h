@@ -2,7 +2,7 @@
 // Recording stand-ins for the effects, the sound and the world link, and a laid-out scene of a
 // sample report with model sizes taken from the units' nominal lengths.
 #include "battle_demo.h"
-#include "battle_effects.h"
+#include "battle_playback.h"
 #include "battle_formation.h"
 #include "battle_motion.h"
 #include "battle_shots.h"
@@ -21,14 +21,15 @@ inline bool finite(const QVector3D& v) {
 }
 
 struct EffectCall {
-    QString what; // "glow", "beam", "flash", "sparks", "burst", "shield_hit"
+    QString what; // "glow", "beam", "flash", "sparks", "burst", "shield_hit", "clear", "explode",
+                  // "ring", "debris", "frame"
     QVector3D a, b;
     double size = 0;
     int kind = 0;
     int unit = -1;
 };
 
-class RecordingEffects : public BattleEffects {
+class RecordingEffects : public PlaybackEffects {
 public:
     QList<EffectCall> calls;
     int non_finite = 0;
@@ -59,6 +60,19 @@ public:
                     const QVector3D& color) override {
         add({"shield_hit", radii, dir_local, 0, 0, unit}, color, 1);
     }
+    void begin_frame(double dt, const QVector3D& cam) override { add({"frame", cam, {}, dt}, {}, 1); }
+    void end_frame() override {}
+    void clear() override { add({"clear"}, {}, 1); }
+    void explode(const QVector3D& pos, double size, const QVector3D& vel, bool shards) override {
+        add({"explode", pos, vel, size, shards ? 1 : 0}, {}, 1);
+    }
+    void ring(const QVector3D& pos, double size0, double size1, const QVector3D& color, double life) override {
+        add({"ring", pos, QVector3D(float(size0), float(size1), float(life)), size1}, color, 1);
+    }
+    void scatter_debris(const QVector3D& center, const QVector3D& extent, int count) override {
+        add({"debris", center, extent, double(count)}, {}, 1);
+    }
+    void update_shields(double, const std::function<Xform(int)>&) override {}
 
 private:
     void add(const EffectCall& c, const QVector3D& color, double bright) {
@@ -69,13 +83,23 @@ private:
     }
 };
 
-class RecordingSounds : public BattleSounds {
+class RecordingSounds : public PlaybackSounds {
 public:
     QStringList calls;
     void shot(const QString& weapon, Heard) override { calls << "shot " + weapon; }
     void hit(bool shield, bool heavy, Heard) override {
         calls << QString("hit %1%2").arg(shield ? "shield" : "hull", heavy ? " heavy" : "");
     }
+    void start() override { calls << "start"; }
+    void set_round(int r, int) override { calls << QString("round %1").arg(r); }
+    void blast(bool big, double size, Heard, bool ghost) override {
+        calls << QString("blast %1 %2%3").arg(big ? "big" : "small").arg(size, 0, 'f', 2).arg(ghost ? " ghost" : "");
+    }
+    void crackle(Heard) override { calls << "crackle"; }
+    void dome_down(Heard) override { calls << "dome_down"; }
+    void finish(const BattlePlan&, bool sting) override { calls << (sting ? "finish sting" : "finish quiet"); }
+    void hush(bool with_loop) override { calls << (with_loop ? "hush loop" : "hush"); }
+    void sync(bool, double) override {}
 };
 
 class FakeWorld : public BattleWorldLink {

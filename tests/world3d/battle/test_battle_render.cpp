@@ -15,6 +15,8 @@
 #include "user_args.h"
 #include "viewport.h"
 
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -130,6 +132,31 @@ private slots:
             }
         }
         UserArgs::set({});
+    }
+
+    void a_shot_of_a_moment_is_the_same_every_run() {
+        QTemporaryDir folder;
+        QList<QImage> pictures;
+        for (int run = 0; run < 2; ++run) {
+            const QString path = folder.filePath(QString("b%1.png").arg(run));
+            QProcess program;
+            program.setProgram(ORBANEL_CLIENT);
+            program.setArguments({"--scene=res/world3d/battle_world.scene", "--3d", "--shot=" + path, "--time=10",
+                                  "--missing=*", "--fenster=320x200"});
+            program.start();
+            QVERIFY(program.waitForFinished(120000));
+            const QString out = QString::fromUtf8(program.readAllStandardOutput());
+            QVERIFY2(program.exitCode() == 0, qPrintable(out + program.readAllStandardError()));
+            const QRegularExpressionMatch m =
+                QRegularExpression("SHOT \\S+ 320x200 zeit 10.00 runde \\d+ · Einstellung .* (\\d+) Lichtflecken, "
+                                   "(\\d+) Strahlen")
+                    .match(out);
+            QVERIFY2(m.hasMatch(), qPrintable(out));
+            QVERIFY(m.captured(1).toInt() > 0 && m.captured(2).toInt() > 0);
+            pictures << QImage(path);
+        }
+        QVERIFY(!pictures[0].isNull());
+        QCOMPARE(pictures[0], pictures[1]);
     }
 };
 

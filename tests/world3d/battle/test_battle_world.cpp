@@ -17,6 +17,7 @@
 #include "user_args.h"
 #include "viewport.h"
 
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
@@ -71,6 +72,51 @@ QString param_name(const MaterialPtr& m) {
 class TestBattleWorld : public QObject {
     Q_OBJECT
 private slots:
+    void controls_wait_for_the_build_and_then_play() {
+        BattleTree tree;
+        Fixture f({"*"});
+        f.world->setup(Demo::body("klein"));
+        QSignalSpy rounds(f.world, &BattleWorld::round_changed);
+        f.world->skip();
+        f.world->restart();
+        f.world->set_speed(20);
+        f.world->seek(7.0); // waits for the build
+        QVERIFY(f.world->group_markers().isEmpty());
+        QCOMPARE(f.world->duration(), f.world->plan()->total);
+        while (!f.world->is_built())
+            f.world->step(1.0 / 60);
+        // The build's frame already jumped to the lead-in and played one step.
+        QVERIFY(std::abs(f.world->time() - (5.5 + 1.0 / 60)) < 1e-9);
+        QCOMPARE(f.world->property("_sound").value<QObject*>()->objectName(), QString("Ton"));
+        for (int i = 0; i < 100 && f.world->time() < 7.0; ++i)
+            f.world->step(1.0 / 60);
+        QCOMPARE(f.world->time(), 7.0);
+        QCOMPARE(rounds.first().at(0).toInt(), Plan::round_at(*f.world->plan(), 5.5 + 1.0 / 60));
+        QVERIFY(!f.world->group_markers().isEmpty());
+        QVERIFY(f.world->camera_info().startsWith("Einstellung"));
+        // The drag hands the camera over; the clamps hold the pitch.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(10, 900), QPointF(10, 900), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        f.world->handle_input(&press);
+        f.world->handle_input(&move);
+        f.world->step(1.0 / 60);
+        QVERIFY(!f.world->is_auto_camera());
+        QCOMPARE(f.world->camera_info(), QString("freie Kamera"));
+        QCOMPARE(f.world->property("_pitch").toDouble(), 1.35);
+        // Skip ends the freeze and runs on to the end at the set speed.
+        f.world->skip();
+        QSignalSpy finished(f.world, &BattleWorld::finished);
+        for (int i = 0; i < 200 && !f.world->is_finished(); ++i)
+            f.world->step(1.0 / 60);
+        QCOMPARE(finished.size(), 1);
+        f.world->restart();
+        QVERIFY(f.world->is_auto_camera());
+        QCOMPARE(f.world->time(), 0.0);
+        QVERIFY(!f.world->is_finished());
+    }
+
     void init() { AssetMaterials::reset_caches_for_tests(); }
 
     void builds_one_step_a_frame_with_the_big_samples_heroes() {

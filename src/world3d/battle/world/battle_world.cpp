@@ -14,6 +14,11 @@
 #include "user_args.h"
 #include "viewport.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QTouchEvent>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -109,6 +114,8 @@ BattleOptions BattleOptions::read(const QStringList& args) {
 
 BattleWorld::BattleWorld(Node3D* parent) : Node3D(parent) {
     set_name("BattleWorld");
+    _sound = new BattleSoundNode(this);
+    connect(this, &Node3D::exiting_tree, _sound, [this] { _sound->audio().left_tree(); });
     connect(this, &Node3D::entered_tree, this, [this] {
         if (!_camera) _construct();
     });
@@ -132,10 +139,12 @@ void BattleWorld::_construct() {
     _camera->make_current();
     _apply_aspect();
     _fx = new BattleFxNode(AssetMaterials::get_material("steel_dark"), this);
+    _director.set_fit([this](double hx, double hy) { return fit_distance(hx, hy); });
     if (_embedded) return;
     _models.pretend_missing = _options.missing;
+    if (!_options.shot.isEmpty()) _sound->audio().enabled = false;
     setup(Demo::body(_options.report));
-    set_time(_options.time);
+    if (!_options.shot.isEmpty()) seek(_options.time);
     if (_options.has_camera())
         set_free_camera(_options.yaw.value_or(0.0), _options.pitch.value_or(0.2),
                         _options.dist.value_or(130.0), _options.look.value_or(QVector3D()));
@@ -157,26 +166,60 @@ void BattleWorld::_apply_aspect() {
 }
 
 int BattleWorld::round_now() const {
-    return _plan ? Plan::round_at(*_plan, _time) : 0;
+    return _plan ? Plan::round_at(*_plan, time()) : 0;
 }
 
-void BattleWorld::set_time(double t) {
-    _time = std::isfinite(t) ? std::max(t, 0.0) : 0.0;
-    if (_is_built) _stand_units();
+int BattleWorld::side_count(int side) const {
+    return _plan && (side == ATT || side == DEF) ? int(Plan::side_count(*_plan, side, time())) : 0;
+}
+
+int BattleWorld::side_start(int side) const {
+    return _plan && (side == ATT || side == DEF) ? int(_plan->sides[side].start) : 0;
+}
+
+void BattleWorld::set_paused(bool on) {
+    _paused = on;
+    if (_timeline) _timeline->set_paused(on);
+}
+
+void BattleWorld::set_speed(double factor) {
+    _speed = std::isfinite(factor) ? std::clamp(factor, 0.25, 8.0) : 1.0;
+    if (_timeline) _timeline->set_speed(_speed);
+}
+
+void BattleWorld::skip() {
+    if (!_is_built) return;
+    _timeline->skip();
+    _paused = _timeline->paused();
+}
+
+void BattleWorld::restart() {
+    if (!_is_built) return;
+    _director.cut_to_auto();
+    _timeline->restart();
+}
+
+void BattleWorld::seek(double t) {
+    if (!_timeline) return;
+    _timeline->seek(t);
+    _paused = false;
+}
+
+void BattleWorld::set_auto_camera(bool on) {
+    _director.set_auto(on);
 }
 
 void BattleWorld::set_free_camera(double yaw, double pitch, double dist, const QVector3D& target) {
-    _yaw = yaw;
-    _pitch = pitch;
-    _dist = dist;
-    _target = target;
-    _camera_set = true;
+    _director.set_auto(false);
+    _director.yaw = yaw;
+    _director.pitch = pitch;
+    _director.dist = dist;
+    _director.target = target;
 }
 
 void BattleWorld::setup(const QJsonObject& body) {
     _plan = std::make_unique<BattlePlan>(Plan::build(body));
     _is_built = false;
-    _time = 0;
     _build_battle();
 }
 
@@ -198,11 +241,18 @@ void BattleWorld::_build_battle() {
         _fx->reseed(int(_plan->seed));
     }
     _build_steps.clear();
-    _shots.reset();
+    _timeline.reset();
     _scene = BattleScene::for_plan(*_plan, view_aspect());
-    if (_fx)
-        _shots =
-            std::make_unique<BattleShots>(_scene, _fx->fx(), _muted, static_cast<BattleWorldLink&>(*this));
+    _sound->audio().stop_all();
+    // Effects go to the effects node, which exists before the first playback step.
+    _timeline = std::make_unique<BattleTimeline>(_scene, _fx_playback, _sound->audio(),
+                                                 static_cast<PlaybackStage&>(*this));
+    _timeline->set_paused(_paused);
+    _timeline->set_speed(_speed);
+    _timeline->on_round = [this](int r) { emit round_changed(r); };
+    _timeline->on_finished = [this] { emit finished(); };
+    _timeline->on_jump = [this] { _director.end_blend(); };
+    _timeline->reset_clock();
     _views.assign(_scene.units.size(), UnitView());
 
     for (int side = 0; side < 2; ++side)
@@ -328,39 +378,15 @@ void BattleWorld::_make_hero(BattleUnit& u, TypeInfo& info) {
 
 void BattleWorld::_step_finish() {
     _backdrop.place_planet(_plan->coords);
-    _is_built = true;
-    _stand_units();
-    if (!_camera_set) _frame_start_view();
-    emit built();
-}
-
-void BattleWorld::_stand_units() {
-    _scene.time = _time;
-    for (BattleUnit& u : _scene.units) {
-        const PlanUnit& r = _plan->units[std::size_t(u.index)];
-        u.alive = r.death > _time;
-        u.dying = u.alive && !r.alive_at(_time);
-    }
+    _timeline->build();
     update_fleet(_scene);
     update_units(_scene, 0);
     for (const BattleUnit& u : _scene.units)
         _sync_unit(u);
-    _spawn_shots_in_flight();
-}
-
-void BattleWorld::_spawn_shots_in_flight() {
-    if (!_shots) return;
-    _shots->clear();
-    for (const Shot& shot : _plan->shots) {
-        if (shot.t > _time) break;
-        const Weapon* weapon = weapon_of(shot.weapon);
-        const double end = weapon && weapon->dur > 0 ? shot.t + weapon->dur : shot.hit;
-        if (_time < end) _shots->spawn_shot(shot);
-    }
-}
-
-Heard BattleWorld::heard(const QVector3D&) const {
-    return {};
+    _director.build(_scene);
+    _is_built = true;
+    emit built();
+    _sound->audio().start();
 }
 
 void BattleWorld::_sync_unit(const BattleUnit& u) {
@@ -375,59 +401,159 @@ void BattleWorld::_sync_unit(const BattleUnit& u) {
     if (v.mm) v.mm->set_instance_transform(v.mi, m);
 }
 
-void BattleWorld::_frame_start_view() {
-    // The whole battle as it stands, seen from a little to the attacker's side and above.
-    QVector3D lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
-    const auto take = [&](const QVector3D& p, float r) {
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = std::min(lo[k], p[k] - r);
-            hi[k] = std::max(hi[k], p[k] + r);
-        }
-    };
-    for (const BattleUnit& u : _scene.units)
-        if (u.alive) take(u.xf.origin, u.half.length());
-    if (_scene.has_platform) take(_scene.platform_xf.origin, float(_scene.platform_radius));
-    if (lo.x() > hi.x()) lo = hi = QVector3D();
-    const QVector3D half = (hi - lo) * 0.5f + QVector3D(2, 2, 2);
-    const bool portrait = _scene.aspect < 0.9;
-    const double yaw = -0.3, pitch = 0.2 + (portrait ? 0.2 : 0.0);
-    const double hx = std::hypot(half.x() * std::cos(yaw), half.z() * std::sin(yaw));
-    const double deep = std::hypot(half.x() * std::sin(yaw), half.z() * std::cos(yaw));
-    const double hy = std::hypot(half.y() * std::cos(pitch), deep * std::sin(pitch));
-    _yaw = yaw;
-    _pitch = pitch;
-    _dist = fit_distance(1.2 * hx, 1.2 * hy);
-    _target = (lo + hi) * 0.5f;
+void BattleWorld::set_processing(bool on) {
+    if (on == _processing) return;
+    _processing = on;
+    _sound->audio().set_processing(on);
 }
 
-void BattleWorld::_update_camera() {
-    _pitch = std::clamp(_pitch, -0.35, 1.35);
-    _dist = std::clamp(_dist, 10.0, 520.0);
-    const QVector3D pos =
-        _target + float(_dist) * QVector3D(float(std::sin(_yaw) * std::cos(_pitch)), float(std::sin(_pitch)),
-                                           float(std::cos(_yaw) * std::cos(_pitch)));
-    _camera->set_position(pos);
-    if ((pos - _target).length() > 0.1f) _camera->look_at(_target, UP);
-}
-
-void BattleWorld::step(double dt) {
-    if (!_camera) return;
+void BattleWorld::step(double delta) {
+    if (!_camera || !_processing) return;
     _apply_aspect();
+    _real_time += delta;
     if (!_build_steps.empty()) {
         auto next = std::move(_build_steps.front());
         _build_steps.pop_front();
         next();
     }
-    _update_camera();
-    _fx->begin_frame(_is_built ? dt : 0.0, _camera->position());
-    if (_is_built && _shots) {
-        _shots->update_shots();
-        _shots->draw_engines();
+    if (_is_built) {
+        const double dt = _timeline->step_length(delta);
+        _sound->audio().sync(_timeline->sound_paused(), _timeline->speed());
+        _timeline->advance(dt);
+        for (const BattleUnit& u : _scene.units)
+            if (u.alive) _sync_unit(u);
+        _sound->audio().frame(delta);
     }
-    _fx->update_shields(dt, [this](int i) {
-        return _shots ? _shots->shield_center(i) : Xform{Basis{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, {}};
-    });
-    _fx->end_frame();
+    _update_camera(delta);
+}
+
+void BattleWorld::_update_camera(double delta) {
+    double calm = 0;
+    const CamView v = _director.update(delta, time(), _is_built, _real_time, _timeline ? _timeline->shake() : calm);
+    _camera->set_position(v.pos);
+    if ((v.pos - v.look).length() > 0.1f) _camera->look_at(v.look, UP);
+}
+
+QVector3D BattleWorld::camera_position() const {
+    return _camera ? _camera->position() : QVector3D();
+}
+
+bool BattleWorld::is_behind(const QVector3D& p) const {
+    return !_camera || _camera->is_position_behind(p);
+}
+
+QPointF BattleWorld::screen_position(const QVector3D& p) const {
+    return _camera ? _camera->project(p) : QPointF();
+}
+
+double BattleWorld::viewport_width() const {
+    return _camera ? _camera->viewport_size().width() : 1.0;
+}
+
+void BattleWorld::show_unit(const BattleUnit& u, bool on) {
+    const UnitView& v = _views[std::size_t(u.index)];
+    const QMatrix4x4 hidden(0, 0, 0, u.xf.origin.x(), 0, 0, 0, u.xf.origin.y(), 0, 0, 0, u.xf.origin.z(), 0, 0, 0, 1);
+    if (v.node) v.node->set_visible(on);
+    else if (v.mm && !on) v.mm->set_instance_transform(v.mi, hidden);
+    if (u.pad < 0 || u.pad >= int(_scene.pad_xf.size())) return;
+    const Xform& pad = _scene.pad_xf[std::size_t(u.pad)];
+    const QMatrix4x4 m = on ? matrix(pad)
+                            : QMatrix4x4(0, 0, 0, pad.origin.x(), 0, 0, 0, pad.origin.y(), 0, 0, 0, pad.origin.z(), 0,
+                                         0, 0, 1);
+    for (InstancedMeshNode* mm : _pad_mms)
+        if (mm) mm->set_instance_transform(u.pad, m);
+}
+
+void BattleWorld::show_dome(const DomeLook& look) {
+    if (!_dome || !_dome_mat) return;
+    _dome->set_visible(look.visible);
+    _dome_mat->set_param("base", float(look.base));
+    _dome_mat->set_param("flash", float(look.flash));
+    for (int i = 0; i < 4; ++i)
+        _dome_mat->set_param(QString("hit%1").arg(i), look.hits[std::size_t(i)]);
+}
+
+std::vector<GroupMarker> BattleWorld::markers() const {
+    return _is_built ? _director.group_markers(*this) : std::vector<GroupMarker>();
+}
+
+QVariantList BattleWorld::group_markers() const {
+    QVariantList out;
+    for (const GroupMarker& m : markers())
+        out << QVariantMap{{"side", m.side},   {"group", m.group},     {"key", m.key},
+                           {"start", m.start}, {"count", m.count},     {"pos", m.pos},
+                           {"visible", m.visible}, {"dist", m.dist}, {"models", m.models}};
+    return out;
+}
+
+void BattleWorld::handle_input(QEvent* event, double scale) {
+    if (!_is_built || !event) return;
+    const double width = viewport_width();
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: {
+        for (const QEventPoint& p : static_cast<QTouchEvent*>(event)->points()) {
+            if (p.state() == QEventPoint::Pressed) _director.touch(p.id(), p.position(), true, scale);
+            else if (p.state() == QEventPoint::Released) _director.touch(p.id(), p.position(), false, scale);
+            else if (p.state() == QEventPoint::Updated)
+                _director.drag(p.id(), p.position(), p.position() - p.lastPosition(), scale, width);
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        _mouse_at = e->position();
+        if (e->button() == Qt::LeftButton)
+            _director.touch(0, e->position(), event->type() == QEvent::MouseButtonPress, scale);
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->buttons() & Qt::LeftButton) _director.drag(0, e->position(), e->position() - _mouse_at, scale, width);
+        _mouse_at = e->position();
+        break;
+    }
+    case QEvent::Wheel: {
+        const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (dy != 0) _director.wheel(dy > 0);
+        break;
+    }
+    case QEvent::NativeGesture: {
+        auto* e = static_cast<QNativeGestureEvent*>(event);
+        if (e->gestureType() == Qt::ZoomNativeGesture) _director.magnify(1.0 + e->value());
+        else if (e->gestureType() == Qt::PanNativeGesture) _director.pan_gesture(e->delta());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void BattleWorld::standalone_key(QKeyEvent* event) {
+    if (_embedded || event->isAutoRepeat()) return;
+    switch (event->key()) {
+    case Qt::Key_Space:
+        set_paused(!_paused);
+        break;
+    case Qt::Key_R:
+        restart();
+        break;
+    case Qt::Key_S:
+        skip();
+        break;
+    case Qt::Key_C:
+        set_auto_camera(true);
+        break;
+    default:
+        break;
+    }
+}
+
+QString BattleWorld::camera_info() const {
+    if (!_director.is_auto()) return QStringLiteral("freie Kamera");
+    return _is_built ? _director.info(time()) : QString("Einstellung 1");
 }
 
 QString BattleWorld::render_info() const {

@@ -6,28 +6,31 @@
 // of each group as instanced copies. One build step runs at the start of each frame, so a
 // battle is ready after 2 × groups + 2 frames; `built` follows.
 //
-// Until a playback timeline drives it, the clock stands at the time a host sets (`--time=` when
-// alone): every unit stands at its pose of that moment, the shots in flight then are drawn where
-// they are, and the camera is the free camera (yaw, pitch, distance, target). The world hears
-// nothing until it has a sound node. Running alone (not `embedded`) the world reads its
-// command-line options and plays a sample report.
+// Once built, the world plays: each frame the driver moves the playback clock (timeline), the
+// units, shots and effects follow it, and the camera is the director or the free camera. The
+// bridge and the check scene drive it only through the control functions below, called by name.
+// Running alone (not `embedded`) the world reads its command-line options and plays a sample
+// report; with `--shot=` it seeks to `--time=` and stays silent.
 //
 // A Node3D owned by its parent node (a viewport's root or the host); it owns its nodes, the
-// effects node and the model caches. The host calls `step` from its frame loop. Main thread.
+// effects node, the sound node ("Ton"), the timeline and the model caches. The host calls `step` from its frame loop. Main thread.
 #include "battle_backdrop.h"
+#include "battle_director.h"
 #include "battle_formation.h"
 #include "battle_fx_node.h"
+#include "battle_fx_playback.h"
 #include "battle_lens.h"
 #include "battle_models.h"
 #include "battle_plan.h"
 #include "battle_scene.h"
-#include "battle_shots.h"
-#include "battle_world_link.h"
+#include "battle_sound_node.h"
+#include "battle_timeline.h"
 
 #include "node_3d.h"
 #include "noise_texture.h"
 
 #include <QJsonObject>
+#include <QVariantList>
 #include <QPointer>
 #include <array>
 #include <deque>
@@ -40,6 +43,8 @@ class Camera3D;
 class InstancedMeshNode;
 class MeshNode;
 class ModelLife;
+class QEvent;
+class QKeyEvent;
 
 namespace Battle {
 
@@ -56,8 +61,14 @@ struct BattleOptions {
     static BattleOptions read(const QStringList& args);
 };
 
-class BattleWorld : public Node3D, private BattleWorldLink {
+class BattleWorld : public Node3D, private PlaybackStage {
     Q_OBJECT
+    Q_PROPERTY(bool embedded READ embedded WRITE set_embedded)
+    Q_PROPERTY(QObject* _sound READ sound_object)
+    Q_PROPERTY(double _yaw READ yaw)
+    Q_PROPERTY(double _pitch READ pitch)
+    Q_PROPERTY(double _dist READ dist)
+    Q_PROPERTY(QVector3D _target READ target)
 public:
     // Where a unit is drawn: its hero pivot, or its copy in a group's instance buffer.
     struct UnitView {
@@ -82,24 +93,51 @@ public:
     // Builds the plan of a combat message body and starts the staged build.
     Q_INVOKABLE void setup(const QJsonObject& body);
     Q_INVOKABLE bool is_built() const { return _is_built; }
-    Q_INVOKABLE double time() const { return _time; }
+    Q_INVOKABLE double time() const { return _timeline ? _timeline->time() : 0.0; }
     Q_INVOKABLE double duration() const { return _plan ? _plan->total : 0.0; }
     Q_INVOKABLE int round_now() const;
-    // Moves the standing clock; units take their pose of that moment.
-    void set_time(double t);
-    Q_INVOKABLE QString camera_info() const { return QStringLiteral("freie Kamera"); }
+    Q_INVOKABLE void set_paused(bool on);
+    Q_INVOKABLE bool is_paused() const { return _paused; }
+    Q_INVOKABLE void set_speed(double factor);
+    Q_INVOKABLE bool is_finished() const { return _timeline && _timeline->finished(); }
+    // Jumps to the battle's end; replays from 0; plays to t and freezes there.
+    Q_INVOKABLE void skip();
+    Q_INVOKABLE void restart();
+    Q_INVOKABLE void seek(double t);
+    Q_INVOKABLE int side_count(int side) const;
+    Q_INVOKABLE int side_start(int side) const;
+    Q_INVOKABLE void set_auto_camera(bool on);
+    Q_INVOKABLE bool is_auto_camera() const { return _director.is_auto(); }
+    // Where each group's tag belongs (maps of side, group, key, start, count, pos, visible, dist,
+    // models); empty before the build.
+    Q_INVOKABLE QVariantList group_markers() const;
+    std::vector<GroupMarker> markers() const;
+    // Free-camera gestures; `scale` converts the host's control pixels to viewport pixels.
+    Q_INVOKABLE void handle_input(QEvent* event, double scale = 1.0);
+    // Standalone keys: Space pauses, R restarts, S skips, C hands the camera to the director.
+    void standalone_key(QKeyEvent* event);
+    Q_INVOKABLE QString camera_info() const;
     // One line of render statistics of the viewport's last frame.
     Q_INVOKABLE QString render_info() const;
 
-    // The free camera; angles in radians.
+    // The free camera (the director hands over); angles in radians.
     void set_free_camera(double yaw, double pitch, double dist, const QVector3D& target);
-    double yaw() const { return _yaw; }
-    double pitch() const { return _pitch; }
-    double dist() const { return _dist; }
-    QVector3D target() const { return _target; }
+    double yaw() const { return _director.yaw; }
+    double pitch() const { return _director.pitch; }
+    double dist() const { return _director.dist; }
+    QVector3D target() const { return _director.target; }
+    QObject* sound_object() const { return _sound; }
+    BattleSoundNode* sound() const { return _sound; }
+    BattleTimeline* timeline() const { return _timeline.get(); }
+    const BattleDirector& director() const { return _director; }
+    // The seek target of a standalone screenshot.
+    double shot_time() const { return _options.time; }
 
-    // The frame driver: one build step, the effects step, the camera.
+    // The frame driver: one build step, the playback step, the camera. Nothing while processing
+    // is off (a hidden view); the sound pauses and gives back its ducking meanwhile.
     void step(double dt);
+    Q_INVOKABLE void set_processing(bool on);
+    bool is_processing() const { return _processing; }
 
     // Lens and framing of the current view.
     double view_aspect() const;
@@ -136,23 +174,16 @@ private:
     void _step_place(int side, int group);
     void _step_finish();
     void _make_hero(BattleUnit& u, TypeInfo& info);
-    void _stand_units();
     void _sync_unit(const BattleUnit& u);
-    void _frame_start_view();
-    void _update_camera();
-    void _spawn_shots_in_flight();
+    void _update_camera(double delta);
 
-    // BattleWorldLink.
-    Heard heard(const QVector3D& point) const override;
-    bool dome_up() const override { return _scene.has_dome; }
-    void dome_hit(const QVector3D&) override {}
-
-    // What the shots play while the world has no sound node.
-    class Muted : public BattleSounds {
-    public:
-        void shot(const QString&, Heard) override {}
-        void hit(bool, bool, Heard) override {}
-    };
+    // PlaybackStage.
+    QVector3D camera_position() const override;
+    bool is_behind(const QVector3D& p) const override;
+    QPointF screen_position(const QVector3D& p) const override;
+    double viewport_width() const override;
+    void show_unit(const BattleUnit& u, bool on) override;
+    void show_dome(const DomeLook& look) override;
 
     bool _embedded = false;
     BattleOptions _options;
@@ -161,14 +192,19 @@ private:
     BattleFormation _formation;
     BattleModels _models;
     BattleBackdrop _backdrop;
-    Muted _muted;
-    std::unique_ptr<BattleShots> _shots;
+    BattleFxPlayback _fx_playback{_fx};
+    std::unique_ptr<BattleTimeline> _timeline;
+    BattleDirector _director;
+    BattleSoundNode* _sound = nullptr;
     std::vector<UnitView> _views;
     std::array<std::set<int>, 2> _heroes;
     std::deque<std::function<void()>> _build_steps;
     bool _is_built = false;
-    double _time = 0;
-    bool _camera_set = false;
+    bool _paused = false;
+    bool _processing = true;
+    double _speed = 1.0;
+    double _real_time = 0;
+    QPointF _mouse_at; // the last mouse position, for drags
 
     NoiseTexturePtr _noise, _planet_noise;
     Camera3D* _camera = nullptr;
@@ -178,9 +214,6 @@ private:
     MeshNode* _dome = nullptr;
     ShaderMaterialPtr _dome_mat;
     QSize _lens_size;
-
-    double _yaw = 0, _pitch = 0.2, _dist = 120.0;
-    QVector3D _target;
 };
 
 } // namespace Battle

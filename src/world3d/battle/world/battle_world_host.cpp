@@ -10,6 +10,7 @@
 #include "viewport.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -46,11 +47,29 @@ BattleWorldHost::BattleWorldHost(QWidget* parent) : QWidget(parent) {
     _viewport->root()->add_child(_world);
     _viewport->set_environment(_world->environment());
     _viewport->set_update_mode(Viewport::UpdateMode::Always);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     connect(_viewport.get(), &Viewport::frame_ready, this, qOverload<>(&QWidget::update));
     connect(&FrameLoop::instance(), &FrameLoop::frame, this, &BattleWorldHost::frame);
     if (Pace::exists()) Pace::instance().drive(_viewport.get(), this);
     if (window_size.isValid())
         QTimer::singleShot(0, this, [this, window_size] { window()->resize(window_size); });
+    if (!_shot.isEmpty() && !FrameLoop::instance().stepped()) {
+        FrameLoop::instance().start_stepped(1.0 / 60.0);
+        QTimer::singleShot(0, this, &BattleWorldHost::_drive_stepped);
+    }
+}
+
+void BattleWorldHost::_drive_stepped() {
+    if (_done) return;
+    // Frames (and the frame clock the shaders read) start once the noise is there, so every run
+    // draws the same frames before its picture.
+    if (!_world->noise_ready()) {
+        QTimer::singleShot(NOISE_POLL_MS, this, &BattleWorldHost::_drive_stepped);
+        return;
+    }
+    FrameLoop::instance().step();
+    QTimer::singleShot(0, this, &BattleWorldHost::_drive_stepped);
 }
 
 BattleWorldHost::~BattleWorldHost() = default;
@@ -64,6 +83,7 @@ void BattleWorldHost::frame(double dt) {
 
 void BattleWorldHost::_shot_step() {
     if (_shot.isEmpty() || !_world->is_built() || !_world->noise_ready()) return;
+    if (_world->time() < _world->shot_time() - 0.0001) return;
     if (++_shot_frames < SHOT_FRAME) return;
     _done = true;
     const bool saved = _viewport->render() && _viewport->save_png(_shot);
@@ -86,6 +106,31 @@ void BattleWorldHost::_finish(int code) {
     _done = true;
     emit finished(code);
     QCoreApplication::exit(code);
+}
+
+bool BattleWorldHost::event(QEvent* event) {
+    if (_world) {
+        switch (event->type()) {
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::NativeGesture:
+            _world->handle_input(event, devicePixelRatioF());
+            event->accept();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void BattleWorldHost::keyPressEvent(QKeyEvent* event) {
+    if (_world) _world->standalone_key(event);
 }
 
 void BattleWorldHost::resizeEvent(QResizeEvent*) {
