@@ -5,6 +5,7 @@
 #include "register_community_views.h"
 #include "game_screen.h"
 #include "login_screen.h"
+#include "galaxy_bridge_registration.h"
 #include "galaxy_world_registration.h"
 #include "model_kit_registration.h"
 #include "inventory_sheets_registration.h"
@@ -30,4 +31,5 @@ void register_views() {
     register_community_views();
     register_model_kit();
     register_galaxy_world();
+    register_galaxy_bridge();
 }
