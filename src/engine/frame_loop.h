@@ -24,6 +24,9 @@ public:
     void start_real(double rate_hz = 0);
     // Stepped mode: each frame advances the clock by exactly `delta` seconds.
     void start_stepped(double delta = 1.0 / 60.0);
+    // Stepped mode that runs itself: one frame of `delta` each turn of the event loop, as fast as
+    // the frames allow (check runs that end by themselves).
+    void start_free_stepped(double delta = 1.0 / 60.0);
     void stop();
 
     Mode mode() const { return _mode; }
