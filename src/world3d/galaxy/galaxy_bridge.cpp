@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -76,6 +77,7 @@ GalaxyBridge::GalaxyBridge(QWidget* parent) : GalaxyBridgeView(parent) {
     _focus_tag = _make_tag(12, UiColors::ACCENT, UiColors::ACCENT, 0.6);
 
     _resize_viewport();
+    _watch_host();
     connect(&FrameLoop::instance(), &FrameLoop::frame, this, &GalaxyBridge::frame);
 }
 
@@ -170,7 +172,7 @@ void GalaxyBridge::frame(double dt) {
         _text_timer = 0;
         update_tag_texts();
     }
-    if (_world->is_built()) _place_tags();
+    if (_world->is_built()) place_tags();
 }
 
 void GalaxyBridge::_follow_step(double dt) {
@@ -234,12 +236,15 @@ void GalaxyBridge::update_tag_texts() {
         Tag& tag = _planet_tags[i];
         const int p = _shown_planets[i];
         const PlanetTag t = planet_tag(p, _world->planet_slot(p), revealed, selected);
+        const bool changed = tag.label->text() != t.name || tag.owner->text() != t.owner ||
+                             tag.owner->isVisibleTo(tag.panel) != t.owner_shown;
         set_label_color(tag.owner, t.owner_color);
-        tag.owner->setVisible(t.owner_shown);
-        if (tag.owner->text() != t.owner) tag.owner->setText(t.owner);
+        set_label_color(tag.label, t.name_color);
         _style_tag(tag, t.border, t.border_alpha);
         tag.prio = t.prio;
-        set_label_color(tag.label, t.name_color);
+        if (!changed) continue;
+        tag.owner->setVisible(t.owner_shown);
+        tag.owner->setText(t.owner);
         tag.label->setText(t.name);
         tag.panel->adjustSize();
     }
@@ -251,7 +256,7 @@ void GalaxyBridge::_hide_all_tags() {
         for (Tag& t : *pool) t.panel->hide();
 }
 
-void GalaxyBridge::_place_tags() {
+void GalaxyBridge::place_tags() {
     const double u = unit();
     const QSizeF area(width(), height());
     if (_tag_layer->size() != size()) _tag_layer->resize(size());
@@ -396,30 +401,117 @@ void GalaxyBridge::_touch(int phase, int finger, const QPointF& at) {
     }
 }
 
+void GalaxyBridge::_touch_points(QTouchEvent* event, const QPointF& offset) {
+    const bool cancel = event->type() == QEvent::TouchCancel;
+    for (const QEventPoint& p : event->points()) {
+        const QPointF at = p.position() - offset;
+        if (p.state() == QEventPoint::Pressed)
+            _touch(0, p.id(), at);
+        else if (p.state() == QEventPoint::Released || cancel)
+            _touch(cancel ? 3 : 2, p.id(), at);
+        else if (p.state() == QEventPoint::Updated)
+            _touch(1, p.id(), at);
+    }
+}
+
 bool GalaxyBridge::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-    case QEvent::TouchCancel: {
-        const bool cancel = event->type() == QEvent::TouchCancel;
-        for (const QEventPoint& p : static_cast<QTouchEvent*>(event)->points()) {
-            if (p.state() == QEventPoint::Pressed)
-                _touch(0, p.id(), p.position());
-            else if (p.state() == QEventPoint::Released || cancel)
-                _touch(cancel ? 3 : 2, p.id(), p.position());
-            else if (p.state() == QEventPoint::Updated)
-                _touch(1, p.id(), p.position());
-        }
+    case QEvent::TouchCancel:
+        _touch_points(static_cast<QTouchEvent*>(event), {});
         event->accept();
         return true;
-    }
     case QEvent::NativeGesture:
         _world->handle_input(event, _px_scale);
         event->accept();
         return true;
+    case QEvent::ParentChange:
+        _watch_host();
+        break;
     default:
-        return GalaxyBridgeView::event(event);
+        break;
+    }
+    return GalaxyBridgeView::event(event);
+}
+
+// ---- Input through the host ----
+
+void GalaxyBridge::_watch_host() {
+    if (_host == parentWidget()) return;
+    if (_host) _host->removeEventFilter(this);
+    _host = parentWidget();
+    _host_touch = _host_mouse = false;
+    if (!_host) return;
+    // Touches that no control takes then reach the host, where the filter sees them.
+    _host->setAttribute(Qt::WA_AcceptTouchEvents);
+    _host->installEventFilter(this);
+}
+
+bool GalaxyBridge::_shows_through(const QPointF& host_pos) const {
+    if (!isVisible() || !geometry().contains(host_pos.toPoint())) return false;
+    // Only bare holders (plain widgets that do nothing with input) may lie above the bridge here.
+    for (QWidget* w = _host->childAt(host_pos.toPoint()); w && w != _host; w = w->parentWidget()) {
+        if (w == this) return true;
+        if (w->metaObject() != &QWidget::staticMetaObject) return false;
+    }
+    return true;
+}
+
+bool GalaxyBridge::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != _host || !_active) return false;
+    return _host_input(event);
+}
+
+bool GalaxyBridge::_host_input(QEvent* event) {
+    const QPointF offset = pos();
+    switch (event->type()) {
+    case QEvent::TouchBegin: {
+        auto* touch = static_cast<QTouchEvent*>(event);
+        _host_touch = !touch->points().isEmpty() && _shows_through(touch->points().first().position());
+        if (!_host_touch) return false;
+        _touch_points(touch, offset);
+        event->accept();
+        return true;
+    }
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        if (!_host_touch) return false;
+        _touch_points(static_cast<QTouchEvent*>(event), offset);
+        if (event->type() != QEvent::TouchUpdate) _host_touch = false;
+        event->accept();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->source() != Qt::MouseEventNotSynthesized) return false;
+        const int phase = event->type() == QEvent::MouseButtonPress ? 0 : event->type() == QEvent::MouseMove ? 1 : 2;
+        if (phase == 0) {
+            if (mouse->button() != Qt::LeftButton || !_shows_through(mouse->position())) return false;
+            _host_mouse = true;
+        } else if (!_host_mouse || (phase == 2 && mouse->button() != Qt::LeftButton)) {
+            return false;
+        }
+        if (phase == 2) _host_mouse = false;
+        _touch(phase, MOUSE_FINGER, mouse->position() - offset);
+        event->accept();
+        return true;
+    }
+    case QEvent::Wheel:
+        if (!_shows_through(static_cast<QWheelEvent*>(event)->position())) return false;
+        _world->handle_input(event, _px_scale);
+        event->accept();
+        return true;
+    case QEvent::NativeGesture:
+        if (!_shows_through(static_cast<QNativeGestureEvent*>(event)->position())) return false;
+        _world->handle_input(event, _px_scale);
+        event->accept();
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -2,7 +2,8 @@
 // The galaxy bridge ("world3d/galaxy_bridge"): the control the galaxy view puts behind its panels
 // when 3D is on. It owns an off-screen viewport (2x multisampling, at most MAX_PIXELS) with an
 // embedded galaxy world, shows the viewport's picture over its whole rectangle, hands touch,
-// gesture, wheel and left-mouse input (as finger 0) to the world, passes taps to the world's
+// gesture, wheel and left-mouse input (as finger 0) to the world, also where the host's plain
+// holders lie over it (they take no input of their own), passes taps to the world's
 // picking, forwards the world's tap signals and the host's records, and draws pooled name tags
 // over the picture that never overlap. It places itself over the control given to `follow`,
 // jumping there once and gliding after every change. While hidden, the viewport, the world's
@@ -21,6 +22,7 @@
 class GalaxyWorld;
 class KitLabel;
 class KitPanel;
+class QTouchEvent;
 class Viewport;
 
 class GalaxyBridge : public GalaxyBridgeView {
@@ -51,6 +53,8 @@ public:
     void frame(double dt);
     // The tag texts from the world's state (every 0.2 s and after the host's calls).
     void update_tag_texts();
+    // The tag placement of one frame (part of `frame`; the bench times it alone).
+    void place_tags();
 
     // Tags as shown this frame, for tests and the check scene: text and rectangle in bridge units.
     struct ShownTag {
@@ -62,6 +66,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -87,11 +92,16 @@ private:
     static void _set_text(Tag& tag, const QString& text, const QColor& color);
     void _resize_viewport();
     void _follow_step(double dt);
-    void _place_tags();
     void _hide_all_tags();
     void _set_active(bool on);
     // 0 press, 1 move, 2 release, 3 cancel.
     void _touch(int phase, int finger, const QPointF& at);
+    // The points of a touch event whose positions lie `offset` away from the bridge's.
+    void _touch_points(QTouchEvent* event, const QPointF& offset);
+    // Input on the host: taken where the host shows nothing but plain holders over the bridge.
+    void _watch_host();
+    bool _host_input(QEvent* event);
+    bool _shows_through(const QPointF& host_pos) const;
 
     std::unique_ptr<Viewport> _view;
     GalaxyWorld* _world = nullptr;
@@ -101,6 +111,8 @@ private:
     std::vector<Tag> _system_tags, _fleet_tags, _planet_tags;
     std::vector<int> _shown_systems, _shown_planets;
     QPointer<QWidget> _target;
+    QPointer<QWidget> _host;
+    bool _host_touch = false, _host_mouse = false;
     QRectF _geom; // the glide's exact rectangle; the widget gets it rounded
     bool _placed = false, _active = false;
     double _text_timer = 0;

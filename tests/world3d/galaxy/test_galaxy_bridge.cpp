@@ -1,8 +1,9 @@
-// The galaxy bridge drawn on the demo universe: its tags never overlap and vanish during a
-// transition, planet tags carry the records' names as plain text, a tap reaches the world's
-// picking only when short and single while every release still reaches the world, it glides
-// over a new follow target and snaps, stays put when the target is hidden or freed, caps its
-// viewport, and does no frame work while hidden.
+// The galaxy bridge drawn on the demo universe: its world ignores the host's standalone options,
+// its tags never overlap and vanish during a transition, planet tags carry the records' names as
+// plain text, a tap reaches the world's picking only when short and single while every release
+// still reaches the world, also through the host's plain holders but not through a control on
+// them; it glides over a new follow target and snaps, stays put when the target is hidden or
+// freed, caps its viewport, and does no frame work while hidden.
 #include "galaxy_bridge.h"
 #include "galaxy_demo.h"
 #include "galaxy_world.h"
@@ -13,8 +14,10 @@
 #include "synthetic_pointer.h"
 #include "test_support.h"
 #include "ui.h"
+#include "user_args.h"
 #include "viewport.h"
 
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -64,6 +67,8 @@ class TestGalaxyBridge : public QObject {
 private slots:
     void initTestCase() {
         Resources::set_root(QStringLiteral(ORBANEL_SOURCE_DIR) + "/res");
+        // A host scene's options are not the embedded world's: it opens no system, sets no distance.
+        UserArgs::set({"--mode=system", "--system=5144", "--dist=3", "--shot=/nonexistent/galaxy.png"});
         UI::create();
         window = std::make_unique<QWidget>();
         window->resize(390, 700);
@@ -84,6 +89,8 @@ private slots:
         bridge->set_fleets(GalaxyDemo::fleets());
         QVERIFY(bridge->world()->is_built());
         frames(2);
+        QCOMPARE(bridge->world()->mode(), QString("map"));
+        QVERIFY(bridge->world()->camera_distance() > 3.5);
         QCOMPARE(bridge->geometry(), area->geometry());
     }
     void cleanup() { delete bridge; }
@@ -179,6 +186,35 @@ private slots:
         synthetic_pointer::tap(window.get(), again);
         QCOMPARE(tapped.size(), 1);
         QCOMPARE(world->rig().touch_count(), 0);
+
+        // Plain holders of the host above the bridge let a tap through; a control on them keeps it.
+        tapped.clear();
+        auto* holder = new QWidget(window.get());
+        holder->setGeometry(window->rect());
+        auto* inner = new QWidget(holder);
+        inner->setGeometry(holder->rect());
+        holder->show();
+        holder->raise();
+        for (bool blocked : {false, true}) {
+            world->rig().set_target(world->system_pos(own));
+            world->rig().set_gliding(false);
+            frames(2);
+            const QPointF at = world->system_screen_pos(own).first / bridge->_scale();
+            QPushButton* button = nullptr;
+            if (blocked) {
+                button = new QPushButton("x", inner);
+                button->setGeometry(QRect(at.toPoint() - QPoint(20, 20), QSize(40, 40)));
+                button->show();
+            }
+            synthetic_pointer::touch_press(window.get(), at);
+            synthetic_pointer::touch_release(window.get(), at);
+            QCOMPARE(tapped.size(), blocked ? 0 : 1);
+            synthetic_pointer::tap(window.get(), at);
+            QCOMPARE(tapped.size(), blocked ? 0 : 2);
+            tapped.clear();
+            delete button;
+        }
+        delete holder;
     }
 
     void follows_glides_and_snaps() {
