@@ -5,6 +5,7 @@
 #include "engine.h"
 #include "gesture_taming.h"
 #include "gl_context.h"
+#include "register_galaxy_checks.h"
 #include "register_views.h"
 #include "root_rules.h"
 #include "root_screen.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
         Services services;
         GestureTaming::install();
         register_views();
+        register_galaxy_checks();
 
         // The window and its screens go before the services they use.
         std::unique_ptr<QWidget> window(new QWidget);
