@@ -118,9 +118,13 @@ void GalaxyBridge::_style_tag(Tag& tag, const QColor& border, double border_alph
 
 void GalaxyBridge::_set_text(Tag& tag, const QString& text, const QColor& color) {
     set_label_color(tag.label, color);
-    if (tag.label->text() == text) return;
-    tag.label->setText(text);
-    tag.panel->adjustSize();
+    if (tag.label->text() != text) tag.label->setText(text);
+    _fit(tag);
+}
+
+void GalaxyBridge::_fit(Tag& tag) {
+    // Also after a change of the interface unit, which scales the fonts.
+    if (tag.panel->size() != tag.panel->sizeHint()) tag.panel->adjustSize();
 }
 
 // ---- Host operations ----
@@ -236,17 +240,14 @@ void GalaxyBridge::update_tag_texts() {
         Tag& tag = _planet_tags[i];
         const int p = _shown_planets[i];
         const PlanetTag t = planet_tag(p, _world->planet_slot(p), revealed, selected);
-        const bool changed = tag.label->text() != t.name || tag.owner->text() != t.owner ||
-                             tag.owner->isVisibleTo(tag.panel) != t.owner_shown;
         set_label_color(tag.owner, t.owner_color);
         set_label_color(tag.label, t.name_color);
         _style_tag(tag, t.border, t.border_alpha);
         tag.prio = t.prio;
-        if (!changed) continue;
-        tag.owner->setVisible(t.owner_shown);
-        tag.owner->setText(t.owner);
-        tag.label->setText(t.name);
-        tag.panel->adjustSize();
+        if (tag.owner->isVisibleTo(tag.panel) != t.owner_shown) tag.owner->setVisible(t.owner_shown);
+        if (tag.owner->text() != t.owner) tag.owner->setText(t.owner);
+        if (tag.label->text() != t.name) tag.label->setText(t.name);
+        _fit(tag);
     }
 }
 

@@ -90,6 +90,7 @@ private:
     Tag _make_planet_tag();
     void _style_tag(Tag& tag, const QColor& border, double border_alpha);
     static void _set_text(Tag& tag, const QString& text, const QColor& color);
+    static void _fit(Tag& tag);
     void _resize_viewport();
     void _follow_step(double dt);
     void _hide_all_tags();
