@@ -60,7 +60,8 @@ class TestGalaxyBridge : public QObject {
         bridge->set_system(home, data["slots"].toArray(), data["positions"].toInt(), true, {});
     }
     void settle_transition() {
-        QVERIFY(step_until_done([&] { return !bridge->world()->in_transition(); }, 20000));
+        // Generous: software rendering on a busy machine draws a few frames a second.
+        QVERIFY(step_until_done([&] { return !bridge->world()->in_transition(); }, 90000));
         frames(15); // the 0.2 s text refresh
     }
 
