@@ -18,6 +18,7 @@
 #include "galaxy_demo.h"
 #include "galaxy_world.h"
 #include "gl_context.h"
+#include "ui.h"
 #include "render_targets.h"
 #include "renderer.h"
 #include "resources.h"
@@ -70,8 +71,10 @@ double frame_ms(GalaxyWorld& world, Viewport& viewport, double dist, int frames)
 }
 // The bridge's frame and its tag placement, each a median over `frames`.
 std::pair<double, double> bridge_ms(int frames) {
+    if (!UI::exists()) UI::create(); // the tags are kit panels
     QWidget window;
     window.resize(1280, 800);
+    UI::instance().set_root_window(&window);
     auto* bridge = new GalaxyBridge(&window);
     bridge->follow(&window);
     window.show();
