@@ -87,7 +87,7 @@ GalaxyTest::GalaxyTest(QWidget* parent)
 
     connect(&FrameLoop::instance(), &FrameLoop::frame, this, &GalaxyTest::frame);
     // A run that ends by itself keeps its timetable on exact frames, however slow they draw.
-    if (!_options.shot.isEmpty()) FrameLoop::instance().start_free_stepped();
+    if (!_options.shot.isEmpty() && !FrameLoop::instance().stepped()) FrameLoop::instance().start_free_stepped();
     if (_options.window.isValid())
         QTimer::singleShot(0, this, [this] { window()->resize(_options.window); });
 }

@@ -2,8 +2,9 @@
 // its tags never overlap and vanish during a transition, planet tags carry the records' names as
 // plain text, a tap reaches the world's picking only when short and single while every release
 // still reaches the world, also through the host's plain holders but not through a control on
-// them; it glides over a new follow target and snaps, stays put when the target is hidden or
-// freed, caps its viewport, and does no frame work while hidden.
+// them, a spread brings the camera nearer and the wheel further; it glides over a new follow
+// target and snaps, stays put when the target is hidden or freed, caps its viewport, and does no
+// frame work while hidden.
 #include "galaxy_bridge.h"
 #include "galaxy_demo.h"
 #include "galaxy_world.h"
@@ -216,6 +217,27 @@ private slots:
             delete button;
         }
         delete holder;
+    }
+
+    void spread_and_wheel_move_the_camera() {
+        GalaxyWorld* world = bridge->world();
+        world->rig().set_distance(60);
+        world->rig().set_gliding(false);
+        frames(2);
+        const QPointF c = bridge->geometry().center();
+        const double before = world->camera_distance();
+        synthetic_pointer::touches_press(window.get(), {c - QPointF(60, 0), c + QPointF(60, 0)});
+        for (int i = 1; i <= 10; ++i) {
+            synthetic_pointer::touches_move(window.get(), {c - QPointF(60 + 8 * i, 0), c + QPointF(60 + 8 * i, 0)});
+            frames(1);
+        }
+        synthetic_pointer::touches_release(window.get(), {c, c});
+        frames(30);
+        const double spread = world->camera_distance();
+        QVERIFY2(spread < before * 0.7, qPrintable(QString("%1 -> %2").arg(before).arg(spread)));
+        for (int i = 0; i < 4; ++i) synthetic_pointer::wheel(window.get(), c, false);
+        frames(30);
+        QVERIFY2(world->camera_distance() > spread * 1.1, qPrintable(QString::number(world->camera_distance())));
     }
 
     void follows_glides_and_snaps() {
