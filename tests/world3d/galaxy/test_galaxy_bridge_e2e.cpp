@@ -1,6 +1,6 @@
 // The galaxy tab in 3D against the local game server: the bridge shows the server's galaxy, a
-// tapped star opens its system, and the planet tags carry the server's names; pictures of the
-// map and the system in portrait and landscape.
+// tapped star opens its system, the planet tags carry the server's names and a tapped planet is
+// selected; pictures of the map and the system in portrait and landscape.
 #include "galaxy_bridge.h"
 #include "galaxy_view.h"
 #include "galaxy_world.h"
@@ -78,6 +78,15 @@ private slots:
         QCOMPARE(view->_system(), home);
         QVERIFY(QTest::qWaitFor([&] { return has_tag(bridge, "planet", planet_name + "\n"); }, 20000));
         QVERIFY(has_tag(bridge, "planet", " (du)"));
+
+        // A tap on the own planet, through the view's system layer, selects it.
+        const int position = GameState::instance().planet["position"].toInt();
+        QVERIFY(QTest::qWaitFor([&] { return world->planet_screen_pos(position).front; }, 5000));
+        const QPointF planet = bridge->mapTo(window, world->planet_screen_pos(position).pos / bridge->_scale());
+        QVERIFY(world->selected_planet() != position);
+        synthetic_pointer::touch_press(window, planet);
+        synthetic_pointer::touch_release(window, planet);
+        QVERIFY(QTest::qWaitFor([&] { return world->selected_planet() == position; }, 5000));
         QTest::qWait(300);
         QCOMPARE(save_shot(window, "e2e_galaxy3d_system_390x844.png"), pixel_size(window));
         window->resize(1280, 800);
