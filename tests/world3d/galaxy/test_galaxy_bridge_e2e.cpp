@@ -68,7 +68,8 @@ private slots:
         world->rig().set_distance(20);
         world->rig().set_target(world->system_pos(home));
         world->rig().set_gliding(false);
-        QTest::qWait(200);
+        QVERIFY(QTest::qWaitFor([&] { return has_tag(bridge, "system", ":"); }, 5000));
+        QCOMPARE(save_shot(window, "e2e_galaxy3d_map_close_390x844.png"), pixel_size(window));
         const auto [pixel, front] = world->system_screen_pos(home);
         QVERIFY(front);
         const QPointF at = bridge->mapTo(window, pixel / bridge->_scale());
