@@ -2,7 +2,7 @@
 // its tags never overlap and vanish during a transition, planet tags carry the records' names as
 // plain text, a tap reaches the world's picking only when short and single while every release
 // still reaches the world, also through the host's plain holders but not through a control on
-// them, a spread brings the camera nearer and the wheel further; it glides over a new follow
+// them, a spread brings the camera nearer and the wheel further (also through them); it glides over a new follow
 // target and snaps, stays put when the target is hidden or freed, caps its viewport, and does no
 // frame work while hidden.
 #include "galaxy_bridge.h"
@@ -226,6 +226,11 @@ private slots:
         frames(2);
         const QPointF c = bridge->geometry().center();
         const double before = world->camera_distance();
+        // Through a plain holder of the host, as in the galaxy view.
+        auto* holder = new QWidget(window.get());
+        holder->setGeometry(window->rect());
+        holder->show();
+        holder->raise();
         synthetic_pointer::touches_press(window.get(), {c - QPointF(60, 0), c + QPointF(60, 0)});
         for (int i = 1; i <= 10; ++i) {
             synthetic_pointer::touches_move(window.get(), {c - QPointF(60 + 8 * i, 0), c + QPointF(60 + 8 * i, 0)});
@@ -238,6 +243,7 @@ private slots:
         for (int i = 0; i < 4; ++i) synthetic_pointer::wheel(window.get(), c, false);
         frames(30);
         QVERIFY2(world->camera_distance() > spread * 1.1, qPrintable(QString::number(world->camera_distance())));
+        delete holder;
     }
 
     void follows_glides_and_snaps() {

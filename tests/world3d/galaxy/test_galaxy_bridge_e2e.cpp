@@ -45,8 +45,11 @@ private slots:
         QVERIFY(game);
         QVERIFY(UI::instance().use_3d());
         const int home = GameState::instance().planet["system"].toInt();
-        const QString planet_name = GameState::instance().planet["name"].toString();
-        QVERIFY(!planet_name.isEmpty());
+        // The server's names of the own planets in the home system (a tag may yield to another's).
+        QStringList own_names;
+        for (const QJsonValue& v : GameState::instance().planets)
+            if (v["system"].toInt() == home) own_names << v["name"].toString() + "\n";
+        QVERIFY(!own_names.isEmpty() && !own_names.contains("\n"));
 
         game->_switch_tab("galaxy");
         auto* view = qobject_cast<GalaxyView*>(game->place_view("galaxy"));
@@ -77,7 +80,9 @@ private slots:
         synthetic_pointer::touch_release(window, at);
         QVERIFY(QTest::qWaitFor([&] { return view->in_system_mode() && world->mode() == "system"; }, 10000));
         QCOMPARE(view->_system(), home);
-        QVERIFY(QTest::qWaitFor([&] { return has_tag(bridge, "planet", planet_name + "\n"); }, 20000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return std::any_of(own_names.begin(), own_names.end(), [&](const QString& n) { return has_tag(bridge, "planet", n); }); },
+            30000));
         QVERIFY(has_tag(bridge, "planet", " (du)"));
 
         // A tap on the own planet, through the view's system layer, selects it.

@@ -114,10 +114,17 @@ void wheel(QWidget* window, QPointF at, bool up) {
     QWindow* handle = top->windowHandle();
     if (!handle) return;
     const QPointF local = window == top ? at : window->mapTo(top, at);
-    QWheelEvent event(local, top->mapToGlobal(local), QPoint(), QPoint(0, up ? 120 : -120), g_buttons,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    event.setTimestamp(quint64(std::llround(FrameLoop::instance().time() * 1000.0)));
-    QCoreApplication::sendEvent(handle, &event);
+    // Qt passes only a wheel from the platform on to the parents of a widget that ignores it; this
+    // one takes that road itself: the widget under the point, then its parents until one accepts.
+    QWidget* target = top->childAt(local.toPoint());
+    for (QWidget* w = target ? target : top; w; w = w->parentWidget()) {
+        QWheelEvent event(w->mapFrom(top, local), top->mapToGlobal(local), QPoint(), QPoint(0, up ? 120 : -120),
+                          g_buttons, Qt::NoModifier, Qt::NoScrollPhase, false);
+        event.setTimestamp(quint64(std::llround(FrameLoop::instance().time() * 1000.0)));
+        event.ignore();
+        QCoreApplication::sendEvent(w, &event);
+        if (event.isAccepted() || w == top) return;
+    }
 }
 
 } // namespace synthetic_pointer

@@ -30,7 +30,8 @@ void touches_press(QWidget* window, const QList<QPointF>& points);
 void touches_move(QWidget* window, const QList<QPointF>& points);
 void touches_release(QWidget* window, const QList<QPointF>& points);
 
-// One wheel notch at the point, up (away from the user) or down.
+// One wheel notch at the point, up (away from the user) or down; it goes to the widget under the
+// point and on up its parents until one accepts it, as a wheel from the platform does.
 void wheel(QWidget* window, QPointF at, bool up);
 
 } // namespace synthetic_pointer
