@@ -33,7 +33,9 @@ constexpr double GESTURE_START = 1.6, GESTURE_PINCH = 2.6, GESTURE_WHEEL = 3.2, 
 constexpr double DRAG_INTERVAL = 1.0 / 60;
 constexpr int DRAG_STEPS = 10;
 
-double unit() { return UI::instance().unit_points(); }
+double unit() {
+    return UI::instance().unit_points();
+}
 } // namespace
 
 GalaxyTest::GalaxyTest(QWidget* parent)
@@ -63,12 +65,14 @@ GalaxyTest::GalaxyTest(QWidget* parent)
             _bare->show();
             _bare->set_data(GalaxyDemo::COUNT, GalaxyDemo::systems(), GalaxyDemo::OWN_SYSTEM);
             QList<int> revealed;
-            for (const QJsonValue& v : GalaxyDemo::revealed()) revealed << v.toInt();
+            for (const QJsonValue& v : GalaxyDemo::revealed())
+                revealed << v.toInt();
             _bare->set_revealed(revealed);
             _bare->set_fleets(GalaxyDemo::fleets());
             connect(_bare, &GalaxyBridgeView::system_tapped, this, [this](int system) {
                 GalaxyWorld* world = _bare->world();
-                const QJsonObject data = GalaxyDemo::system(system, world->system_entry(system), world->is_revealed(system));
+                const QJsonObject data =
+                    GalaxyDemo::system(system, world->system_entry(system), world->is_revealed(system));
                 _bare->open_system(system);
                 _bare->set_system(system, data.value("slots").toArray(), data.value("positions").toInt(),
                                   data.value("revealed").toBool(true), GalaxyDemo::fleets());
@@ -87,9 +91,9 @@ GalaxyTest::GalaxyTest(QWidget* parent)
 
     connect(&FrameLoop::instance(), &FrameLoop::frame, this, &GalaxyTest::frame);
     // A run that ends by itself keeps its timetable on exact frames, however slow they draw.
-    if (!_options.shot.isEmpty() && !FrameLoop::instance().stepped()) FrameLoop::instance().start_free_stepped();
-    if (_options.window.isValid())
-        QTimer::singleShot(0, this, [this] { window()->resize(_options.window); });
+    if (!_options.shot.isEmpty() && !FrameLoop::instance().stepped())
+        FrameLoop::instance().start_free_stepped();
+    if (_options.window.isValid()) QTimer::singleShot(0, this, [this] { window()->resize(_options.window); });
 }
 
 GalaxyTest::~GalaxyTest() = default;
@@ -196,7 +200,8 @@ void GalaxyTest::_print_camera(const QString& word) {
     GalaxyBridge* b = bridge();
     if (!b) return;
     const GalaxyCamera& rig = b->world()->rig();
-    console_line(galaxy_test::gesture_line(word, galaxy_test::camera_text(rig.target(), rig.distance(), rig.yaw())));
+    console_line(
+        galaxy_test::gesture_line(word, galaxy_test::camera_text(rig.target(), rig.distance(), rig.yaw())));
 }
 
 void GalaxyTest::_gesture_step(double dt) {
@@ -235,7 +240,7 @@ void GalaxyTest::_gesture_step(double dt) {
         _since_step = 0;
         return;
     case 3: {
-            if (!step_due) return;
+        if (!step_due) return;
         _since_step = 0;
         if (_gesture_steps < DRAG_STEPS) {
             ++_gesture_steps;
@@ -251,7 +256,8 @@ void GalaxyTest::_gesture_step(double dt) {
     case 4:
         if (_time < GESTURE_WHEEL) return;
         _print_camera("GESTE gespreizt");
-        for (int i = 0; i < 4; ++i) synthetic_pointer::wheel(win, c, false);
+        for (int i = 0; i < 4; ++i)
+            synthetic_pointer::wheel(win, c, false);
         _gesture_phase = 5;
         return;
     case 5:
@@ -282,7 +288,9 @@ void GalaxyTest::_shot() {
                     .arg(vp->size().width())
                     .arg(vp->size().height())
                     .arg(b->world()->mode());
-        line += QString(" · 3D: %1 Zeichenaufrufe, %2 Dreiecke").arg(vp->stats().draw_calls()).arg(vp->stats().triangles());
+        line += QString(" · 3D: %1 Zeichenaufrufe, %2 Dreiecke")
+                    .arg(vp->stats().draw_calls())
+                    .arg(vp->stats().triangles());
     }
     console_line(line);
     _finish(EXIT_SUCCESS);

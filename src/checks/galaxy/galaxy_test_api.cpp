@@ -16,7 +16,8 @@ void GalaxyTestApi::_cache() {
         const QJsonObject entry = v.toObject();
         _by_system.insert(entry.value("system").toInt(), entry);
     }
-    for (const QJsonValue& v : _revealed) _revealed_set.insert(v.toInt());
+    for (const QJsonValue& v : _revealed)
+        _revealed_set.insert(v.toInt());
 }
 
 RequestResult GalaxyTestApi::answer(const QString&, const QString& path) {

@@ -49,12 +49,14 @@ Options read_options(const QStringList& args) {
 }
 
 Timetable::Timetable(const Options& o) {
-    _entries = {{0.7, Step::Camera}, {1.0, Step::Open}, {3.4, Step::Select}, {3.4, Step::Back}, {3.4, Step::Next}};
+    _entries = {
+        {0.7, Step::Camera}, {1.0, Step::Open}, {3.4, Step::Select}, {3.4, Step::Back}, {3.4, Step::Next}};
     if (!o.shot.isEmpty()) {
         if (o.tap) _entries.push_back({o.wait - 1.2, Step::Tap});
         _entries.push_back({o.wait, Step::Shot});
     }
-    std::stable_sort(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) { return a.at < b.at; });
+    std::stable_sort(_entries.begin(), _entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.at < b.at; });
 }
 
 std::vector<Step> Timetable::due(double time) {

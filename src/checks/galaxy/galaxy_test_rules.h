@@ -12,16 +12,16 @@
 namespace galaxy_test {
 
 struct Options {
-    QString shot;                // none: no tap, no screenshot, no end
-    std::optional<QPointF> tap;  // window position of one tap, 1.2 s before the shot
-    int open = 0;                // system opened at 1.0 s
-    int select = 0;              // planet selected at 3.4 s
-    std::optional<double> dist;  // camera distance set at 0.7 s
-    int center = 0;              // system centred at 0.7 s
-    double wait = 4.5;           // time of the shot
+    QString shot;               // none: no tap, no screenshot, no end
+    std::optional<QPointF> tap; // window position of one tap, 1.2 s before the shot
+    int open = 0;               // system opened at 1.0 s
+    int select = 0;             // planet selected at 3.4 s
+    std::optional<double> dist; // camera distance set at 0.7 s
+    int center = 0;             // system centred at 0.7 s
+    double wait = 4.5;          // time of the shot
     bool back = false, next = false, gesture = false;
-    bool bare_bridge = false;    // --view=bridge
-    QSize window;                // --fenster=WxH, none when absent or invalid
+    bool bare_bridge = false; // --view=bridge
+    QSize window;             // --fenster=WxH, none when absent or invalid
 };
 Options read_options(const QStringList& args);
 

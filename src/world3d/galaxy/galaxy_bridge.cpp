@@ -23,7 +23,9 @@ constexpr int MSAA = 2;
 constexpr int MOUSE_FINGER = 0;
 constexpr double TEXT_INTERVAL = 0.2;
 
-double unit() { return UI::exists() ? UI::instance().unit_points() : 1.0; }
+double unit() {
+    return UI::exists() ? UI::instance().unit_points() : 1.0;
+}
 
 StyleBox tag_style(const QColor& border, double border_alpha) {
     StyleBox box;
@@ -70,10 +72,13 @@ GalaxyBridge::GalaxyBridge(QWidget* parent) : GalaxyBridgeView(parent) {
 
     _tag_layer = new QWidget(this);
     _tag_layer->setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (int i = 0; i < SYSTEM_TAGS; ++i) _system_tags.push_back(_make_tag(10, UiColors::TEXT_DIM, UiColors::BORDER, 1.0));
+    for (int i = 0; i < SYSTEM_TAGS; ++i)
+        _system_tags.push_back(_make_tag(10, UiColors::TEXT_DIM, UiColors::BORDER, 1.0));
     _own_tag = _make_tag(11, COL_OWN, COL_OWN, 0.7);
-    for (int i = 0; i < FLEET_TAGS; ++i) _fleet_tags.push_back(_make_tag(10, UiColors::ACCENT_WARM, UiColors::BORDER, 1.0));
-    for (int i = 0; i < PLANET_TAGS; ++i) _planet_tags.push_back(_make_planet_tag());
+    for (int i = 0; i < FLEET_TAGS; ++i)
+        _fleet_tags.push_back(_make_tag(10, UiColors::ACCENT_WARM, UiColors::BORDER, 1.0));
+    for (int i = 0; i < PLANET_TAGS; ++i)
+        _planet_tags.push_back(_make_planet_tag());
     _focus_tag = _make_tag(12, UiColors::ACCENT, UiColors::ACCENT, 0.6);
 
     _resize_viewport();
@@ -86,7 +91,8 @@ GalaxyBridge::~GalaxyBridge() {
     _world = nullptr;
 }
 
-GalaxyBridge::Tag GalaxyBridge::_make_tag(double font_size, const QColor& color, const QColor& border, double border_alpha) {
+GalaxyBridge::Tag GalaxyBridge::_make_tag(double font_size, const QColor& color, const QColor& border,
+                                          double border_alpha) {
     Tag tag;
     tag.panel = new KitPanel(tag_style(border, border_alpha), _tag_layer);
     tag.panel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -129,7 +135,9 @@ void GalaxyBridge::_fit(Tag& tag) {
 
 // ---- Host operations ----
 
-void GalaxyBridge::follow(QWidget* target) { _target = target; }
+void GalaxyBridge::follow(QWidget* target) {
+    _target = target;
+}
 
 void GalaxyBridge::set_data(int count, const QJsonArray& systems, int own_system) {
     _world->set_systems(count, systems, own_system);
@@ -138,15 +146,22 @@ void GalaxyBridge::set_data(int count, const QJsonArray& systems, int own_system
 
 void GalaxyBridge::set_revealed(const QList<int>& systems) {
     QJsonArray list;
-    for (int s : systems) list.append(s);
+    for (int s : systems)
+        list.append(s);
     _world->set_revealed(list);
 }
 
-void GalaxyBridge::set_fleets(const QJsonArray& fleets) { _world->set_fleets(fleets); }
+void GalaxyBridge::set_fleets(const QJsonArray& fleets) {
+    _world->set_fleets(fleets);
+}
 
-void GalaxyBridge::center_on(int system) { _world->center_on(system); }
+void GalaxyBridge::center_on(int system) {
+    _world->center_on(system);
+}
 
-void GalaxyBridge::zoom_step(double factor) { _world->zoom_step(factor); }
+void GalaxyBridge::zoom_step(double factor) {
+    _world->zoom_step(factor);
+}
 
 void GalaxyBridge::open_system(int system) {
     _world->show_system(system, true);
@@ -210,7 +225,8 @@ void GalaxyBridge::update_tag_texts() {
 
     _shown_systems.clear();
     if (map && !busy)
-        for (int s : _world->label_systems(SYSTEM_TAGS)) _shown_systems.push_back(s);
+        for (int s : _world->label_systems(SYSTEM_TAGS))
+            _shown_systems.push_back(s);
     for (size_t i = 0; i < _system_tags.size(); ++i) {
         if (i >= _shown_systems.size()) continue;
         const TextTag t = system_tag(_world->system_entry(_shown_systems[i]), coord(_shown_systems[i]));
@@ -223,7 +239,8 @@ void GalaxyBridge::update_tag_texts() {
     const int focus = busy ? 0 : _world->focus_system();
     _focus_tag.on = focus > 0;
     if (_focus_tag.on)
-        _set_text(_focus_tag, QString("System %1 · tippen oder weiter zoomen zum Öffnen").arg(coord(focus)), UiColors::ACCENT);
+        _set_text(_focus_tag, QString("System %1 · tippen oder weiter zoomen zum Öffnen").arg(coord(focus)),
+                  UiColors::ACCENT);
 
     const auto markers = _world->fleet_markers();
     for (size_t i = 0; i < _fleet_tags.size() && i < markers.size(); ++i) {
@@ -233,7 +250,8 @@ void GalaxyBridge::update_tag_texts() {
 
     _shown_planets.clear();
     if (!map && !busy)
-        for (int p : _world->planet_positions()) _shown_planets.push_back(p);
+        for (int p : _world->planet_positions())
+            _shown_planets.push_back(p);
     const bool revealed = _world->system_revealed();
     const int selected = _world->selected_planet();
     for (size_t i = 0; i < _planet_tags.size() && i < _shown_planets.size(); ++i) {
@@ -252,9 +270,11 @@ void GalaxyBridge::update_tag_texts() {
 }
 
 void GalaxyBridge::_hide_all_tags() {
-    for (Tag* t : {&_own_tag, &_focus_tag}) t->panel->hide();
+    for (Tag* t : {&_own_tag, &_focus_tag})
+        t->panel->hide();
     for (auto* pool : {&_system_tags, &_fleet_tags, &_planet_tags})
-        for (Tag& t : *pool) t.panel->hide();
+        for (Tag& t : *pool)
+            t.panel->hide();
 }
 
 void GalaxyBridge::place_tags() {
@@ -330,7 +350,8 @@ void GalaxyBridge::place_tags() {
         prios.push_back(tag.prio);
         anchors.push_back(p + QPointF(0, drop));
     }
-    for (int k : placement_order(prios)) place_below(_planet_tags[candidates[k]], anchors[k]);
+    for (int k : placement_order(prios))
+        place_below(_planet_tags[candidates[k]], anchors[k]);
 
     const auto markers = _world->fleet_markers();
     for (size_t i = 0; i < _fleet_tags.size(); ++i) {
@@ -359,9 +380,12 @@ std::vector<GalaxyBridge::ShownTag> GalaxyBridge::shown_tags() const {
     };
     add("focus", _focus_tag);
     add("own", _own_tag);
-    for (const Tag& t : _system_tags) add("system", t);
-    for (const Tag& t : _planet_tags) add("planet", t);
-    for (const Tag& t : _fleet_tags) add("fleet", t);
+    for (const Tag& t : _system_tags)
+        add("system", t);
+    for (const Tag& t : _planet_tags)
+        add("planet", t);
+    for (const Tag& t : _fleet_tags)
+        add("fleet", t);
     return out;
 }
 
@@ -489,7 +513,9 @@ bool GalaxyBridge::_host_input(QEvent* event) {
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->source() != Qt::MouseEventNotSynthesized) return false;
-        const int phase = event->type() == QEvent::MouseButtonPress ? 0 : event->type() == QEvent::MouseMove ? 1 : 2;
+        const int phase = event->type() == QEvent::MouseButtonPress ? 0
+                          : event->type() == QEvent::MouseMove      ? 1
+                                                                    : 2;
         if (phase == 0) {
             if (mouse->button() != Qt::LeftButton || !_shows_through(mouse->position())) return false;
             _host_mouse = true;

@@ -14,7 +14,9 @@ bool flag(const QJsonObject& o, const char* key) {
     const QJsonValue v = o.value(key);
     return v.isBool() ? v.toBool() : v.toDouble() != 0;
 }
-double number(const QJsonObject& o, const char* key) { return o.value(key).toDouble(); }
+double number(const QJsonObject& o, const char* key) {
+    return o.value(key).toDouble();
+}
 } // namespace
 
 std::optional<RenderSize> render_size(const QSizeF& size, double to_px, double cap) {
@@ -23,12 +25,15 @@ std::optional<RenderSize> render_size(const QSizeF& size, double to_px, double c
     const double shrink = std::min(1.0, std::sqrt(cap / std::max(px_w * px_h, 1.0)));
     RenderSize out;
     out.scale = to_px * shrink;
-    out.pixels = QSize(std::max(int(std::floor(px_w * shrink)), 16), std::max(int(std::floor(px_h * shrink)), 16));
+    out.pixels =
+        QSize(std::max(int(std::floor(px_w * shrink)), 16), std::max(int(std::floor(px_h * shrink)), 16));
     return out;
 }
 
 QRectF follow_step(const QRectF& now, const QRectF& wanted, double dt) {
-    const auto near = [](QPointF a, QPointF b) { return std::abs(a.x() - b.x()) <= 0.5 && std::abs(a.y() - b.y()) <= 0.5; };
+    const auto near = [](QPointF a, QPointF b) {
+        return std::abs(a.x() - b.x()) <= 0.5 && std::abs(a.y() - b.y()) <= 0.5;
+    };
     const QPointF now_size(now.width(), now.height()), want_size(wanted.width(), wanted.height());
     if (near(now.topLeft(), wanted.topLeft()) && near(now_size, want_size)) return wanted;
     const double k = 1.0 - std::exp(-FOLLOW_RATE * dt);
@@ -96,7 +101,8 @@ PlanetTag planet_tag(int p, const QJsonObject& slot, bool revealed, int selected
         }
         if (number(slot, "debris_metal") + number(slot, "debris_crystal") > 0) {
             tag.owner_shown = true;
-            tag.owner = !tag.owner.isEmpty() && settled ? tag.owner + " · Trümmer" : QStringLiteral("Trümmerfeld");
+            tag.owner =
+                !tag.owner.isEmpty() && settled ? tag.owner + " · Trümmer" : QStringLiteral("Trümmerfeld");
             tag.owner_color = COL_DEBRIS;
             tag.prio = std::max(tag.prio, 1);
         }
@@ -113,7 +119,8 @@ bool Placement::place(const QRectF& rect) {
     const QRectF grown = rect.adjusted(-_grow, -_grow, _grow, _grow);
     for (const QRectF& r : _taken) {
         // Touching edges share no area.
-        if (grown.left() < r.right() && r.left() < grown.right() && grown.top() < r.bottom() && r.top() < grown.bottom())
+        if (grown.left() < r.right() && r.left() < grown.right() && grown.top() < r.bottom() &&
+            r.top() < grown.bottom())
             return false;
     }
     _taken.push_back(grown);
@@ -121,15 +128,19 @@ bool Placement::place(const QRectF& rect) {
 }
 
 QPointF clamp_below(const QPointF& anchor, const QSizeF& tag, double width, double edge) {
-    const double x = std::clamp(anchor.x() - tag.width() / 2, edge, std::max(width - tag.width() - edge, edge));
+    const double x =
+        std::clamp(anchor.x() - tag.width() / 2, edge, std::max(width - tag.width() - edge, edge));
     return {x, anchor.y()};
 }
 
 bool on_screen(const QPointF& p, const QSizeF& size, double u) {
-    return -30 * u < p.x() && p.x() < size.width() + 30 * u && -10 * u < p.y() && p.y() < size.height() + 10 * u;
+    return -30 * u < p.x() && p.x() < size.width() + 30 * u && -10 * u < p.y() &&
+           p.y() < size.height() + 10 * u;
 }
 
-double label_gap(double camera_distance) { return 7.0 + 70.0 / std::max(camera_distance, 4.0); }
+double label_gap(double camera_distance) {
+    return 7.0 + 70.0 / std::max(camera_distance, 4.0);
+}
 
 std::vector<int> placement_order(const std::vector<int>& prios) {
     std::vector<int> order(prios.size());

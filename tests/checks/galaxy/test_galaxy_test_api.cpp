@@ -59,7 +59,8 @@ private slots:
         QCOMPARE(overview.data["unread"].toInt(), 0);
         QVERIFY(overview.data["incoming"].toArray().isEmpty());
 
-        for (const QString& path : {QString("/api/gamedata"), QString("/api/galaxyx"), QString("/api/messages")}) {
+        for (const QString& path :
+             {QString("/api/gamedata"), QString("/api/galaxyx"), QString("/api/messages")}) {
             const RequestResult other = server.answer("GET", path);
             QVERIFY(!other.ok);
             QCOMPARE(other.status, 0);
@@ -108,9 +109,10 @@ private slots:
         galaxy_test::Timetable table(o);
         std::vector<Step> seen;
         for (double t = 0; t < 6; t += 1.0 / 60)
-            for (Step s : table.due(t)) seen.push_back(s);
-        QCOMPARE(seen, (std::vector<Step>{Step::Camera, Step::Open, Step::Tap, Step::Select, Step::Back, Step::Next,
-                                          Step::Shot}));
+            for (Step s : table.due(t))
+                seen.push_back(s);
+        QCOMPARE(seen, (std::vector<Step>{Step::Camera, Step::Open, Step::Tap, Step::Select, Step::Back,
+                                          Step::Next, Step::Shot}));
         // One late frame runs everything due, each once.
         galaxy_test::Timetable late(o);
         QCOMPARE(late.due(10).size(), size_t(7));

@@ -2,9 +2,9 @@
 // its tags never overlap and vanish during a transition, planet tags carry the records' names as
 // plain text, a tap reaches the world's picking only when short and single while every release
 // still reaches the world, also through the host's plain holders but not through a control on
-// them, a spread brings the camera nearer and the wheel further (also through them); it glides over a new follow
-// target and snaps, stays put when the target is hidden or freed, caps its viewport, and does no
-// frame work while hidden.
+// them, a spread brings the camera nearer and the wheel further (also through such holders); it
+// glides over a new follow target and snaps, stays put when the target is hidden or freed, caps
+// its viewport, and does no frame work while hidden.
 #include "galaxy_bridge.h"
 #include "galaxy_demo.h"
 #include "galaxy_world.h"
@@ -24,11 +24,14 @@
 #include <memory>
 
 namespace {
-void frames(int n) { FrameLoop::instance().step(n); }
+void frames(int n) {
+    FrameLoop::instance().step(n);
+}
 
 QList<int> revealed() {
     QList<int> out;
-    for (const QJsonValue& v : GalaxyDemo::revealed()) out << v.toInt();
+    for (const QJsonValue& v : GalaxyDemo::revealed())
+        out << v.toInt();
     return out;
 }
 
@@ -107,7 +110,8 @@ private slots:
         auto tags = bridge->shown_tags();
         QVERIFY(tags.size() > 4);
         QVERIFY2(overlap(tags, u).isEmpty(), qPrintable(overlap(tags, u)));
-        const auto own = std::find_if(tags.begin(), tags.end(), [](const auto& t) { return t.kind == "own"; });
+        const auto own =
+            std::find_if(tags.begin(), tags.end(), [](const auto& t) { return t.kind == "own"; });
         QVERIFY(own != tags.end());
         QCOMPARE(own->text, "Dein System " + UI::instance().coord_text(GalaxyDemo::OWN_SYSTEM));
 
@@ -119,7 +123,8 @@ private slots:
         tags = bridge->shown_tags();
         QVERIFY(tags.size() >= 3);
         QVERIFY2(overlap(tags, u).isEmpty(), qPrintable(overlap(tags, u)));
-        for (const auto& t : tags) QVERIFY(t.kind == "planet" || t.kind == "fleet");
+        for (const auto& t : tags)
+            QVERIFY(t.kind == "planet" || t.kind == "fleet");
         const bool home_named = std::any_of(tags.begin(), tags.end(), [](const auto& t) {
             return t.text.contains(GalaxyDemo::HOME_PLANET) && t.text.contains(" (du)");
         });
@@ -233,16 +238,19 @@ private slots:
         holder->raise();
         synthetic_pointer::touches_press(window.get(), {c - QPointF(60, 0), c + QPointF(60, 0)});
         for (int i = 1; i <= 10; ++i) {
-            synthetic_pointer::touches_move(window.get(), {c - QPointF(60 + 8 * i, 0), c + QPointF(60 + 8 * i, 0)});
+            synthetic_pointer::touches_move(window.get(),
+                                            {c - QPointF(60 + 8 * i, 0), c + QPointF(60 + 8 * i, 0)});
             frames(1);
         }
         synthetic_pointer::touches_release(window.get(), {c, c});
         frames(30);
         const double spread = world->camera_distance();
         QVERIFY2(spread < before * 0.7, qPrintable(QString("%1 -> %2").arg(before).arg(spread)));
-        for (int i = 0; i < 4; ++i) synthetic_pointer::wheel(window.get(), c, false);
+        for (int i = 0; i < 4; ++i)
+            synthetic_pointer::wheel(window.get(), c, false);
         frames(30);
-        QVERIFY2(world->camera_distance() > spread * 1.1, qPrintable(QString::number(world->camera_distance())));
+        QVERIFY2(world->camera_distance() > spread * 1.1,
+                 qPrintable(QString::number(world->camera_distance())));
         delete holder;
     }
 

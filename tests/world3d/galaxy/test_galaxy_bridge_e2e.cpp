@@ -59,7 +59,8 @@ private slots:
         QVERIFY(bridge);
         GalaxyWorld* world = bridge->world();
         QVERIFY(QTest::qWaitFor([&] { return world->own_system() == home && world->noise_ready(); }, 20000));
-        QVERIFY(QTest::qWaitFor([&] { return has_tag(bridge, "own", UI::instance().coord_text(home)); }, 10000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return has_tag(bridge, "own", UI::instance().coord_text(home)); }, 10000));
         QCOMPARE(save_shot(window, "e2e_galaxy3d_map_390x844.png"), pixel_size(window));
         window->resize(1280, 800);
         QTest::qWait(500);
@@ -81,14 +82,18 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return view->in_system_mode() && world->mode() == "system"; }, 10000));
         QCOMPARE(view->_system(), home);
         QVERIFY(QTest::qWaitFor(
-            [&] { return std::any_of(own_names.begin(), own_names.end(), [&](const QString& n) { return has_tag(bridge, "planet", n); }); },
+            [&] {
+                return std::any_of(own_names.begin(), own_names.end(),
+                                   [&](const QString& n) { return has_tag(bridge, "planet", n); });
+            },
             30000));
         QVERIFY(has_tag(bridge, "planet", " (du)"));
 
         // A tap on the own planet, through the view's system layer, selects it.
         const int position = GameState::instance().planet["position"].toInt();
         QVERIFY(QTest::qWaitFor([&] { return world->planet_screen_pos(position).front; }, 5000));
-        const QPointF planet = bridge->mapTo(window, world->planet_screen_pos(position).pos / bridge->_scale());
+        const QPointF planet =
+            bridge->mapTo(window, world->planet_screen_pos(position).pos / bridge->_scale());
         QVERIFY(world->selected_planet() != position);
         synthetic_pointer::touch_press(window, planet);
         synthetic_pointer::touch_release(window, planet);

@@ -49,7 +49,8 @@ private slots:
         QTest::newRow("empty") << QJsonObject{} << "1:42" << UiColors::TEXT_DIM;
         QTest::newRow("own alien") << QJsonObject{{"own", true}, {"alien", true}} << "1:42" << COL_OWN;
         QTest::newRow("alien") << QJsonObject{{"alien", 1}, {"federation", true}} << "Xarr 1:42" << COL_ALIEN;
-        QTest::newRow("federation") << QJsonObject{{"federation", true}, {"planets", 3}} << "Föderation 1:42" << COL_FED;
+        QTest::newRow("federation") << QJsonObject{{"federation", true}, {"planets", 3}} << "Föderation 1:42"
+                                    << COL_FED;
         QTest::newRow("settled") << QJsonObject{{"planets", 2}, {"debris", true}} << "1:42" << COL_SETTLED;
         QTest::newRow("debris") << QJsonObject{{"debris", true}} << "1:42" << COL_DEBRIS;
     }
@@ -71,33 +72,40 @@ private slots:
         QTest::addColumn<QColor>("owner_color");
         QTest::addColumn<int>("prio");
         const QJsonObject settled{{"planet_id", 9}, {"planet_name", "Kora"}, {"owner", "Tam"}};
-        const auto with = [](QJsonObject o, const char* k, QJsonValue v) { o.insert(k, v); return o; };
-        QTest::newRow("fogged")
-            << settled << false << 0 << "4 · ?" << "" << UiColors::TEXT_DIM << 0;
-        QTest::newRow("free") << QJsonObject{} << true << 0 << "4" << "" << UiColors::TEXT_DIM << 0;
-        QTest::newRow("free debris")
-            << QJsonObject{{"debris_metal", 10}, {"owner", ""}} << true << 0 << "4" << "Trümmerfeld" << COL_DEBRIS << 1;
-        QTest::newRow("settled") << settled << true << 0 << "4 · Kora" << "Tam" << UiColors::TEXT_DIM << 2;
-        QTest::newRow("settled debris")
-            << with(settled, "debris_crystal", 5.5) << true << 0 << "4 · Kora" << "Tam · Trümmer" << COL_DEBRIS << 2;
-        QTest::newRow("own") << with(settled, "is_self", true) << true << 0 << "4 · Kora" << "Tam (du)"
-                             << UiColors::TEXT_DIM << 3;
-        QTest::newRow("own selected")
-            << with(settled, "is_self", true) << true << 4 << "4 · Kora" << "Tam (du)" << UiColors::TEXT_DIM << 4;
-        QTest::newRow("alien default level")
-            << with(settled, "is_alien", true) << true << 0 << "4 · Kora" << "Xarr · Stufe 1" << UiColors::TEXT_DIM << 2;
-        QTest::newRow("alien level")
-            << with(with(settled, "is_alien", true), "alien_level", 3) << true << 0 << "4 · Kora" << "Xarr · Stufe 3"
-            << UiColors::TEXT_DIM << 2;
-        QTest::newRow("federation")
-            << with(settled, "is_federation", true) << true << 0 << "4 · Kora" << "Föderation" << UiColors::TEXT_DIM << 2;
-        QTest::newRow("inactive")
-            << with(settled, "inactive", true) << true << 0 << "4 · Kora" << "Tam · inaktiv" << UiColors::WARN << 2;
-        QTest::newRow("no name") << QJsonObject{{"planet_id", 2}, {"owner", "Tam"}} << true << 0 << "4 · Planet"
+        const auto with = [](QJsonObject o, const char* k, QJsonValue v) {
+            o.insert(k, v);
+            return o;
+        };
+        QTest::newRow("fogged") << settled << false << 0 << "4 · ?"
+                                << "" << UiColors::TEXT_DIM << 0;
+        QTest::newRow("free") << QJsonObject{} << true << 0 << "4"
+                              << "" << UiColors::TEXT_DIM << 0;
+        QTest::newRow("free debris") << QJsonObject{{"debris_metal", 10}, {"owner", ""}} << true << 0 << "4"
+                                     << "Trümmerfeld" << COL_DEBRIS << 1;
+        QTest::newRow("settled") << settled << true << 0 << "4 · Kora"
                                  << "Tam" << UiColors::TEXT_DIM << 2;
-        QTest::newRow("markup") << with(settled, "planet_name", "<b>X</b>") << true << 0 << "4 · <b>X</b>" << "Tam"
-                                << UiColors::TEXT_DIM << 2;
-        QTest::newRow("free selected") << QJsonObject{} << true << 4 << "4" << "" << UiColors::TEXT_DIM << 4;
+        QTest::newRow("settled debris") << with(settled, "debris_crystal", 5.5) << true << 0 << "4 · Kora"
+                                        << "Tam · Trümmer" << COL_DEBRIS << 2;
+        QTest::newRow("own") << with(settled, "is_self", true) << true << 0 << "4 · Kora"
+                             << "Tam (du)" << UiColors::TEXT_DIM << 3;
+        QTest::newRow("own selected") << with(settled, "is_self", true) << true << 4 << "4 · Kora"
+                                      << "Tam (du)" << UiColors::TEXT_DIM << 4;
+        QTest::newRow("alien default level") << with(settled, "is_alien", true) << true << 0 << "4 · Kora"
+                                             << "Xarr · Stufe 1" << UiColors::TEXT_DIM << 2;
+        QTest::newRow("alien level") << with(with(settled, "is_alien", true), "alien_level", 3) << true << 0
+                                     << "4 · Kora"
+                                     << "Xarr · Stufe 3" << UiColors::TEXT_DIM << 2;
+        QTest::newRow("federation") << with(settled, "is_federation", true) << true << 0 << "4 · Kora"
+                                    << "Föderation" << UiColors::TEXT_DIM << 2;
+        QTest::newRow("inactive") << with(settled, "inactive", true) << true << 0 << "4 · Kora"
+                                  << "Tam · inaktiv" << UiColors::WARN << 2;
+        QTest::newRow("no name") << QJsonObject{{"planet_id", 2}, {"owner", "Tam"}} << true << 0
+                                 << "4 · Planet"
+                                 << "Tam" << UiColors::TEXT_DIM << 2;
+        QTest::newRow("markup") << with(settled, "planet_name", "<b>X</b>") << true << 0 << "4 · <b>X</b>"
+                                << "Tam" << UiColors::TEXT_DIM << 2;
+        QTest::newRow("free selected") << QJsonObject{} << true << 4 << "4"
+                                       << "" << UiColors::TEXT_DIM << 4;
     }
     void planet_tag_texts() {
         QFETCH(QJsonObject, slot);
@@ -120,7 +128,11 @@ private slots:
 
     void planet_name_colours() {
         const QJsonObject s{{"planet_id", 1}};
-        const auto colour = [&](const char* key) { QJsonObject o = s; o.insert(key, true); return planet_tag(1, o, true, 0).name_color; };
+        const auto colour = [&](const char* key) {
+            QJsonObject o = s;
+            o.insert(key, true);
+            return planet_tag(1, o, true, 0).name_color;
+        };
         QCOMPARE(planet_tag(1, s, true, 0).name_color, UiColors::TEXT);
         QCOMPARE(colour("is_self"), COL_OWN);
         QCOMPARE(colour("is_alien"), COL_ALIEN);
@@ -130,11 +142,11 @@ private slots:
 
     void overlap_rule() {
         Placement taken(1.0);
-        QVERIFY(taken.place(QRectF(0, 0, 10, 10)));    // stored as (-1,-1)..(11,11)
-        QVERIFY(!taken.place(QRectF(11, 0, 10, 10)));  // 1 unit gap: the grown rectangles overlap
-        QVERIFY(taken.place(QRectF(12, 0, 10, 10)));   // 2 units: they touch
-        QVERIFY(!taken.place(QRectF(5, 5, 2, 2)));     // inside
-        QVERIFY(taken.place(QRectF(0, 12, 22, 4)));    // below, touching
+        QVERIFY(taken.place(QRectF(0, 0, 10, 10)));   // stored as (-1,-1)..(11,11)
+        QVERIFY(!taken.place(QRectF(11, 0, 10, 10))); // 1 unit gap: the grown rectangles overlap
+        QVERIFY(taken.place(QRectF(12, 0, 10, 10)));  // 2 units: they touch
+        QVERIFY(!taken.place(QRectF(5, 5, 2, 2)));    // inside
+        QVERIFY(taken.place(QRectF(0, 12, 22, 4)));   // below, touching
         Placement focus(1.0);
         focus.take(QRectF(0, 0, 10, 10)); // not grown
         QVERIFY(focus.place(QRectF(11, 0, 5, 5)));
@@ -151,7 +163,8 @@ private slots:
         QCOMPARE(clamp_below(QPointF(50, 30), QSizeF(40, 10), 200, 2), QPointF(30, 30));
         QCOMPARE(clamp_below(QPointF(1, 30), QSizeF(40, 10), 200, 2), QPointF(2, 30));
         QCOMPARE(clamp_below(QPointF(199, 30), QSizeF(40, 10), 200, 2), QPointF(158, 30));
-        QCOMPARE(clamp_below(QPointF(10, 0), QSizeF(300, 10), 200, 2), QPointF(2, 0)); // wider than the bridge
+        QCOMPARE(clamp_below(QPointF(10, 0), QSizeF(300, 10), 200, 2),
+                 QPointF(2, 0)); // wider than the bridge
         const QSizeF area(100, 50);
         QVERIFY(on_screen(QPointF(-29, 59), area, 1));
         QVERIFY(!on_screen(QPointF(-30, 10), area, 1));

@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QPointingDevice>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qtestsupport_gui.h>
@@ -59,7 +59,9 @@ void send_touches(QWidget* window, Touch kind, const QList<QPointF>& points) {
     frame.commit(false);
 }
 
-void send_touch(QWidget* window, Touch kind, QPointF at) { send_touches(window, kind, {at}); }
+void send_touch(QWidget* window, Touch kind, QPointF at) {
+    send_touches(window, kind, {at});
+}
 } // namespace
 
 void press(QWidget* window, QPointF at) {
@@ -118,8 +120,8 @@ void wheel(QWidget* window, QPointF at, bool up) {
     // one takes that road itself: the widget under the point, then its parents until one accepts.
     QWidget* target = top->childAt(local.toPoint());
     for (QWidget* w = target ? target : top; w; w = w->parentWidget()) {
-        QWheelEvent event(w->mapFrom(top, local), top->mapToGlobal(local), QPoint(), QPoint(0, up ? 120 : -120),
-                          g_buttons, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(w->mapFrom(top, local), top->mapToGlobal(local), QPoint(),
+                          QPoint(0, up ? 120 : -120), g_buttons, Qt::NoModifier, Qt::NoScrollPhase, false);
         event.setTimestamp(quint64(std::llround(FrameLoop::instance().time() * 1000.0)));
         event.ignore();
         QCoreApplication::sendEvent(w, &event);
