@@ -126,10 +126,12 @@ void GalaxyTest::_connect_bridge() {
     _bridge_connected = true;
     connect(b, &GalaxyBridgeView::system_tapped, this, [this](int system) {
         _log->setText(QString("System angetippt: %1").arg(UI::instance().coord_text(system)));
+        _log->adjustSize();
         console_line(QString("TAP system %1").arg(system));
     });
     connect(b, &GalaxyBridgeView::planet_tapped, this, [this](int position) {
         _log->setText(QString("Planet angetippt: %1").arg(position));
+        _log->adjustSize();
         console_line(QString("TAP planet %1").arg(position));
     });
 }
@@ -140,6 +142,8 @@ void GalaxyTest::resizeEvent(QResizeEvent*) {
     _bottom->setGeometry(0, height() - int(BOTTOM_H * u), width(), int(BOTTOM_H * u));
     const int top = int(96 * u), bottom = int(92 * u);
     _holder->setGeometry(0, top, width(), std::max(height() - top - bottom, 0));
+    _log->move(QPoint(int(12 * u), int(44 * u)));
+    _log->adjustSize(); // the unit, and with it the font, follows the window
     _log->raise();
     if (_view) _view->set_stage_frame(QRectF(0, 0, _holder->width() / u, _holder->height() / u), false);
 }
