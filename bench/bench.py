@@ -261,6 +261,10 @@ def main():
                 found = re.search(rf"{key} median_ms=([\d.]+) anchor_ms=([\d.]+)", out_map)
                 if found:
                     put(label, float(found.group(1)), float(found.group(2)), "ms")
+            bridge = re.search(r"galaxy_bridge median_ms=([\d.]+) anchor_ms=([\d.]+) place_ms=([\d.]+)", out_map)
+            if bridge:
+                put("galaxy tab in 3D at 1280x800, frame ms", float(bridge.group(1)), float(bridge.group(2)), "ms")
+                put("galaxy tab tag placement, ms", float(bridge.group(3)), 0.0, "ms")
             rebuild = re.search(r"galaxy_rebuild median_ms=([\d.]+)", out_map)
             if rebuild:
                 put("galaxy map 10,000-star rebuild, ms", float(rebuild.group(1)), 0.0, "ms")

@@ -6,6 +6,7 @@
 #include "gesture_taming.h"
 #include "gl_context.h"
 #include "register_checks.h"
+#include "register_galaxy_checks.h"
 #include "register_views.h"
 #include "root_rules.h"
 #include "root_screen.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         GestureTaming::install();
         register_views();
         register_checks();
+        register_galaxy_checks();
 
         // The window and its screens go before the services they use.
         std::unique_ptr<QWidget> window(new QWidget);

@@ -14,6 +14,10 @@ FrameLoop& FrameLoop::instance() {
 FrameLoop::FrameLoop() {
     _timer.setTimerType(Qt::PreciseTimer);
     connect(&_timer, &QTimer::timeout, this, [this] {
+        if (_mode == Mode::Stepped) {
+            run_frame(_delta);
+            return;
+        }
         const qint64 now = _wall.nsecsElapsed();
         const double delta = double(now - _last_wall_ns) / 1e9;
         _last_wall_ns = now;
@@ -43,6 +47,11 @@ void FrameLoop::start_stepped(double delta) {
     if (_mode == Mode::Real) _frame = 0;
     _mode = Mode::Stepped;
     _delta = delta;
+}
+
+void FrameLoop::start_free_stepped(double delta) {
+    start_stepped(delta);
+    _timer.start(0);
 }
 
 void FrameLoop::stop() {

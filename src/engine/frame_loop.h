@@ -25,6 +25,9 @@ public:
     // Stepped mode: each frame advances the clock by exactly `delta` seconds; coming from real
     // mode the frames count from 1 again.
     void start_stepped(double delta = 1.0 / 60.0);
+    // Stepped mode that runs itself: one frame of `delta` each turn of the event loop, as fast as
+    // the frames allow (check runs that end by themselves).
+    void start_free_stepped(double delta = 1.0 / 60.0);
     void stop();
 
     Mode mode() const { return _mode; }

@@ -7,6 +7,7 @@
 #include "login_screen.h"
 #include "colony_world_registration.h"
 #include "battle_world_registration.h"
+#include "galaxy_bridge_registration.h"
 #include "galaxy_world_registration.h"
 #include "model_kit_registration.h"
 #include "offline_renderers_registration.h"
@@ -40,4 +41,5 @@ void register_views() {
     register_colony_world();
     register_offline_renderers();
     register_battle_world();
+    register_galaxy_bridge();
 }

@@ -111,6 +111,24 @@ private slots:
         WallClock::reset();
         QVERIFY(WallClock::now() > 1.7e9);
     }
+    // Last: it leaves the clock at a time the 1/60 s frames do not continue.
+    void free_stepping_runs_exact_frames_from_the_event_loop() {
+        FrameLoop& loop = FrameLoop::instance();
+        const qint64 start = loop.frame_number();
+        QList<double> deltas;
+        auto c = connect(&loop, &FrameLoop::frame, this, [&](double d) { deltas.append(d); });
+        loop.start_free_stepped(0.25);
+        QVERIFY(QTest::qWaitFor([&] { return deltas.size() >= 5; }, 5000));
+        loop.start_stepped(1.0 / 60.0); // the tests' own mode again: no frames without a step
+        disconnect(c);
+        const qint64 ran = loop.frame_number() - start;
+        QCOMPARE(qint64(deltas.size()), ran);
+        for (double d : deltas) QCOMPARE(d, 0.25);
+        QCOMPARE(loop.time(), double(loop.frame_number()) * 0.25);
+        const qint64 after = loop.frame_number();
+        QTest::qWait(50);
+        QCOMPARE(loop.frame_number(), after);
+    }
 };
 
 ORBANEL_TEST_MAIN(TestFrameLoop)

@@ -11,12 +11,17 @@
 //   BENCH galaxy_transition median_ms=... anchor_ms=...
 // and, at distance 30, the median GPU time of each pass (timer queries):
 //   BENCH galaxy_map passes shadows=... opaque=... (median GPU ms)
+// and last the galaxy bridge at 1280 x 800 over the map at distance 30: its whole frame (follow,
+// world step, draw, tags) and its tag placement alone:
+//   BENCH galaxy_bridge median_ms=... anchor_ms=... place_ms=...
 #include "engine.h"
 #include "frame_loop.h"
+#include "galaxy_bridge.h"
 #include "galaxy_demo.h"
 #include "galaxy_world.h"
 #include "gl_context.h"
 #include "pass_timer.h"
+#include "ui.h"
 #include "render_targets.h"
 #include "renderer.h"
 #include "resources.h"
@@ -80,6 +85,35 @@ void print_passes(GalaxyWorld& world, Viewport& viewport, int frames) {
     }
     viewport.set_profiling(false);
     std::printf("BENCH galaxy_map passes %s (median GPU ms)\n", passes.medians().c_str());
+// The bridge's frame and its tag placement, each a median over `frames`.
+std::pair<double, double> bridge_ms(int frames) {
+    if (!UI::exists()) UI::create(); // the tags are kit panels
+    QWidget window;
+    window.resize(1280, 800);
+    UI::instance().set_root_window(&window);
+    auto* bridge = new GalaxyBridge(&window);
+    bridge->follow(&window);
+    window.show();
+    bridge->set_data(GalaxyDemo::COUNT, GalaxyDemo::systems(), GalaxyDemo::OWN_SYSTEM);
+    bridge->set_revealed({});
+    bridge->set_fleets(GalaxyDemo::fleets());
+    GalaxyWorld* world = bridge->world();
+    QElapsedTimer wait;
+    wait.start();
+    while (!world->noise_ready() && wait.elapsed() < 20000) FrameLoop::instance().step(1);
+    world->rig().set_distance(30);
+    std::vector<double> frame_times, place_times;
+    QElapsedTimer clock;
+    for (int i = 0; i < frames + 5; ++i) {
+        clock.start();
+        FrameLoop::instance().step(1); // runs the bridge's frame
+        const double frame = double(clock.nsecsElapsed()) / 1e6;
+        clock.start();
+        bridge->place_tags();
+        const double place = double(clock.nsecsElapsed()) / 1e6;
+        if (i >= 5) frame_times.push_back(frame), place_times.push_back(place);
+    }
+    return {median(frame_times), median(place_times)};
 }
 } // namespace
 
@@ -141,6 +175,15 @@ int main(int argc, char** argv) {
         const double transition = frame_ms(*world, viewport, world->camera_distance(), frames);
         std::printf("BENCH galaxy_system median_ms=%.2f anchor_ms=%.2f\n", system, anchor);
         std::printf("BENCH galaxy_transition median_ms=%.2f anchor_ms=%.2f\n", transition, anchor);
+        std::fflush(stdout);
+    }
+    {
+        Viewport sized;
+        sized.set_size(QSize(1280, 800));
+        sized.set_msaa(2);
+        const double anchor = anchor_ms(sized, frames);
+        const auto [frame, place] = bridge_ms(frames);
+        std::printf("BENCH galaxy_bridge median_ms=%.2f anchor_ms=%.2f place_ms=%.3f\n", frame, anchor, place);
         std::fflush(stdout);
     }
     GlContext::shutdown();

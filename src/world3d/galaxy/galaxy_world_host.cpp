@@ -45,6 +45,9 @@ GalaxyWorldHost::GalaxyWorldHost(QWidget* parent) : QWidget(parent) {
         return;
     }
     _options = read_standalone_options(UserArgs::all());
+    // A run that ends by itself keeps its times on exact frames, however slow they draw (a test
+    // that steps the loop itself keeps doing so).
+    if (!_options.shot.isEmpty() && !FrameLoop::instance().stepped()) FrameLoop::instance().start_free_stepped();
     const QSize window_size = _options.shot.isEmpty() ? QSize() : window_option();
     if (window_size.isValid())
         _viewport->set_size(window_size * devicePixelRatioF()); // the lens of the shot from the start

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qtestsupport_gui.h>
@@ -39,20 +40,27 @@ QPointingDevice* touch_screen() {
 
 enum class Touch { Press, Move, Release };
 
-void send_touch(QWidget* window, Touch kind, QPointF at) {
+// Finger i at points[i], all in the same phase.
+void send_touches(QWidget* window, Touch kind, const QList<QPointF>& points) {
     if (!window) return;
     QWidget* top = window->window();
     QWindow* handle = top->windowHandle();
     if (!handle) return;
-    const QPoint local = (window == top ? at : window->mapTo(top, at)).toPoint();
     TouchFrame frame(handle, touch_screen());
-    if (kind == Touch::Press)
-        frame.press(0, local, handle);
-    else if (kind == Touch::Move)
-        frame.move(0, local, handle);
-    else
-        frame.release(0, local, handle);
+    for (int i = 0; i < points.size(); ++i) {
+        const QPoint local = (window == top ? points[i] : window->mapTo(top, points[i])).toPoint();
+        if (kind == Touch::Press)
+            frame.press(i, local, handle);
+        else if (kind == Touch::Move)
+            frame.move(i, local, handle);
+        else
+            frame.release(i, local, handle);
+    }
     frame.commit(false);
+}
+
+void send_touch(QWidget* window, Touch kind, QPointF at) {
+    send_touches(window, kind, {at});
 }
 } // namespace
 
@@ -90,6 +98,35 @@ void touch_move(QWidget* window, QPointF to) {
 }
 void touch_release(QWidget* window, QPointF at) {
     send_touch(window, Touch::Release, at);
+}
+
+void touches_press(QWidget* window, const QList<QPointF>& points) {
+    send_touches(window, Touch::Press, points);
+}
+void touches_move(QWidget* window, const QList<QPointF>& points) {
+    send_touches(window, Touch::Move, points);
+}
+void touches_release(QWidget* window, const QList<QPointF>& points) {
+    send_touches(window, Touch::Release, points);
+}
+
+void wheel(QWidget* window, QPointF at, bool up) {
+    if (!window) return;
+    QWidget* top = window->window();
+    QWindow* handle = top->windowHandle();
+    if (!handle) return;
+    const QPointF local = window == top ? at : window->mapTo(top, at);
+    // Qt passes only a wheel from the platform on to the parents of a widget that ignores it; this
+    // one takes that road itself: the widget under the point, then its parents until one accepts.
+    QWidget* target = top->childAt(local.toPoint());
+    for (QWidget* w = target ? target : top; w; w = w->parentWidget()) {
+        QWheelEvent event(w->mapFrom(top, local), top->mapToGlobal(local), QPoint(),
+                          QPoint(0, up ? 120 : -120), g_buttons, Qt::NoModifier, Qt::NoScrollPhase, false);
+        event.setTimestamp(quint64(std::llround(FrameLoop::instance().time() * 1000.0)));
+        event.ignore();
+        QCoreApplication::sendEvent(w, &event);
+        if (event.isAccepted() || w == top) return;
+    }
 }
 
 } // namespace synthetic_pointer

@@ -6,6 +6,7 @@
 // Mouse timestamps follow the frame clock. Touches (one finger) enter the platform's input queue
 // on a touch screen device of the program's own and are delivered at once; Qt turns a touch that
 // no control takes into mouse events, as it does for a real finger. Main thread only.
+#include <QList>
 #include <QPointF>
 
 class QWidget;
@@ -23,5 +24,14 @@ void touch_press(QWidget* window, QPointF at);
 // The relative motion is the step from the last touch position.
 void touch_move(QWidget* window, QPointF to);
 void touch_release(QWidget* window, QPointF at);
+
+// Several fingers at once, finger i at points[i], all in the same phase.
+void touches_press(QWidget* window, const QList<QPointF>& points);
+void touches_move(QWidget* window, const QList<QPointF>& points);
+void touches_release(QWidget* window, const QList<QPointF>& points);
+
+// One wheel notch at the point, up (away from the user) or down; it goes to the widget under the
+// point and on up its parents until one accepts it, as a wheel from the platform does.
+void wheel(QWidget* window, QPointF at, bool up);
 
 } // namespace synthetic_pointer
