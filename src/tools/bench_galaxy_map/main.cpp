@@ -2,15 +2,15 @@
 //   --frames=N   timed frames per camera distance (default 40)
 // Prints, for a 1280 x 720 map frame at distance 30 and fully zoomed out, the median frame time
 // and the anchor (clearing, resolving and reading back the same target), then the median time
-// of a rebuild of all 10,000 stars, then a frame of the home system at its fit distance and a
-// frame of a transition held after its cut:
+// of a rebuild of all 10,000 stars, the median GPU time of each pass at distance 30 (timer
+// queries), then a frame of the home system at its fit distance and a frame of a transition held
+// after its cut:
 //   BENCH galaxy_map dist=30 median_ms=... anchor_ms=...
 //   BENCH galaxy_map dist=max median_ms=... anchor_ms=...
 //   BENCH galaxy_rebuild median_ms=...
+//   BENCH galaxy_map passes shadows=... opaque=... (median GPU ms)
 //   BENCH galaxy_system median_ms=... anchor_ms=...
 //   BENCH galaxy_transition median_ms=... anchor_ms=...
-// and, at distance 30, the median GPU time of each pass (timer queries):
-//   BENCH galaxy_map passes shadows=... opaque=... (median GPU ms)
 // and last the galaxy bridge at 1280 x 800 over the map at distance 30: its whole frame (follow,
 // world step, draw, tags) and its tag placement alone:
 //   BENCH galaxy_bridge median_ms=... anchor_ms=... place_ms=...
@@ -85,6 +85,8 @@ void print_passes(GalaxyWorld& world, Viewport& viewport, int frames) {
     }
     viewport.set_profiling(false);
     std::printf("BENCH galaxy_map passes %s (median GPU ms)\n", passes.medians().c_str());
+}
+
 // The bridge's frame and its tag placement, each a median over `frames`.
 std::pair<double, double> bridge_ms(int frames) {
     if (!UI::exists()) UI::create(); // the tags are kit panels
