@@ -4,6 +4,7 @@
 #include "credential_store.h"
 #include "engine.h"
 #include "gesture_taming.h"
+#include "mouse_finger.h"
 #include "gl_context.h"
 #include "register_views.h"
 #include "root_rules.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     {
         Services services;
         GestureTaming::install();
+        MouseFinger::install();
         register_views();
 
         // The window and its screens go before the services they use.
