@@ -97,6 +97,21 @@ private slots:
         }
         QCOMPARE(s.log->real_presses, 1); // consumed by the control, which got the finger too
         QCOMPARE(s.log->synthesized_presses, 0);
+        QVERIFY(MouseFinger::is_finger(real_left_press()));
+
+        // A click handed straight to a control that lets the pointer through still lands on the
+        // control beneath it.
+        s.log->points.clear();
+        auto* tag = new QWidget(s.log);
+        tag->setAttribute(Qt::WA_TransparentForMouseEvents);
+        tag->setGeometry(50, 50, 20, 20);
+        tag->show();
+        QTest::mouseClick(tag, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(s.log->points.size(), 2);
+        QCOMPARE(s.log->points[0].state, QEventPoint::Pressed);
+        QCOMPARE(s.log->points[0].at, QPoint(60, 60));
+        QCOMPARE(s.log->points[1].state, QEventPoint::Released);
+        delete tag;
 
         // Other buttons, presses outside any control that takes touches and on one that takes
         // touches but not the mouse's finger give no finger.

@@ -2,21 +2,14 @@
 
 #include "synthetic_pointer.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
-#include <QWindow>
 
 namespace {
 MouseFinger* g_filter = nullptr;
 bool g_enabled = true;
 constexpr const char* RECEIVES = "mouse_finger";
-
-QWidget* widget_of(QWindow* window) {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->windowHandle() == window) return top;
-    return nullptr;
-}
 
 // Whether Qt's touch target (the control under the point, or its nearest ancestor, that takes
 // touches) takes the mouse's finger.
@@ -59,22 +52,25 @@ bool MouseFinger::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
-    // Once per mouse event: as the platform hands it to the window, before any control sees it.
-    if (!watched->isWindowType()) return false;
+    if (!watched->isWidgetType()) return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->source() != Qt::MouseEventNotSynthesized) return false;
-    const QPointF at = mouse->position();
+    // Qt offers an ignored event to each parent in turn: only its first receiver counts.
+    const Seen seen{int(type), mouse->timestamp(), mouse->globalPosition()};
+    if (_last && _last->type == seen.type && _last->timestamp == seen.timestamp && _last->global == seen.global)
+        return false;
+    _last = seen;
+    auto* widget = static_cast<QWidget*>(watched);
+    QWidget* top = widget->window();
+    const QPointF at = widget->mapTo(top, mouse->position());
     if (type == QEvent::MouseButtonPress) {
-        if (!g_enabled || mouse->button() != Qt::LeftButton || _window) return false;
-        QWidget* top = widget_of(static_cast<QWindow*>(watched));
-        if (!top || !receives_at(top, at)) return false;
+        if (!g_enabled || mouse->button() != Qt::LeftButton || _window || !receives_at(top, at)) return false;
         _window = top;
         synthetic_pointer::touch_press(top, at);
-    } else if (_window && _window->windowHandle() == watched) {
+    } else if (_window == top && top) {
         if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton)) {
-            synthetic_pointer::touch_move(_window, at);
+            synthetic_pointer::touch_move(top, at);
         } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
-            QWidget* top = _window;
             _window = nullptr;
             synthetic_pointer::touch_release(top, at);
         }

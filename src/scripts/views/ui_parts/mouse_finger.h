@@ -15,7 +15,9 @@
 // once, a child of the application, on by default; it lives as long as the application. Main
 // thread only.
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
+#include <optional>
 
 class QMouseEvent;
 class QWidget;
@@ -40,5 +42,11 @@ protected:
 private:
     explicit MouseFinger(QObject* parent);
 
+    struct Seen {
+        int type;
+        quint64 timestamp;
+        QPointF global;
+    };
+    std::optional<Seen> _last; // the last mouse event looked at
     QPointer<QWidget> _window; // the window the finger went down in; none while it is up
 };
