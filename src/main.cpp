@@ -4,6 +4,7 @@
 #include "credential_store.h"
 #include "engine.h"
 #include "gesture_taming.h"
+#include "mouse_finger.h"
 #include "gl_context.h"
 #include "register_checks.h"
 #include "register_galaxy_checks.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     {
         Services services;
         GestureTaming::install();
+        MouseFinger::install();
         register_views();
         register_checks();
         register_galaxy_checks();

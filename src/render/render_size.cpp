@@ -13,3 +13,8 @@ std::optional<RenderSize> render_size(const QSizeF& units, double content_scale,
     r.scale = content_scale * shrink;
     return r;
 }
+
+QSize viewport_pixels(const QSizeF& canvas, double unit_points, double pixel_ratio) {
+    const QSizeF px = canvas * (unit_points * pixel_ratio);
+    return QSize(std::max(int(std::lround(px.width())), 1), std::max(int(std::lround(px.height())), 1));
+}

@@ -15,3 +15,7 @@ struct RenderSize {
 
 std::optional<RenderSize> render_size(const QSizeF& control_units, double content_scale, double cap,
                                       double quality_scale = 1.0);
+
+// The pixel size of a viewport that fills a control of `canvas` units: canvas x unit_points x the
+// device pixel ratio, rounded to whole pixels, at least 1 on a side.
+QSize viewport_pixels(const QSizeF& canvas, double unit_points, double pixel_ratio);

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the shell tests: a canned server behind `request_async`, the window the screens live
 // in, and screenshots saved into the test's data folder and copied to /tmp/orbanel-shots/.
+#include "mouse_finger.h"
 #include "register_views.h"
 #include "request_result.h"
 #include "test_support.h"
@@ -80,9 +81,13 @@ RequestResult await_request(std::function<QCoro::Task<RequestResult>()> call, in
 // Refreshes the game state and waits until the refresh has finished, at most `ms` milliseconds.
 bool await_refresh(int ms = 60000);
 
-// The test main of tests that host screens or views: the program's registrations first.
+// The test main of tests that host screens or views: the program's registrations and its mouse
+// finger first.
 #define ORBANEL_VIEWS_TEST_MAIN(TestClass)                                                       \
     int main(int argc, char** argv) {                                                            \
         TestClass test;                                                                          \
-        return run_orbanel_test(argc, argv, &test, register_views);                              \
+        return run_orbanel_test(argc, argv, &test, [] {                                          \
+            register_views();                                                                    \
+            MouseFinger::install();                                                              \
+        });                                                                                      \
     }

@@ -90,7 +90,6 @@ public:
         int finger;
         QPointF pos, rel;
     };
-    void touch_drag(int finger, QPointF pos, QPointF rel) { touch_drag({{finger, pos, rel}}); }
     // Fingers that moved together (one touch event): positions first, then one pan or pinch.
     void touch_drag(const std::vector<FingerMove>& moves);
     void magnify(double factor) { zoom_by(1.0 / std::max(factor, 0.01)); }

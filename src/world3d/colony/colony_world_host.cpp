@@ -4,8 +4,10 @@
 #include "colony_world.h"
 
 #include "console.h"
+#include "control_pixels.h"
 #include "far_swap.h"
 #include "frame_loop.h"
+#include "mouse_finger.h"
 #include "node_3d.h"
 #include "pace.h"
 #include "ui.h"
@@ -13,7 +15,6 @@
 #include "viewport.h"
 
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
@@ -21,7 +22,6 @@
 
 namespace {
 constexpr int MSAA = 2;
-constexpr int MOUSE_FINGER = 0;
 
 // The window size a shot asks for ("--fenster=1280x720"); invalid or absent gives none.
 QSize window_option() {
@@ -46,7 +46,7 @@ void count_far_swaps(const Node3D* node, int& swaps, int& full) {
 } // namespace
 
 ColonyWorldHost::ColonyWorldHost(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_AcceptTouchEvents);
+    MouseFinger::receive(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     _viewport = std::make_unique<Viewport>();
     _viewport->set_msaa(MSAA);
@@ -60,8 +60,7 @@ ColonyWorldHost::ColonyWorldHost(QWidget* parent) : QWidget(parent) {
     _world->set_embedded(false);
     const bool shot = UserArgs::first_value("--shot=").has_value();
     const QSize window_size = shot ? window_option() : QSize();
-    _set_size(window_size.isValid() ? window_size * devicePixelRatioF()
-                                    : QSize(std::max(width(), 1), std::max(height(), 1)) * devicePixelRatioF());
+    _set_size(window_size.isValid() ? control_pixels::viewport(this, window_size) : control_pixels::viewport(this));
     _viewport->root()->add_child(_world);
     if (_world->options().lod) _viewport->set_mesh_lod_threshold(float(*_world->options().lod));
     _viewport->set_environment(_world->environment());
@@ -137,31 +136,13 @@ bool ColonyWorldHost::event(QEvent* event) {
     }
 }
 
-void ColonyWorldHost::mousePressEvent(QMouseEvent* event) {
-    if (!_world || event->button() != Qt::LeftButton || event->source() != Qt::MouseEventNotSynthesized) return;
-    _mouse = event->position() * devicePixelRatioF();
-    _world->rig().touch_press(MOUSE_FINGER, _mouse);
-}
-
-void ColonyWorldHost::mouseMoveEvent(QMouseEvent* event) {
-    if (!_world || !(event->buttons() & Qt::LeftButton) || event->source() != Qt::MouseEventNotSynthesized) return;
-    const QPointF pos = event->position() * devicePixelRatioF();
-    _world->rig().touch_drag(MOUSE_FINGER, pos, pos - _mouse);
-    _mouse = pos;
-}
-
-void ColonyWorldHost::mouseReleaseEvent(QMouseEvent* event) {
-    if (_world && event->button() == Qt::LeftButton && event->source() == Qt::MouseEventNotSynthesized)
-        _world->rig().touch_release(MOUSE_FINGER);
-}
-
 void ColonyWorldHost::wheelEvent(QWheelEvent* event) {
     if (_world) _world->handle_input(event);
     event->accept();
 }
 
 void ColonyWorldHost::resizeEvent(QResizeEvent*) {
-    _set_size(QSize(std::max(width(), 1), std::max(height(), 1)) * devicePixelRatioF());
+    _set_size(control_pixels::viewport(this));
 }
 
 void ColonyWorldHost::paintEvent(QPaintEvent*) {

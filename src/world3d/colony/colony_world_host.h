@@ -1,8 +1,8 @@
 #pragma once
 // The standalone host of the colony world (the root of the scene file world3d/colony_world): a
 // full-window control with one viewport (2x multisampling) showing a world that is not embedded,
-// handing it every touch, gesture and wheel event; the left mouse button acts as finger 0 (mouse
-// events Qt makes from touch are dropped). It steps the world every frame and, with --shot=,
+// handing it every touch (the mouse's too, as the platform's pointer setting makes it), gesture
+// and wheel event. It steps the world every frame and, with --shot=,
 // on the frame of --frames= (once the noise textures are ready) prints "BAU " with the
 // construction status, saves the picture and prints "SHOT ", then the frame's statistics, and
 // ends the program. A picture that cannot be saved prints "Bildschirmfoto nicht gespeichert: "
@@ -10,7 +10,6 @@
 // OpenGL context. With a shot, --fenster=WxH sizes the window (and the lens from the start).
 //
 // Owns its viewport and the world inside it. Main thread.
-#include <QPointF>
 #include <QWidget>
 #include <memory>
 
@@ -36,9 +35,6 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -50,6 +46,5 @@ private:
 
     std::unique_ptr<Viewport> _viewport;
     ColonyWorld* _world = nullptr;
-    QPointF _mouse;
     bool _done = false;
 };

@@ -3,14 +3,15 @@
 #include "galaxy_world.h"
 
 #include "console.h"
+#include "control_pixels.h"
 #include "frame_loop.h"
+#include "mouse_finger.h"
 #include "pace.h"
 #include "ui.h"
 #include "user_args.h"
 #include "viewport.h"
 
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
@@ -18,7 +19,6 @@
 
 namespace {
 constexpr int MSAA = 2;
-constexpr int MOUSE_FINGER = 0;
 
 // The window size a shot asks for ("--fenster=1280x800"); invalid or absent gives none.
 QSize window_option() {
@@ -32,12 +32,12 @@ QSize window_option() {
 } // namespace
 
 GalaxyWorldHost::GalaxyWorldHost(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_AcceptTouchEvents);
+    MouseFinger::receive(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
     _viewport = std::make_unique<Viewport>();
     _viewport->set_msaa(MSAA);
-    _viewport->set_size(QSize(std::max(width(), 1), std::max(height(), 1)) * devicePixelRatioF());
+    _viewport->set_size(control_pixels::viewport(this));
     const bool gl = _viewport->available() && (!UI::exists() || UI::instance().use_3d());
     if (!gl) {
         console_warning("3D kann hier nicht laufen: keine OpenGL-Darstellung verfügbar");
@@ -50,7 +50,7 @@ GalaxyWorldHost::GalaxyWorldHost(QWidget* parent) : QWidget(parent) {
     if (!_options.shot.isEmpty() && !FrameLoop::instance().stepped()) FrameLoop::instance().start_free_stepped();
     const QSize window_size = _options.shot.isEmpty() ? QSize() : window_option();
     if (window_size.isValid())
-        _viewport->set_size(window_size * devicePixelRatioF()); // the lens of the shot from the start
+        _viewport->set_size(control_pixels::viewport(this, window_size)); // the lens of the shot from the start
     _world = new GalaxyWorld();
     _world->set_embedded(false);
     _viewport->root()->add_child(_world);
@@ -113,28 +113,13 @@ bool GalaxyWorldHost::event(QEvent* event) {
     }
 }
 
-void GalaxyWorldHost::mousePressEvent(QMouseEvent* event) {
-    if (_world && event->button() == Qt::LeftButton && event->source() == Qt::MouseEventNotSynthesized)
-        _world->standalone_touch(0, MOUSE_FINGER, event->position() * devicePixelRatioF());
-}
-
-void GalaxyWorldHost::mouseMoveEvent(QMouseEvent* event) {
-    if (_world && (event->buttons() & Qt::LeftButton) && event->source() == Qt::MouseEventNotSynthesized)
-        _world->standalone_touch(1, MOUSE_FINGER, event->position() * devicePixelRatioF());
-}
-
-void GalaxyWorldHost::mouseReleaseEvent(QMouseEvent* event) {
-    if (_world && event->button() == Qt::LeftButton && event->source() == Qt::MouseEventNotSynthesized)
-        _world->standalone_touch(2, MOUSE_FINGER, event->position() * devicePixelRatioF());
-}
-
 void GalaxyWorldHost::wheelEvent(QWheelEvent* event) {
     if (_world) _world->standalone_input(event);
     event->accept();
 }
 
 void GalaxyWorldHost::resizeEvent(QResizeEvent*) {
-    _viewport->set_size(QSize(std::max(width(), 1), std::max(height(), 1)) * devicePixelRatioF());
+    _viewport->set_size(control_pixels::viewport(this));
 }
 
 void GalaxyWorldHost::paintEvent(QPaintEvent*) {

@@ -1,8 +1,8 @@
 #pragma once
 // The standalone host of the galaxy world (the root of the scene file world3d/galaxy_world): a
 // full-window control with one viewport (2x multisampling) showing a world that is not
-// embedded, fed touch, gestures and wheel; the left mouse button acts as finger 0 (mouse events
-// Qt makes from touch are dropped). It steps the world every frame and, with --shot=, saves the
+// embedded, fed touch (the mouse's too, as the platform's pointer setting makes it), gestures and
+// wheel. It steps the world every frame and, with --shot=, saves the
 // viewport's picture once the wait has passed and both noise textures are ready, prints
 // "SHOT ..." only after a good save and ends the program (a failure status when saving fails or
 // when no OpenGL context exists). With a shot, --fenster=WxH sizes the window (and the lens
@@ -36,9 +36,6 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -3,6 +3,7 @@
 #include "animation_player.h"
 #include "asset_materials.h"
 #include "camera_3d.h"
+#include "control_pixels.h"
 #include "directional_light.h"
 #include "environment.h"
 #include "frame_loop.h"
@@ -10,6 +11,7 @@
 #include "mesh_node.h"
 #include "model_life.h"
 #include "model_plinth.h"
+#include "mouse_finger.h"
 #include "pace.h"
 #include "render_size.h"
 #include "resources.h"
@@ -81,10 +83,6 @@ DirectionalLight* light(Node3D* root, const QString& name, float tilt, float tur
     l->set_color(colour);
     l->set_energy(energy);
     return l;
-}
-
-double unit_points() {
-    return UI::exists() ? UI::instance().unit_points() : 1.0;
 }
 } // namespace
 
@@ -198,10 +196,10 @@ void ModelStage::_place_camera() {
 
 void ModelStage::_apply_render_size() {
     if (!_viewport) return;
-    const double up = unit_points();
-    const auto size = render_size(QSizeF(width() / up, height() / up), up * devicePixelRatioF(), MAX_PIXELS);
-    if (!size) return;
-    _viewport->set_size(size->pixels);
+    const auto fit = render_size(control_pixels::canvas(QSizeF(size())),
+                                 control_pixels::unit_points() * devicePixelRatioF(), MAX_PIXELS);
+    if (!fit) return;
+    _viewport->set_size(fit->pixels);
     _place_camera();
 }
 
@@ -291,7 +289,7 @@ void ModelStage::resizeEvent(QResizeEvent* event) {
 }
 
 void ModelStage::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && MouseFinger::is_finger(event)) {
         msr::begin_drag(_drag, _turn);
         _last_pos = event->position() * devicePixelRatioF();
         GestureTaming::claim_drag(this, false);

@@ -2,7 +2,8 @@
 // A control that shows one building, ship or defence model turning slowly on a lit plinth,
 // rendered off screen into a picture of its own that is shown stretched over the control. A
 // finger turns the model sideways; a drag judged vertical (after AXIS_TRAVEL pixels) is left to
-// the page, which scrolls. Screens make it through `create`, which gives none when 3D views are
+// the page, which scrolls. The finger arrives as mouse events: those Qt makes from a touch, or the
+// mouse's own while the platform's pointer setting makes it a finger (`MouseFinger`). Screens make it through `create`, which gives none when 3D views are
 // off or the model is missing (the caller then shows its flat picture); the icon renderer makes
 // one directly without plinth and spin.
 //

@@ -8,8 +8,10 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "mouse_finger.h"
 #include "resources.h"
 #include "shell_test_support.h"
+#include "synthetic_pointer.h"
 #include "ui.h"
 #include "view_registry.h"
 
@@ -139,11 +141,12 @@ private slots:
         QCOMPARE(bridge->focuses.last(), QString());
         QVERIFY(!view->compact());
 
-        // In 3D the view pans nothing itself.
+        // In 3D the view pans nothing itself, neither for a finger nor for the mouse acting as one.
         const QPointF offset = view->camera().offset;
-        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 300));
-        QTest::mouseMove(view, QPoint(160, 340));
-        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(160, 340));
+        synthetic_pointer::touch_press(view, QPointF(100, 300));
+        synthetic_pointer::touch_move(view, QPointF(160, 340));
+        synthetic_pointer::touch_release(view, QPointF(160, 340));
+        synthetic_pointer::drag(view, QPointF(100, 300), QPointF(160, 340));
         QCOMPARE(view->camera().offset, offset);
     }
 };
@@ -155,6 +158,7 @@ int main(int argc, char** argv) {
         Api::create();
         GameState::create();
         UI::create();
+        MouseFinger::install();
     });
 }
 #include "test_base_3d.moc"

@@ -9,6 +9,7 @@
 #include "kit_button.h"
 #include "kit_label.h"
 #include "kit_panel.h"
+#include "mouse_finger.h"
 #include "resources.h"
 #include "shell_test_support.h"
 #include "synthetic_pointer.h"
@@ -456,6 +457,7 @@ int main(int argc, char** argv) {
         Api::create();
         GameState::create();
         UI::create();
+        MouseFinger::install();
     });
 }
 #include "test_base_view.moc"

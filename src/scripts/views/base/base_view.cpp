@@ -10,6 +10,7 @@
 #include "kit_openers.h"
 #include "kit_panel.h"
 #include "levels_table.h"
+#include "mouse_finger.h"
 #include "resources.h"
 #include "tasks_sheet.h"
 #include "ui.h"
@@ -21,7 +22,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineF>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTouchEvent>
@@ -35,7 +35,6 @@ const QColor TAG_BG = QColor::fromRgbF(11 / 255.0, 14 / 255.0, 26 / 255.0, 0.9);
 const QColor CD_BG = QColor::fromRgbF(11 / 255.0, 14 / 255.0, 26 / 255.0, 0.95);
 const QColor JOB_BORDER("#996b2b");
 const QColor RING = QColor::fromRgbF(138 / 255.0, 149 / 255.0, 184 / 255.0, 0.5);
-constexpr int MOUSE_FINGER = -1;
 
 StyleBox tag_style(bool job, double radius, double mx, double my, const QColor& bg) {
     StyleBox box;
@@ -61,7 +60,7 @@ QString asset(const QString& prefix, const QString& key, const QString& suffix) 
 } // namespace
 
 BaseView::BaseView(QWidget* parent) : BasePlaceView(parent) {
-    setAttribute(Qt::WA_AcceptTouchEvents);
+    MouseFinger::receive(this);
     _build();
 }
 
@@ -744,22 +743,6 @@ bool BaseView::event(QEvent* event) {
     default:
         return BasePlaceView::event(event);
     }
-}
-
-void BaseView::mousePressEvent(QMouseEvent* e) {
-    // A mouse whose events Qt made from touch is the same finger again.
-    if (e->source() != Qt::MouseEventNotSynthesized || e->button() != Qt::LeftButton) return;
-    _press(MOUSE_FINGER, e->position());
-}
-
-void BaseView::mouseMoveEvent(QMouseEvent* e) {
-    if (e->source() != Qt::MouseEventNotSynthesized) return;
-    _move(MOUSE_FINGER, e->position());
-}
-
-void BaseView::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->source() != Qt::MouseEventNotSynthesized || e->button() != Qt::LeftButton) return;
-    _release(MOUSE_FINGER, e->position());
 }
 
 void BaseView::wheelEvent(QWheelEvent* e) {

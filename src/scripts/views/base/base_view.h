@@ -1,8 +1,8 @@
 #pragma once
 // The planet base view ("scripts/views/base_view"): the current planet's colony as a picture of
 // its surface with the 19 building slots, name and countdown tags, the planet header, the hint,
-// the tasks and missions chips, the queue bar and the arrivals bar; touch (and a left-button
-// mouse as one finger) pans, flings and pinches the picture. When the 3D gate holds at
+// the tasks and missions chips, the queue bar and the arrivals bar; touch (the mouse's too, as
+// the platform's pointer setting makes it) pans, flings and pinches the picture. When the 3D gate holds at
 // construction the registered colony bridge is hosted instead of the picture, for the view's life.
 //
 // The view itself is the scene: it paints the world (background, shade, buildings) under its
@@ -171,9 +171,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
