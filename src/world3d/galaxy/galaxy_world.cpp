@@ -541,22 +541,22 @@ void GalaxyWorld::standalone_touch(int phase, int id, const QPointF& pos) {
     touch(phase, id, pos, 1.0);
 }
 
-void GalaxyWorld::standalone_input(QEvent* event) {
+void GalaxyWorld::standalone_input(QEvent* event, double scale) {
     if (_embedded) return;
     const auto type = event->type();
     if (type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||
         type == QEvent::TouchCancel) {
         for (const QEventPoint& p : static_cast<QTouchEvent*>(event)->points()) {
             if (p.state() == QEventPoint::Pressed)
-                standalone_touch(0, p.id(), p.position());
+                standalone_touch(0, p.id(), p.position() * scale);
             else if (p.state() == QEventPoint::Released || type == QEvent::TouchCancel)
-                standalone_touch(2, p.id(), p.position());
+                standalone_touch(2, p.id(), p.position() * scale);
             else if (p.state() == QEventPoint::Updated)
-                standalone_touch(1, p.id(), p.position());
+                standalone_touch(1, p.id(), p.position() * scale);
         }
         return;
     }
-    handle_input(event, 1.0);
+    handle_input(event, scale);
 }
 
 void GalaxyWorld::tap_at(const QPointF& pos) {

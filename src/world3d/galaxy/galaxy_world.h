@@ -101,8 +101,9 @@ public:
     void handle_input(QEvent* event, double scale = 1.0);
     // One finger of a touch or of the left mouse button (0 press, 1 move, 2 release).
     void touch(int phase, int id, const QPointF& pos, double scale = 1.0);
-    // The standalone world's own input: taps first, then `handle_input`.
-    void standalone_input(QEvent* event);
+    // The standalone world's own input: taps first, then `handle_input`; positions times `scale`
+    // (the host's device pixel ratio, as the viewport counts pixels).
+    void standalone_input(QEvent* event, double scale = 1.0);
     void standalone_touch(int phase, int id, const QPointF& pos);
     void tap_at(const QPointF& pos);
     std::pair<QPointF, bool> system_screen_pos(int system) const;

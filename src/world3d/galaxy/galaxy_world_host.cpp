@@ -105,7 +105,7 @@ bool GalaxyWorldHost::event(QEvent* event) {
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
     case QEvent::NativeGesture:
-        if (_world) _world->standalone_input(event);
+        if (_world) _world->standalone_input(event, devicePixelRatioF());
         event->accept();
         return true;
     default:
@@ -114,7 +114,7 @@ bool GalaxyWorldHost::event(QEvent* event) {
 }
 
 void GalaxyWorldHost::wheelEvent(QWheelEvent* event) {
-    if (_world) _world->standalone_input(event);
+    if (_world) _world->standalone_input(event, devicePixelRatioF());
     event->accept();
 }
 

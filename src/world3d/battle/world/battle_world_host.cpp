@@ -3,6 +3,7 @@
 #include "battle_world.h"
 
 #include "console.h"
+#include "control_pixels.h"
 #include "frame_loop.h"
 #include "pace.h"
 #include "ui.h"
@@ -32,7 +33,7 @@ BattleWorldHost::BattleWorldHost(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     _viewport = std::make_unique<Viewport>();
     _viewport->set_msaa(MSAA);
-    _viewport->set_size(QSize(std::max(width(), 1), std::max(height(), 1)) * devicePixelRatioF());
+    _viewport->set_size(control_pixels::viewport(this));
     const bool gl = _viewport->available() && (!UI::exists() || UI::instance().use_3d());
     if (!gl) {
         console_warning("3D kann hier nicht laufen: keine OpenGL-Darstellung verfügbar");
@@ -41,7 +42,7 @@ BattleWorldHost::BattleWorldHost(QWidget* parent) : QWidget(parent) {
     }
     _shot = Battle::BattleOptions::read(UserArgs::all()).shot;
     const QSize window_size = _shot.isEmpty() ? QSize() : window_option();
-    if (window_size.isValid()) _viewport->set_size(window_size * devicePixelRatioF());
+    if (window_size.isValid()) _viewport->set_size(control_pixels::viewport(this, window_size));
     _world = new Battle::BattleWorld();
     _world->set_embedded(false);
     _viewport->root()->add_child(_world);
@@ -134,7 +135,7 @@ void BattleWorldHost::keyPressEvent(QKeyEvent* event) {
 }
 
 void BattleWorldHost::resizeEvent(QResizeEvent*) {
-    _viewport->set_size(QSize(std::max(width(), 1), std::max(height(), 1)) * devicePixelRatioF());
+    _viewport->set_size(control_pixels::viewport(this));
 }
 
 void BattleWorldHost::paintEvent(QPaintEvent*) {
