@@ -529,4 +529,36 @@ void parts_tick(Crew& crew, double dt) {
         drop_part(crew, *std::find_if(crew.parts.begin(), crew.parts.end(), [](const Part* p) { return p->mode == P_FIXED; }));
 }
 
+QString debug_text(double clock, const std::vector<SiteStatus>& sites, const QStringList& uncrewed) {
+    static const char* const crane_names[] = {"fahrt", "aufbau", "arbeit", "abbau", "heim", "weg"};
+    static const char* const drone_names[] = {"wartet", "anflug",  "flug",  "schweisst", "holt",
+                                              "traegt", "setzt", "heimflug", "weg"};
+    QString line = QStringLiteral("uhr=") + QString::number(clock, 'f', 1);
+    for (const bool leaving_ones : {false, true})
+        for (const SiteStatus& site : sites) {
+            if (site.leaving != leaving_ones) continue;
+            line += QStringLiteral(" | ") + site.key;
+            if (site.leaving) line += QStringLiteral(" (rueckt ab)");
+            if (const ColonyCrane::Crane* k = site.crane)
+                line += QStringLiteral(" kran=%1 t=%2 s=%3/%4")
+                            .arg(QString::fromLatin1(crane_names[k->state]), QString::number(k->anim_t, 'f', 1),
+                                 QString::number(k->vehicle.s, 'f', 0), QString::number(k->route.total, 'f', 0));
+            else
+                line += QStringLiteral(" kran=keiner");
+            QStringList states;
+            double vmax = 0.0;
+            for (const Drone& d : site.crew->drones) {
+                states << QString::fromLatin1(drone_names[d.state]);
+                vmax = std::max(vmax, d.top_speed);
+            }
+            line += QStringLiteral(" drohnen=[%1] punkte=%2 teile=%3 vmax=%4")
+                        .arg(states.join(','))
+                        .arg(site.crew->points.size())
+                        .arg(site.crew->parts.size())
+                        .arg(QString::number(vmax, 'f', 1));
+        }
+    if (!uncrewed.isEmpty()) line += QStringLiteral(" | ohne Mannschaft: ") + uncrewed.join(',');
+    return line;
+}
+
 } // namespace ColonyDrones

@@ -10,6 +10,7 @@
 #include <QMatrix4x4>
 #include <QQuaternion>
 #include <QString>
+#include <QStringList>
 #include <QVector3D>
 #include <array>
 #include <functional>
@@ -123,5 +124,16 @@ int drone_count(int site_number, int quality);
 void thin_out(Crew& crew, int keep, SeededRandom& rng);
 // The index of the chosen point, held by drone d from now on; −1 when none is free.
 int choose_point(Crew& crew, int d, bool high, SeededRandom& rng);
+
+// One site as the status line shows it; crane none without a crane.
+struct SiteStatus {
+    QString key;
+    bool leaving = false;
+    const ColonyCrane::Crane* crane = nullptr;
+    const Crew* crew = nullptr;
+};
+
+// The layer's status line: the clock, then every site, current ones first, then the uncrewed jobs.
+QString debug_text(double clock, const std::vector<SiteStatus>& sites, const QStringList& uncrewed);
 
 } // namespace ColonyDrones

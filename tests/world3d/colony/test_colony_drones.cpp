@@ -282,6 +282,33 @@ private slots:
             if (asked) QVERIFY(lines[0].endsWith(" kran=-1"));
         }
     }
+
+    void status_line() {
+        ColonyCrane::Crane crane;
+        crane.state = ColonyCrane::K_WORK;
+        crane.anim_t = 7.24;
+        crane.route = ColonyRoutes::Route::from_points({{0, 0}, {30, 0}, {30, 4.6f}});
+        crane.vehicle.s = 12.6;
+        Crew working = crew_with(14), leaving = crew_with(3);
+        working.drones.resize(3);
+        working.drones[0].state = D_WELD;
+        working.drones[1].state = D_FETCH;
+        working.drones[1].top_speed = 13.27;
+        working.drones[2].state = D_CARRY;
+        working.owned.push_back(std::make_unique<Part>());
+        working.parts.push_back(working.owned.back().get());
+        leaving.drones.resize(2);
+        leaving.drones[0].state = D_LEAVE;
+        leaving.drones[0].top_speed = 4.04;
+        leaving.drones[1].state = D_GONE;
+        // Leaving sites come after current ones whatever their order in the list.
+        const QString line = debug_text(41.26, {{"metal_mine", true, nullptr, &leaving}, {"shipyard", false, &crane, &working}},
+                                        {"lab", "senate"});
+        QCOMPARE(line, QStringLiteral("uhr=41.3 | shipyard kran=arbeit t=7.2 s=13/35 drohnen=[schweisst,holt,traegt] "
+                                      "punkte=14 teile=1 vmax=13.3 | metal_mine (rueckt ab) kran=keiner "
+                                      "drohnen=[heimflug,weg] punkte=3 teile=0 vmax=4.0 | ohne Mannschaft: lab,senate"));
+        QCOMPARE(debug_text(0.0, {}, {}), QStringLiteral("uhr=0.0"));
+    }
 };
 
 ORBANEL_TEST_MAIN(TestColonyDrones)
