@@ -349,6 +349,16 @@ void carry_part(const Crew& crew, Drone& dr, double dt) {
 }
 } // namespace
 
+void end_job(Crew& crew, ColonyCrane::Crane* crane, SeededRandom& rng) {
+    for (size_t d = 0; d < crew.drones.size(); ++d)
+        send_home(crew, int(d), rng);
+    drop_part(crew, crew.hook_part);
+    crew.hook_part = nullptr;
+    for (Part* part : std::vector<Part*>(crew.parts))
+        drop_part(crew, part);
+    if (crane) ColonyCrane::finish(*crane);
+}
+
 int drone_count(int site_number, int quality) {
     const int n = DRONES_BY_QUALITY[size_t(std::clamp(quality, 0, 3))];
     return site_number > 0 && n >= 4 ? n - 1 : n;

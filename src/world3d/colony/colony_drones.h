@@ -118,6 +118,9 @@ void hang_part(Crew& crew, SeededRandom& rng);
 void tick(Crew& crew, int d, double dt, SeededRandom& rng);
 void parts_tick(Crew& crew, double dt);
 bool leaving(const Drone& drone);
+// The job ended: every drone goes home, the hook part and every placed part fade, the crane
+// (when there is one) turns back or finishes its cycle.
+void end_job(Crew& crew, ColonyCrane::Crane* crane, SeededRandom& rng);
 // Drones of the site crewed as number `site_number` at a render quality.
 int drone_count(int site_number, int quality);
 // Sends home the drones beyond the first `keep` that are not leaving, in list order.

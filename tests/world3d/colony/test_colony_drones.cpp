@@ -6,6 +6,7 @@
 
 #include <QtTest>
 #include <cmath>
+#include <set>
 
 using namespace ColonyDrones;
 
@@ -281,6 +282,61 @@ private slots:
             if (asked) QVERIFY(lines[0].startsWith("SPRUNG shipyard zustand=3 t="));
             if (asked) QVERIFY(lines[0].endsWith(" kran=-1"));
         }
+    }
+
+    void a_job_ending_in_any_state_sends_the_crew_home() {
+        // Site slot 0 at the origin, home slot 1 at (30, 0); the crane starts at work.
+        ColonyCrane::Ground g;
+        g.layout.pos = {{0, 0}, {30, 0}};
+        g.layout.radius = {2, 2};
+        g.layout.roads = {{0, 1}};
+        g.sizes = {1, 1};
+        g.lake = {-80, -80};
+        g.pad = {80, -80};
+        const auto graph = ColonyRoutes::road_graph(g.layout);
+        const auto flat = [](QVector2D) { return 0.0; };
+        std::set<State> seen;
+        for (const double end : {0.5, 2.0, 4.5, 9.0, 14.0, 21.0, 33.0}) {
+            SeededRandom rng(20261119);
+            ColonyCrane::Crane crane = ColonyCrane::make(g, graph, 1, 0, [](double) { return 3.0; });
+            ColonyCrane::put_to_work(crane, rng, flat);
+            Crew c = crew_with(14);
+            c.home = {30, 0, 0};
+            for (int nr = 0; nr < 5; ++nr)
+                make_drone(c, nr, 5, nr < 3, 3, rng);
+            bool ended = false;
+            for (double t = 0; t < end + 40.0; t += DT) {
+                if (!ended && t >= end) {
+                    end_job(c, &crane, rng);
+                    ended = true;
+                }
+                c.clock += DT;
+                if (crane.state != ColonyCrane::K_GONE &&
+                    ColonyCrane::tick(crane, g, graph, DT, !c.hook_part, flat).hang_part)
+                    hang_part(c, rng);
+                const QVector2D spot = crane.route.point_at(crane.vehicle.s);
+                const QVector2D hook = spot - spot.normalized() * float(ColonyCrane::HOOK_REACH);
+                c.crane = CraneView{crane.state, crane.anim_t, crane.finishing, {hook.x(), 5.0f, hook.y()}};
+                for (int d = 0; d < int(c.drones.size()); ++d) {
+                    if (c.drones[size_t(d)].state == D_GONE) continue;
+                    tick(c, d, DT, rng);
+                    if (!ended) seen.insert(c.drones[size_t(d)].state);
+                }
+                parts_tick(c, DT);
+            }
+            for (const Drone& d : c.drones)
+                QCOMPARE(d.state, D_GONE);
+            QCOMPARE(crane.state, ColonyCrane::K_GONE);
+            QVERIFY(!c.hook_part);
+            QVERIFY(c.parts.empty());
+            QVERIFY(c.owned.empty());
+            QCOMPARE(c.light_owner, -1);
+            for (const HullPoint& p : c.points)
+                QCOMPARE(p.by, -1);
+        }
+        // The runs went through the whole round of a part before their ends.
+        for (const State s : {D_WAIT, D_ARRIVE, D_FLY, D_WELD, D_FETCH, D_CARRY, D_PLACE})
+            QVERIFY2(seen.count(s), qPrintable(QString::number(int(s))));
     }
 
     void status_line() {
