@@ -7,6 +7,8 @@
 #include "console.h"
 #include "node_3d.h"
 
+#include <QtMath>
+
 namespace ColonyCrewModels {
 
 namespace {
@@ -56,6 +58,13 @@ CraneRig rig_crane(Node3D* model) {
 
 void pose(const CraneRig& rig, const ColonyCrane::Crane& crane) {
     if (rig.player) rig.player->seek(float(ColonyCrane::pose_time(crane)), true);
+}
+
+void show(const CraneRig& rig, const ColonyCrane::Crane& crane) {
+    rig.node->set_visible(crane.state != ColonyCrane::K_GONE);
+    rig.node->set_scale(float(ColonyCrane::scale_of(crane)));
+    rig.node->set_rotation(QQuaternion::fromAxisAndAngle(0, 1, 0, float(qRadiansToDegrees(crane.vehicle.heading))));
+    pose(rig, crane);
 }
 
 void blink(const CraneRig& rig, double now) {

@@ -32,6 +32,8 @@ bool crane_model_usable(const Node3D* model, const QString& file);
 CraneRig rig_crane(Node3D* model);
 // Poses the timeline at the crane's animation time.
 void pose(const CraneRig& rig, const ColonyCrane::Crane& crane);
+// Sets the crane node from the crane: its size, its heading, its pose; hidden once gone.
+void show(const CraneRig& rig, const ColonyCrane::Crane& crane);
 // Shows the warning light for the wall-clock time `now`.
 void blink(const CraneRig& rig, double now);
 

@@ -73,6 +73,24 @@ private slots:
         QVERIFY(!rig.blink->visible());
     }
 
+    void the_node_follows_the_crane() {
+        std::unique_ptr<Node3D> model(stand_in_crane(true));
+        const CraneRig rig = rig_crane(model.get());
+        ColonyCrane::Crane crane;
+        crane.vehicle.heading = M_PI / 2; // facing −x
+        crane.anim_t = 8.8;
+        show(rig, crane);
+        QCOMPARE(model->scale(), QVector3D(0.05f, 0.05f, 0.05f));
+        QVERIFY((model->rotation().rotatedVector(QVector3D(0, 0, -1)) - QVector3D(-1, 0, 0)).length() < 1e-5f);
+        QVERIFY(std::abs(rig.hook->position().y() - 3.0f) < 1e-4f);
+        QVERIFY(model->visible());
+        crane.grow = 1.0;
+        crane.state = ColonyCrane::K_GONE;
+        show(rig, crane);
+        QCOMPARE(model->scale(), QVector3D(1, 1, 1));
+        QVERIFY(!model->visible());
+    }
+
     void missing_marks_degrade() {
         Node3D bare;
         const CraneRig crane = rig_crane(&bare);

@@ -57,6 +57,17 @@ void weld_done(Crew& c, int d) {
     dr.welds = 1;
     dr.t = dr.dur;
 }
+
+// One welded drone, a part on the hook in the fetch window: the drone has set off to fetch.
+Crew fetching(SeededRandom& rng) {
+    Crew c = crew_with(14);
+    c.crane = crane_at(7.5);
+    make_drone(c, 0, 1, true, 3, rng);
+    hang_part(c, rng);
+    weld_done(c, 0);
+    run(c, rng, DT);
+    return c;
+}
 } // namespace
 
 class TestColonyDrones : public QObject {
@@ -96,12 +107,7 @@ private slots:
 
     void the_part_changes_hands_in_the_window() {
         SeededRandom rng(20261119);
-        Crew c = crew_with(14);
-        c.crane = crane_at(7.5);
-        make_drone(c, 0, 1, true, 3, rng);
-        hang_part(c, rng);
-        weld_done(c, 0);
-        run(c, rng, DT);
+        Crew c = fetching(rng);
         QCOMPARE(c.drones[0].state, D_FETCH);
         // At the hook at crane time 8.3: it hovers there until 8.8.
         run(c, rng, c.drones[0].dur + 0.1);
@@ -142,12 +148,7 @@ private slots:
 
     void sent_home_mid_carry_the_part_fades() {
         SeededRandom rng(20261119);
-        Crew c = crew_with(14);
-        c.crane = crane_at(7.5);
-        make_drone(c, 0, 1, true, 3, rng);
-        hang_part(c, rng);
-        weld_done(c, 0);
-        run(c, rng, DT);
+        Crew c = fetching(rng);
         c.crane->anim_t = 9.0;
         QVERIFY(run_until(c, rng, 0, D_CARRY, 6.0));
         Part* part = c.drones[0].part;
