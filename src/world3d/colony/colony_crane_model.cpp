@@ -6,7 +6,6 @@
 #include "animation_player.h"
 #include "console.h"
 #include "node_3d.h"
-#include "particle_emitter.h"
 
 #include <QtMath>
 
@@ -84,20 +83,6 @@ DroneRig rig_drone(Node3D* model) {
 
 QVector3D tool_offset(const Node3D* model) {
     return offset_of(model, QStringLiteral("mount_tool"), ColonyDrones::TOOL_OFFSET);
-}
-
-ParticleEmitter* make_sparks(Node3D* tool, int quality) {
-    auto* sparks = new ParticleEmitter(tool);
-    sparks->set_amount(quality >= 1 ? 12 : 7);
-    sparks->set_lifetime(0.5f);
-    sparks->set_direction(QVector3D(0.0f, 0.7f, 1.0f));
-    sparks->set_spread(60.0f);
-    sparks->set_velocity(2.0f, 5.5f);
-    sparks->set_gravity(QVector3D(0.0f, -12.0f, 0.0f));
-    sparks->set_color_ramp(QVector4D(3.2f, 2.4f, 1.3f, 1.0f), QVector4D(2.0f, 0.6f, 0.1f, 0.0f));
-    sparks->set_local_coords(false);
-    sparks->set_emitting(false);
-    return sparks;
 }
 
 QVector3D load_offset(const Node3D* model) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 class AnimationPlayer;
-class ParticleEmitter;
 namespace ColonyCrane {
 struct Crane;
 }
@@ -49,9 +48,6 @@ DroneRig rig_drone(Node3D* model);
 // The tool tip's offset in the model: every transform from `mount_tool` up to the root composed,
 // or the standard offset when the model has no tool mark.
 QVector3D tool_offset(const Node3D* model);
-// The weld sparks under a drone's tool: world-space particles leaving along the tool's
-// (0, 0.7, 1) within 60°, 12 of them from quality 1 and 7 at quality 0; not emitting yet.
-ParticleEmitter* make_sparks(Node3D* tool, int quality);
 // The load point's offset in the model; the origin without a load mark.
 QVector3D load_offset(const Node3D* model);
 

@@ -7,7 +7,6 @@
 
 #include "animation_player.h"
 #include "node_3d.h"
-#include "particle_emitter.h"
 #include "test_support.h"
 
 #include <QtTest>
@@ -90,30 +89,6 @@ private slots:
         show(rig, crane);
         QCOMPARE(model->scale(), QVector3D(1, 1, 1));
         QVERIFY(!model->visible());
-    }
-
-    void sparks_leave_along_the_tool() {
-        // A tool turned a quarter turn about the vertical: its (0, 0.7, 1) is (1, 0.7, 0) in the world.
-        Node3D drone;
-        drone.set_position({5, 2, 0});
-        drone.set_rotation(QQuaternion::fromAxisAndAngle(0, 1, 0, 90.0f));
-        Node3D* tool = child(&drone, "mount_tool");
-        ParticleEmitter* sparks = make_sparks(tool, 3);
-        QCOMPARE(sparks->amount(), 12);
-        QCOMPARE(make_sparks(tool, 0)->amount(), 7);
-        QVERIFY(!sparks->emitting());
-        sparks->set_emitting(true);
-        for (int i = 0; i < 30; ++i)
-            sparks->process(1.0 / 120.0);
-        const std::vector<QVector3D> at = sparks->particle_positions();
-        QVERIFY(at.size() >= 5);
-        QVector3D mean;
-        for (const QVector3D& p : at)
-            mean += (p - QVector3D(5, 2, 0)).normalized();
-        // Gravity bends them down; across the ground they keep to the tool's direction, +x.
-        const QVector3D across = QVector3D(mean.x(), 0, mean.z()).normalized();
-        QVERIFY(across.x() > std::cos(0.35f));
-        QVERIFY(mean.y() > 0.0f);
     }
 
     void missing_marks_degrade() {
