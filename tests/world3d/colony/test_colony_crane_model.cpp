@@ -6,6 +6,7 @@
 #include "colony_drones.h"
 
 #include "animation_player.h"
+#include "colony_node_fixtures.h"
 #include "node_3d.h"
 #include "test_support.h"
 
@@ -14,12 +15,6 @@
 using namespace ColonyCrewModels;
 
 namespace {
-Node3D* child(Node3D* parent, const QString& name, QVector3D pos = {}) {
-    auto* n = new Node3D(parent);
-    n->set_name(name);
-    n->set_position(pos);
-    return n;
-}
 
 // A crane stand-in: two wheels, a light, a hook whose height follows the timeline (1 at 4, 3 at 8.8).
 Node3D* stand_in_crane(bool with_hook) {

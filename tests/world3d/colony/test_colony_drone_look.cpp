@@ -2,6 +2,7 @@
 // turn, the glow flickers and the weld light sits at the welding drone's tool.
 #include "colony_drone_look.h"
 
+#include "colony_node_fixtures.h"
 #include "node_3d.h"
 #include "particle_emitter.h"
 #include "point_light.h"
@@ -10,15 +11,6 @@
 #include <QtTest>
 
 using namespace ColonyDroneLook;
-
-namespace {
-Node3D* child(Node3D* parent, const QString& name, QVector3D pos = {}) {
-    auto* n = new Node3D(parent);
-    n->set_name(name);
-    n->set_position(pos);
-    return n;
-}
-} // namespace
 
 class TestColonyDroneLook : public QObject {
     Q_OBJECT
