@@ -70,8 +70,8 @@ public:
     void advance(double seconds) override;
     double clock() const override { return _clock; }
     // One frame: a simulation step of `dt`, cut at `hold_at`.
-    void frame(double dt);
-    QString debug_text() const;
+    void frame(double dt) override;
+    QString debug_text() const override;
 
     const std::vector<Site>& sites() const { return _sites; }
     const std::vector<Site>& leaving() const { return _leaving; }

@@ -4,6 +4,7 @@
 // with the lamp rule, and the options a hosted world ignores.
 #include "colony_layout.h"
 #include "colony_world.h"
+#include "colony_world_sites.h"
 #include "model_life.h"
 #include "star_look.h"
 
@@ -250,6 +251,8 @@ private slots:
             }
             void advance(double seconds) override { t += seconds; }
             double clock() const override { return t; }
+            void frame(double) override {}
+            QString debug_text() const override { return {}; }
         } fake;
         UserArgs::set({"--bau=metal_mine,,senate,no_slot", "--bau-zeit=5", "--bau-ende=3", "--bau-sofort"});
         WorldFixture f(false);
@@ -275,6 +278,8 @@ private slots:
             void set_jobs(const ColonyJobs& jobs, const QHash<QString, int>&) override { last = jobs; }
             void advance(double) override {}
             double clock() const override { return 0; }
+            void frame(double) override {}
+            QString debug_text() const override { return {}; }
         } fake;
         UserArgs::set({"--bau=metal_mine", "--bau-neu"});
         WorldFixture f(false);
@@ -284,6 +289,32 @@ private slots:
         QVERIFY(!fake.hold_at);
         QCOMPARE(f.world->slot_record("metal_mine").state, QString("pad"));
         QVERIFY(f.world->slot_record("metal_mine").site->visible());
+    }
+
+    void sites_read_the_world_slots() {
+        UserArgs::set({"--bau=metal_mine,shipyard", "--bau-sofort"});
+        WorldFixture f(false);
+        const auto sites = make_colony_sites(f.world);
+        f.world->set_construction(sites.get());
+        QVERIFY(f.build());
+        QCOMPARE(int(sites->sites().size()), 2);
+        for (const ColonySites::Site& s : sites->sites()) {
+            const ColonySlotRecord r = f.world->slot_record(s.key);
+            QCOMPARE(s.centre, r.root->world_position());
+            QCOMPARE(s.size, r.size);
+            QVERIFY(s.instant);
+            if (r.state.startsWith("model")) {
+                // The standing model's meshes, the shadow proxy left out, give the hull.
+                QVERIFY(s.hull.height >= 1.0);
+                QVERIFY(!s.hull.points.empty() && s.hull.points.size() <= 56);
+            } else {
+                QCOMPARE(int(s.hull.points.size()), 42);
+            }
+        }
+        const double before = sites->clock();
+        f.steps(3);
+        QVERIFY(sites->clock() > before); // stepped with the world
+        QVERIFY(sites->debug_text().contains(" | metal_mine kran=keiner drohnen=[] punkte="));
     }
 
     void picking_and_focus_work_on_the_slot_records() {
