@@ -2,7 +2,7 @@
 
 #include "colony_camera.h"
 #include "colony_world.h"
-#include "colony_world_sites.h"
+#include "colony_construction_layer.h"
 
 #include "console.h"
 #include "far_swap.h"
@@ -59,8 +59,8 @@ ColonyWorldHost::ColonyWorldHost(QWidget* parent) : QWidget(parent) {
     }
     _world = new ColonyWorld();
     _world->set_embedded(false);
-    _sites = make_colony_sites(_world);
-    _world->set_construction(_sites.get());
+    _construction = new ColonyConstructionLayer(_world, _world);
+    _world->set_construction(_construction);
     const bool shot = UserArgs::first_value("--shot=").has_value();
     const QSize window_size = shot ? window_option() : QSize();
     _set_size(window_size.isValid() ? window_size * devicePixelRatioF()
@@ -95,7 +95,7 @@ void ColonyWorldHost::frame(double dt) {
 void ColonyWorldHost::_shot() {
     _done = true;
     const QString path = _world->options().shot;
-    console_line("BAU " + _sites->debug_text());
+    console_line("BAU " + _construction->debug_text());
     const bool saved = _viewport->render() && _viewport->save_png(path);
     if (saved)
         console_line(QStringLiteral("SHOT %1 %2x%3").arg(path).arg(_viewport->size().width()).arg(_viewport->size().height()));

@@ -9,12 +9,12 @@
 // with the path instead of "SHOT" and ends with a failure status, as does a start without an
 // OpenGL context. With a shot, --fenster=WxH sizes the window (and the lens from the start).
 //
-// Owns its viewport, the world inside it and the world's construction sites. Main thread.
+// Owns its viewport and the world inside it. Main thread.
 #include <QPointF>
 #include <QWidget>
 #include <memory>
 
-class ColonySites;
+class ColonyConstructionLayer;
 class ColonyWorld;
 class Viewport;
 
@@ -49,9 +49,9 @@ private:
     void _shot();
     void _set_size(QSize pixels);
 
-    std::unique_ptr<ColonySites> _sites; // outlives the world, which holds it
     std::unique_ptr<Viewport> _viewport;
     ColonyWorld* _world = nullptr;
+    ColonyConstructionLayer* _construction = nullptr; // a child of the world
     QPointF _mouse;
     bool _done = false;
 };

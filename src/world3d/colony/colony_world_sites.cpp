@@ -26,7 +26,7 @@ std::vector<colony_hull::MeshSample> colony_mesh_samples(const Node3D* root) {
     return out;
 }
 
-std::unique_ptr<ColonySites> make_colony_sites(const ColonyWorld* world) {
+std::unique_ptr<ColonySites> make_colony_sites(const ColonyWorld* world, ColonySites::Model model_meshes) {
     const auto facts = [world](const QString& key) {
         ColonySlotFacts f;
         const ColonySlotRecord r = world->slot_record(key);
@@ -38,10 +38,5 @@ std::unique_ptr<ColonySites> make_colony_sites(const ColonyWorld* world) {
         f.state = r.state;
         return f;
     };
-    // The hologram of a building not standing yet is not drawn: its slot gets the virtual hull.
-    const auto meshes = [world](const QString& key, bool ghost) -> std::optional<std::vector<colony_hull::MeshSample>> {
-        if (ghost) return std::nullopt;
-        return colony_mesh_samples(world->slot_record(key).content);
-    };
-    return std::make_unique<ColonySites>(facts, meshes);
+    return std::make_unique<ColonySites>(facts, std::move(model_meshes));
 }

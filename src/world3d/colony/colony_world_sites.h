@@ -1,7 +1,6 @@
 #pragma once
-// The construction sites of a colony world: slot facts read from the world's slot records and
-// the hull of a standing building taken from the meshes under the slot's content. The world does
-// not own them; its owner keeps them at least as long as the world. Main thread.
+// The construction sites of a colony world, with slot facts read from the world's slot records,
+// and the mesh samples that hulls are measured from. Main thread.
 #include "colony_sites.h"
 
 #include <memory>
@@ -13,4 +12,4 @@ class Node3D;
 // positions (identity when the node is not in a tree).
 std::vector<colony_hull::MeshSample> colony_mesh_samples(const Node3D* root);
 
-std::unique_ptr<ColonySites> make_colony_sites(const ColonyWorld* world);
+std::unique_ptr<ColonySites> make_colony_sites(const ColonyWorld* world, ColonySites::Model model_meshes);
