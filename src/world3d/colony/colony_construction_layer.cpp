@@ -7,6 +7,11 @@
 #include "asset_materials.h"
 #include "mesh_node.h"
 #include "model_life.h"
+#include "point_light.h"
+#include "primitives.h"
+#include "texture.h"
+
+#include <QImage>
 
 #include <algorithm>
 
@@ -21,12 +26,31 @@ void dress_ghost(Node3D* node, const MaterialPtr& material) {
     for (Node3D* child : node->child_nodes()) dress_ghost(child, material);
 }
 
+// White, opaque at the top rim, 0.42 at 12 % of the way down, clear at the bottom rim.
+TexturePtr curtain() {
+    QImage image(4, 64, QImage::Format_RGBA8888);
+    for (int y = 0; y < image.height(); ++y) {
+        const double v = y / double(image.height() - 1);
+        const double a = v < 0.12 ? 1.0 - (1.0 - 0.42) * v / 0.12 : 0.42 * (1.0 - (v - 0.12) / 0.88);
+        for (int x = 0; x < image.width(); ++x) image.setPixelColor(x, y, QColor::fromRgbF(1, 1, 1, float(a)));
+    }
+    return Texture::from_image(image);
+}
+
 } // namespace
 
 ColonyConstructionLayer::ColonyConstructionLayer(const ColonyWorld* world, Node3D* parent)
     : Node3D(parent), _world(world) {
     setObjectName("Bau");
     _sites = make_colony_sites(world, [this](const QString& key, bool ghost) { return _model(key, ghost); });
+    _ring_mesh = Primitives::cylinder(1.0f, 1.0f, 1.0f, 32, 1, false, false);
+    _pulse_material = StandardMaterial::create();
+    _pulse_material->set_unshaded(true);
+    _pulse_material->set_transparency(StandardMaterial::Transparency::Alpha);
+    _pulse_material->set_blend_mode(StandardMaterial::BlendMode::Add);
+    _pulse_material->set_double_sided(true);
+    _pulse_material->set_albedo(QVector4D(1.0f, 0.82f, 0.42f, 1.0f));
+    _pulse_material->set_albedo_texture(curtain());
 }
 
 std::optional<std::vector<colony_hull::MeshSample>> ColonyConstructionLayer::_model(const QString& key, bool ghost) {
@@ -106,5 +130,44 @@ void ColonyConstructionLayer::_sync() {
         }
         delete it.value();
         it = _nodes.erase(it);
+    }
+    _sync_pulses();
+}
+
+void ColonyConstructionLayer::_sync_pulses() {
+    QSet<int> live;
+    for (const ColonySites::Pulse& p : _sites->pulses()) {
+        live.insert(p.id);
+        PulseNodes& n = _pulse_nodes[p.id];
+        if (!n.ring) {
+            n.ring = new MeshNode(_ring_mesh, this);
+            n.ring->setObjectName("Fertig_Puls");
+            n.ring->set_cast_shadow(GeometryNode::ShadowCasting::Off);
+            n.material = std::make_shared<StandardMaterial>(*_pulse_material);
+            n.ring->set_material_override(n.material);
+            if (_world->quality() >= 1) {
+                n.light = new PointLight(this);
+                n.light->set_color(QVector3D(1.0f, 0.85f, 0.55f));
+                n.light->set_shadow_enabled(false);
+                n.light->set_range(float(1.1 * p.size));
+                n.light->set_attenuation(1.2f);
+                n.light->set_cull_mask(1u << (AssetMaterials::MODEL_LAYER - 1));
+                n.light->set_position(p.centre + QVector3D(0, float(0.6 * p.top), 0));
+            }
+        }
+        const ColonySites::PulseLook look = ColonySites::pulse_look(p);
+        n.ring->set_position(look.ring_at);
+        n.ring->set_scale(QVector3D(float(0.56 * p.size), 1, float(0.56 * p.size)) * look.ring_scale);
+        n.material->set_albedo(QVector4D(2.2f, 1.6f, 0.75f, float(0.75 * look.fade)));
+        if (n.light) n.light->set_energy(float(3.0 * look.fade));
+    }
+    for (auto it = _pulse_nodes.begin(); it != _pulse_nodes.end();) {
+        if (live.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        delete it->ring;
+        delete it->light;
+        it = _pulse_nodes.erase(it);
     }
 }

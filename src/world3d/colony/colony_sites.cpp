@@ -1,6 +1,8 @@
 #include "colony_sites.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 ColonySites::ColonySites(Slots slot_facts, Model model_meshes) : _slots(std::move(slot_facts)), _model(std::move(model_meshes)) {}
 
@@ -15,7 +17,17 @@ double ColonySites::ghost_strength(const ColonyJob& job) {
 
 void ColonySites::_pulse_if_rose(const QString& key, int level, const ColonySlotFacts& facts) {
     if (_levels.value(key, 0) <= level || facts.index < 0) return;
-    _pulses.push_back({facts.centre, facts.size, facts.top > 0.0 ? facts.top : 6.0, 0.0});
+    _pulses.push_back({_next_pulse++, facts.centre, facts.size, facts.top > 0.0 ? facts.top : 6.0, 0.0});
+}
+
+ColonySites::PulseLook ColonySites::pulse_look(const Pulse& p) {
+    const double u = std::clamp(p.t / PULSE_SECONDS, 0.0, 1.0);
+    const double rise = 1.0 - (1.0 - u) * (1.0 - u);
+    PulseLook look;
+    look.ring_at = p.centre + QVector3D(0, float(0.3 + (std::max(p.top, 3.0) + 1.0) * rise - 1.3), 0);
+    look.ring_scale = QVector3D(float(1 + 0.1 * u), 2.6f, float(1 + 0.1 * u));
+    look.fade = std::sin(std::numbers::pi * std::min(1.1 * u, 1.0));
+    return look;
 }
 
 void ColonySites::set_jobs(const ColonyJobs& jobs, const QHash<QString, int>& levels) {

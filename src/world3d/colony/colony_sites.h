@@ -50,11 +50,19 @@ public:
         double born = 0.0;
     };
     struct Pulse {
+        int id = 0;
         QVector3D centre;
         double size = 12.0;
         double top = 6.0;
         double t = 0.0;
     };
+    // Where a pulse's ring stands at its age, how it is stretched, and its fade 0..1.
+    struct PulseLook {
+        QVector3D ring_at;
+        QVector3D ring_scale;
+        double fade = 0.0;
+    };
+    static PulseLook pulse_look(const Pulse& p);
     struct Waiting {
         QString id;
         int level = 0;
@@ -97,4 +105,5 @@ private:
     QHash<QString, Waiting> _plain;
     QHash<QString, int> _levels;
     std::vector<Pulse> _pulses;
+    int _next_pulse = 1;
 };

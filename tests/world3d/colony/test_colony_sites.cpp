@@ -135,6 +135,21 @@ private slots:
         QVERIFY(sites.waiting().isEmpty());
     }
 
+    void pulse_rises_and_fades() {
+        ColonySites::Pulse p{1, QVector3D(0, 2, 0), 10.0, 1.0, 0.0};
+        ColonySites::PulseLook look = ColonySites::pulse_look(p);
+        QCOMPARE(look.ring_at, QVector3D(0, 2 + 0.3f - 1.3f, 0));
+        QCOMPARE(look.fade, 0.0);
+        p.t = 0.5;
+        look = ColonySites::pulse_look(p);
+        QVERIFY(std::abs(look.fade - 1.0) < 1e-9); // full at 1/1.1 of the way
+        p.t = 1.1;
+        look = ColonySites::pulse_look(p);
+        QCOMPARE(look.ring_at, QVector3D(0, 2 + 0.3f + 4.0f - 1.3f, 0)); // a top under 3 counts as 3
+        QCOMPARE(look.ring_scale, QVector3D(1.1f, 2.6f, 1.1f));
+        QVERIFY(std::abs(look.fade) < 1e-9);
+    }
+
     void first_list_instant_rule_and_catch_up() {
         QHash<QString, ColonySlotFacts> table = {{"a", facts(0, 0)}, {"b", facts(1, 20)}, {"senate", facts(2, 40)}};
         ColonySites sites([&](const QString& k) { return table.value(k); }, [](const QString&, bool) { return std::nullopt; });

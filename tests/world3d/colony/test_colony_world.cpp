@@ -342,8 +342,16 @@ private slots:
         f.world->set_jobs({{"metal_mine", {"2", 1, 90}}});
         QVERIFY(!layer->ghost("metal_mine"));
         QCOMPARE(int(layer->sites().pulses().size()), 1);
+        QCOMPARE(layer->pulse_nodes().size(), 1);
+        const auto pulse = layer->pulse_nodes().begin().value();
+        QVERIFY(pulse.ring && pulse.light); // quality 3: with its light
         f.world->set_jobs({});
         QVERIFY(!layer->site_node("metal_mine"));
+        f.steps(10);
+        QVERIFY(pulse.material->albedo().w() > 0.1f); // fading in
+        f.steps(60);
+        QVERIFY(layer->pulse_nodes().isEmpty()); // gone after 1.1 s
+        QVERIFY(!named_children(layer).contains("Fertig_Puls"));
     }
 
     void picking_and_focus_work_on_the_slot_records() {
