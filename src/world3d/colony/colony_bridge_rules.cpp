@@ -4,6 +4,7 @@
 #include "ui_format.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace colony_bridge_rules {
@@ -109,6 +110,18 @@ bool TapTracker::release(int finger, QPointF at) {
     _fingers.removeAll(finger);
     _candidate = false;
     return tap;
+}
+
+std::optional<QString> FocusHold::request(const QString& key, bool built) {
+    if (built) return key;
+    _held = key;
+    return std::nullopt;
+}
+
+std::optional<QString> FocusHold::on_built() {
+    std::optional<QString> held = std::exchange(_held, std::nullopt);
+    if (held && held->isEmpty()) return std::nullopt;
+    return held;
 }
 
 QString surface_name(const QJsonObject& planet) {

@@ -81,6 +81,19 @@ private:
     bool _candidate = false;
 };
 
+// A host's focus request: acted on at once once the world is built; before that the last key is
+// held and handed out once on `built` (a held empty key then does nothing).
+class FocusHold {
+public:
+    // The key to act on now, if any.
+    std::optional<QString> request(const QString& key, bool built);
+    // The held key to fly to when the world reports `built`.
+    std::optional<QString> on_built();
+
+private:
+    std::optional<QString> _held;
+};
+
 // "ice", "volcanic", "class_m" by the planet's class, else its surface, else "class_m".
 QString surface_name(const QJsonObject& planet);
 // (galaxy, system, position), 0 for a missing field.

@@ -175,6 +175,20 @@ private slots:
         QVERIFY(t.release(0, {10, 10}));
     }
 
+    void focus_before_built() {
+        FocusHold a;
+        QVERIFY(!a.request("senate", false));
+        QVERIFY(!a.request("metal_mine", false)); // the later call replaces the earlier
+        QCOMPARE(a.on_built(), std::optional<QString>("metal_mine"));
+        QVERIFY(!a.on_built()); // applied once
+        QCOMPARE(a.request("", true), std::optional<QString>("")); // built: at once, empty too
+        FocusHold b;
+        QVERIFY(!b.request("", false));
+        QVERIFY(!b.on_built()); // a held empty key does nothing
+        FocusHold c;
+        QVERIFY(!c.on_built());
+    }
+
     void planet_surface_place_and_view_shift() {
         QCOMPARE(surface_name({{"class", "cold"}, {"surface", "desert"}}), QString("ice"));
         QCOMPARE(surface_name({{"class", "hot"}}), QString("volcanic"));
