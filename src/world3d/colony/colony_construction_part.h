@@ -1,6 +1,7 @@
 #pragma once
-// What the colony world asks of its construction part: the running jobs with the levels, and
-// its clock, which the standalone probe fast-forwards and may hold at a time. A world without
+// What the colony world asks of its construction part: the running jobs with the levels, a step
+// every frame, its clock, which the standalone probe fast-forwards and may hold at a time, and
+// a one-line status for the probe. A world without
 // one shows the probe's slots with their rings and a clock at 0.
 #include <QHash>
 #include <QString>
@@ -21,6 +22,8 @@ public:
     virtual void set_jobs(const ColonyJobs& jobs, const QHash<QString, int>& levels) = 0;
     virtual void advance(double seconds) = 0;
     virtual double clock() const = 0;
+    virtual void frame(double dt) = 0;
+    virtual QString debug_text() const = 0;
 
     // The clock stops at this time once it gets there.
     std::optional<double> hold_at;

@@ -677,6 +677,7 @@ void ColonyWorld::step(double dt) {
     }
     _clock += dt;
     _check_probe();
+    if (_construction) _construction->frame(dt);
     if (_traffic) _traffic->step(dt);
     for (const ColonySlotRecord& r : _slots) {
         if (!r.site || !r.site->visible()) continue;

@@ -2,6 +2,7 @@
 
 #include "colony_camera.h"
 #include "colony_world.h"
+#include "colony_construction_layer.h"
 
 #include "console.h"
 #include "control_pixels.h"
@@ -58,6 +59,8 @@ ColonyWorldHost::ColonyWorldHost(QWidget* parent) : QWidget(parent) {
     }
     _world = new ColonyWorld();
     _world->set_embedded(false);
+    _construction = new ColonyConstructionLayer(_world, _world);
+    _world->set_construction(_construction);
     const bool shot = UserArgs::first_value("--shot=").has_value();
     const QSize window_size = shot ? window_option() : QSize();
     _set_size(window_size.isValid() ? control_pixels::viewport(this, window_size) : control_pixels::viewport(this));
@@ -91,7 +94,7 @@ void ColonyWorldHost::frame(double dt) {
 void ColonyWorldHost::_shot() {
     _done = true;
     const QString path = _world->options().shot;
-    console_line("BAU "); // no construction part yet: an empty status
+    console_line("BAU " + _construction->debug_text());
     const bool saved = _viewport->render() && _viewport->save_png(path);
     if (saved)
         console_line(QStringLiteral("SHOT %1 %2x%3").arg(path).arg(_viewport->size().width()).arg(_viewport->size().height()));

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <memory>
 
+class ColonyConstructionLayer;
 class ColonyWorld;
 class Viewport;
 
@@ -46,5 +47,6 @@ private:
 
     std::unique_ptr<Viewport> _viewport;
     ColonyWorld* _world = nullptr;
+    ColonyConstructionLayer* _construction = nullptr; // a child of the world
     bool _done = false;
 };

@@ -4,6 +4,8 @@
 // with the lamp rule, and the options a hosted world ignores.
 #include "colony_layout.h"
 #include "colony_world.h"
+#include "colony_construction_layer.h"
+#include "shader_material.h"
 #include "model_life.h"
 #include "star_look.h"
 
@@ -250,6 +252,8 @@ private slots:
             }
             void advance(double seconds) override { t += seconds; }
             double clock() const override { return t; }
+            void frame(double) override {}
+            QString debug_text() const override { return {}; }
         } fake;
         UserArgs::set({"--bau=metal_mine,,senate,no_slot", "--bau-zeit=5", "--bau-ende=3", "--bau-sofort"});
         WorldFixture f(false);
@@ -275,6 +279,8 @@ private slots:
             void set_jobs(const ColonyJobs& jobs, const QHash<QString, int>&) override { last = jobs; }
             void advance(double) override {}
             double clock() const override { return 0; }
+            void frame(double) override {}
+            QString debug_text() const override { return {}; }
         } fake;
         UserArgs::set({"--bau=metal_mine", "--bau-neu"});
         WorldFixture f(false);
@@ -284,6 +290,68 @@ private slots:
         QVERIFY(!fake.hold_at);
         QCOMPARE(f.world->slot_record("metal_mine").state, QString("pad"));
         QVERIFY(f.world->slot_record("metal_mine").site->visible());
+    }
+
+    void sites_read_the_world_slots() {
+        UserArgs::set({"--bau=metal_mine,shipyard", "--bau-sofort"});
+        WorldFixture f(false);
+        auto* layer = new ColonyConstructionLayer(f.world, f.world);
+        f.world->set_construction(layer);
+        QVERIFY(f.build());
+        const ColonySites& sites = layer->sites();
+        QCOMPARE(int(sites.sites().size()), 2);
+        for (const ColonySites::Site& s : sites.sites()) {
+            const ColonySlotRecord r = f.world->slot_record(s.key);
+            QCOMPARE(s.centre, r.root->world_position());
+            QCOMPARE(s.size, r.size);
+            QVERIFY(s.instant);
+            QVERIFY(r.state.startsWith("model")); // demonstration levels: the models stand
+            QVERIFY(s.hull.height >= 1.0);
+            QVERIFY(!s.hull.points.empty() && s.hull.points.size() <= 56);
+            QVERIFY(!layer->ghost(s.key));
+        }
+        const double before = layer->clock();
+        f.steps(3);
+        QVERIFY(layer->clock() > before); // stepped with the world
+        QVERIFY(layer->debug_text().contains(" | metal_mine kran=keiner drohnen=[] punkte="));
+    }
+
+    void a_ghost_stands_in_for_a_building_not_built_yet() {
+        WorldFixture f;
+        auto* layer = new ColonyConstructionLayer(f.world, f.world);
+        f.world->set_construction(layer);
+        QVERIFY(f.build());
+        f.world->set_state({}, {"metal_mine"});
+        QCOMPARE(f.world->slot_record("metal_mine").state, QString("pad"));
+        f.world->set_jobs({{"metal_mine", {"1", 30, 90}}});
+        Node3D* ghost = layer->ghost("metal_mine");
+        QVERIFY(ghost);
+        QCOMPARE(layer->site_node("metal_mine")->name(), QString("Baustelle_metal_mine"));
+        QCOMPARE(ghost->parent(), layer->site_node("metal_mine"));
+        QVERIFY(layer->ghost_material("metal_mine"));
+        QVERIFY(std::abs(std::get<float>(layer->ghost_material("metal_mine")->param("strength")) - 0.38f) < 1e-5f);
+        // The ghost is fitted to the slot and its meshes are the hull.
+        const ColonySites::Site& site = layer->sites().sites().front();
+        QVERIFY(site.ghost);
+        QVERIFY(site.hull.height >= 1.0 && site.hull.points.size() <= 56);
+        f.world->set_jobs({{"metal_mine", {"1", 60, 60}}});
+        QVERIFY(std::abs(std::get<float>(layer->ghost_material("metal_mine")->param("strength")) - 0.46f) < 1e-5f);
+
+        // The level stands, the next one runs: the building is the hull, the ghost goes.
+        f.world->set_state({{"metal_mine", 1}}, {"metal_mine"});
+        f.world->set_jobs({{"metal_mine", {"2", 1, 90}}});
+        QVERIFY(!layer->ghost("metal_mine"));
+        QCOMPARE(int(layer->sites().pulses().size()), 1);
+        QCOMPARE(layer->pulse_nodes().size(), 1);
+        const auto pulse = layer->pulse_nodes().begin().value();
+        QVERIFY(pulse.ring && pulse.light); // quality 3: with its light
+        f.world->set_jobs({});
+        QVERIFY(!layer->site_node("metal_mine"));
+        f.steps(10);
+        QVERIFY(pulse.material->albedo().w() > 0.1f); // fading in
+        f.steps(60);
+        QVERIFY(layer->pulse_nodes().isEmpty()); // gone after 1.1 s
+        QVERIFY(!named_children(layer).contains("Fertig_Puls"));
     }
 
     void picking_and_focus_work_on_the_slot_records() {

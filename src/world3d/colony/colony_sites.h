@@ -1,0 +1,109 @@
+#pragma once
+// The construction sites of the colony's running building jobs, as plain records: the intake of
+// the job list with at most two crewed sites (later jobs wait uncrewed), a site's hull and home,
+// the ghost's progress, catch-up after the clock stood still, completion pulses when a level
+// rose, and the simulation clock with its hold. What a slot holds comes from `Slots`; the
+// scene nodes are its owner's. Cranes and drones are not part of this yet: a site has neither.
+// Plain values; main thread.
+#include "colony_construction_part.h"
+#include "colony_hull.h"
+
+#include <QHash>
+#include <QVector3D>
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct ColonySlotFacts {
+    int index = -1; // -1: not a slot
+    QVector3D centre;
+    double size = 12.0;
+    double top = 0.0;
+    QString state; // "", "pad", "model..." or "sprite..."
+};
+
+class ColonySites : public ColonyConstructionPart {
+public:
+    static constexpr int MAX_SITES = 2;
+    static constexpr double INSTANT_AGE = 8.0;
+    static constexpr double FIRST_WINDOW = 3.0;
+    static constexpr double CATCH_UP_LAG = 6.0;
+    static constexpr double PULSE_SECONDS = 1.1;
+    static constexpr double STEP = 1.0 / 30.0;
+    static inline const QStringList HOME_KEYS = {"robotics_factory", "senate"};
+
+    struct Site {
+        QString key;
+        int index = -1;
+        QString job_id;
+        int level = 0;
+        QVector3D centre;
+        double size = 12.0;
+        colony_hull::Hull hull;
+        bool ghost = false; // the slot shows no building yet: a hologram stands in for it
+        double ghost_strength = 0.35;
+        QVector3D home;
+        int home_index = -1;
+        bool instant = false;
+        bool ending = false;
+        double age0 = 0.0;
+        double born = 0.0;
+    };
+    struct Pulse {
+        int id = 0;
+        QVector3D centre;
+        double size = 12.0;
+        double top = 6.0;
+        double t = 0.0;
+    };
+    // Where a pulse's ring stands at its age, how it is stretched, and its fade 0..1.
+    struct PulseLook {
+        QVector3D ring_at;
+        QVector3D ring_scale;
+        double fade = 0.0;
+    };
+    static PulseLook pulse_look(const Pulse& p);
+    struct Waiting {
+        QString id;
+        int level = 0;
+    };
+
+    // `slot_facts` answers for a key; `model_meshes` gives the meshes of the building standing on a slot
+    // whose state begins with "model", or of its ghost.
+    using Slots = std::function<ColonySlotFacts(const QString& key)>;
+    using Model = std::function<std::optional<std::vector<colony_hull::MeshSample>>(const QString& key, bool ghost)>;
+    ColonySites(Slots slot_facts, Model model_meshes);
+
+    void set_jobs(const ColonyJobs& jobs, const QHash<QString, int>& levels) override;
+    void advance(double seconds) override;
+    double clock() const override { return _clock; }
+    // One frame: a simulation step of `dt`, cut at `hold_at`.
+    void frame(double dt) override;
+    QString debug_text() const override;
+
+    const std::vector<Site>& sites() const { return _sites; }
+    const std::vector<Site>& leaving() const { return _leaving; }
+    const QHash<QString, Waiting>& waiting() const { return _plain; }
+    const std::vector<Pulse>& pulses() const { return _pulses; }
+
+    // A job's share done, from its age and time left.
+    static double progress(const ColonyJob& job);
+    static double ghost_strength(const ColonyJob& job);
+
+private:
+    void _begin(const QString& key, const ColonyJob& job, bool instant);
+    void _retarget(Site& site);
+    void _pulse_if_rose(const QString& key, int level, const ColonySlotFacts& facts);
+    void _step(double dt);
+
+    Slots _slots;
+    Model _model;
+    double _clock = 0.0;
+    bool _seen = false;
+    std::vector<Site> _sites;
+    std::vector<Site> _leaving;
+    QHash<QString, Waiting> _plain;
+    QHash<QString, int> _levels;
+    std::vector<Pulse> _pulses;
+    int _next_pulse = 1;
+};
