@@ -80,6 +80,8 @@ private slots:
         body["report"] = report;
         make(body);
         QCOMPARE(bridge->geometry(), window->rect());
+        QVERIFY(bridge->playback_row()->isVisible());
+        QVERIFY(bridge->playback_row()->geometry().bottom() < bridge->height());
         QCOMPARE(bridge->world()->pretend_missing(), QStringList{"*"});
         QCOMPARE(bridge->title_text(), QString("Kampf · 1:3857:4 · 2. Welle"));
         QVERIFY(bridge->world()->plan());

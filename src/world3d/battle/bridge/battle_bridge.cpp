@@ -166,6 +166,10 @@ void BattleBridge::_set_up() {
     _build_top_bar();
     _row = new BattlePlaybackRow(_world, this);
     _build_overlays();
+    // Made after the bridge was shown, so shown explicitly.
+    for (QWidget* w : {_tag_layer, static_cast<QWidget*>(_top), static_cast<QWidget*>(_row),
+                       static_cast<QWidget*>(_loading)})
+        w->show();
     _layout();
     connect(&FrameLoop::instance(), &FrameLoop::frame, this, &BattleBridge::frame);
     _set_active(isVisible());
