@@ -9,6 +9,7 @@
 
 #include "frame_loop.h"
 #include "kit_button.h"
+#include "kit_label.h"
 #include "kit_panel.h"
 #include "node_groups.h"
 #include "resources.h"
@@ -18,6 +19,7 @@
 #include "user_args.h"
 #include "viewport.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -128,6 +130,13 @@ private slots:
         build();
         bridge->playback_row()->skip_button()->click();
         QVERIFY(step_until_done([&] { return bridge->banner_shown(); }, 60000));
+        frames(40); // the 0.6 s fade on the frame clock
+        KitLabel* banner = nullptr;
+        for (KitLabel* l : bridge->findChildren<KitLabel*>())
+            if (l->isVisible() && l->height() > 0 && l->graphicsEffect()) banner = l;
+        QVERIFY(banner);
+        QVERIFY(!banner->text().isEmpty());
+        QCOMPARE(static_cast<QGraphicsOpacityEffect*>(banner->graphicsEffect())->opacity(), 1.0);
         QVERIFY(step_until_done([&] { return bridge->result_shown(); }, 60000));
         QVERIFY(!bridge->banner_shown());
         frames(1);
