@@ -6,6 +6,7 @@
 #include "game_screen.h"
 #include "login_screen.h"
 #include "colony_world_registration.h"
+#include "battle_bridge_registration.h"
 #include "battle_world_registration.h"
 #include "galaxy_bridge_registration.h"
 #include "galaxy_world_registration.h"
@@ -41,5 +42,6 @@ void register_views() {
     register_colony_world();
     register_offline_renderers();
     register_battle_world();
+    register_battle_bridge();
     register_galaxy_bridge();
 }
