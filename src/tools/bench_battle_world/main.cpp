@@ -8,6 +8,7 @@
 //   BENCH battle_passes <pass>=... (median GPU ms of each render pass)
 // and then plays it from 8 to 16 s (a quiet jump to 8 s first), each frame drawn:
 //   BENCH battle_play frames=... mean_ms=... step_mean_ms=... anchor_ms=...
+#include "bench_support.h"
 #include "battle_demo.h"
 #include "battle_world.h"
 
@@ -28,29 +29,8 @@
 #include <vector>
 
 namespace {
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-double anchor_ms(const Viewport& viewport, int frames) {
-    RenderTargets targets;
-    if (!Renderer::make_current() || !targets.ensure(viewport.size(), viewport.msaa(), viewport.hdr()))
-        return 0;
-    auto* f = Renderer::gl();
-    std::vector<double> times;
-    QElapsedTimer clock;
-    for (int i = 0; i < frames; ++i) {
-        clock.start();
-        targets.bind_scene();
-        f->glClearColor(0.1f, 0.1f, 0.1f, 1);
-        f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        targets.resolve();
-        targets.read_output(true);
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    return median(times);
-}
+using bench::anchor_ms;
+using bench::median;
 
 double timed_frame(Battle::BattleWorld& world, Viewport& viewport) {
     QElapsedTimer clock;

@@ -8,6 +8,7 @@
 // then the same frame of the standalone world with every demonstration building, defence, the
 // fleet and the traffic (--demo=all):
 //   BENCH colony_demo median_ms=... anchor_ms=...
+#include "bench_support.h"
 #include "colony_world.h"
 
 #include "engine.h"
@@ -27,29 +28,8 @@
 #include <vector>
 
 namespace {
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-double anchor_ms(const Viewport& viewport, int frames) {
-    RenderTargets targets;
-    if (!Renderer::make_current() || !targets.ensure(viewport.size(), viewport.msaa(), viewport.hdr()))
-        return 0;
-    auto* f = Renderer::gl();
-    std::vector<double> times;
-    QElapsedTimer clock;
-    for (int i = 0; i < frames; ++i) {
-        clock.start();
-        targets.bind_scene();
-        f->glClearColor(0.1f, 0.1f, 0.1f, 1);
-        f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        targets.resolve();
-        targets.read_output(true);
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    return median(times);
-}
+using bench::anchor_ms;
+using bench::median;
 
 // The median time of a world frame (step and draw) after five warm-up frames.
 double frame_ms(Viewport& viewport, ColonyWorld* world, int frames) {

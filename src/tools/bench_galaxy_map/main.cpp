@@ -14,6 +14,7 @@
 // and last the galaxy bridge at 1280 x 800 over the map at distance 30: its whole frame (follow,
 // world step, draw, tags) and its tag placement alone:
 //   BENCH galaxy_bridge median_ms=... anchor_ms=... place_ms=...
+#include "bench_support.h"
 #include "engine.h"
 #include "frame_loop.h"
 #include "galaxy_bridge.h"
@@ -35,29 +36,8 @@
 #include <vector>
 
 namespace {
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-double anchor_ms(const Viewport& viewport, int frames) {
-    RenderTargets targets;
-    if (!Renderer::make_current() || !targets.ensure(viewport.size(), viewport.msaa(), viewport.hdr()))
-        return 0;
-    auto* f = Renderer::gl();
-    std::vector<double> times;
-    QElapsedTimer clock;
-    for (int i = 0; i < frames; ++i) {
-        clock.start();
-        targets.bind_scene();
-        f->glClearColor(0.1f, 0.1f, 0.1f, 1);
-        f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        targets.resolve();
-        targets.read_output(true);
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    return median(times);
-}
+using bench::anchor_ms;
+using bench::median;
 
 double frame_ms(GalaxyWorld& world, Viewport& viewport, double dist, int frames) {
     world.rig().set_distance(dist);

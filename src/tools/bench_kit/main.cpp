@@ -6,6 +6,7 @@
 //   --shot=FILE   saves a picture of the grid and quits
 //   --nah=KEY     with --shot: one building close up instead of the grid
 //   --schnitt     with --shot: the close-up building in the clip look, cut at half its height
+#include "bench_support.h"
 #include "asset_materials.h"
 #include "camera_3d.h"
 #include "directional_light.h"
@@ -31,34 +32,14 @@
 #include <cstdio>
 
 namespace {
+using bench::anchor_ms;
+using bench::median;
+
 const QStringList BUILDINGS = {"shipyard",     "robotics_factory", "nanite_factory", "industrial_complex",
                                "research_lab", "senate",           "university",     "metal_storage",
                                "crystal_storage", "deuterium_tank", "solar_plant",   "geo_power",
                                "wind_power",   "trade_office",     "terraformer",    "metal_mine",
                                "crystal_mine", "deuterium_synth",  "recycling_plant"};
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-double anchor_ms(const Viewport& viewport, int frames) {
-    RenderTargets targets;
-    if (!Renderer::make_current() || !targets.ensure(viewport.size(), viewport.msaa(), viewport.hdr())) return 0;
-    auto* f = Renderer::gl();
-    std::vector<double> times;
-    QElapsedTimer clock;
-    for (int i = 0; i < frames; ++i) {
-        clock.start();
-        targets.bind_scene();
-        f->glClearColor(0.1f, 0.1f, 0.1f, 1);
-        f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        targets.resolve();
-        targets.read_output(true);
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    return median(times);
-}
 
 void light_the_scene(Viewport& viewport) {
     auto env = std::make_shared<Environment>();

@@ -2,6 +2,7 @@
 // a 320-unit medal through its entrance, each frame stepped and drawn as in the game.
 //   --bench=N  frames per stage (default 120); prints the median frame time of each stage beside
 //              its anchor (clearing, resolving and reading back a target of the same size N times)
+#include "bench_support.h"
 #include "engine.h"
 #include "frame_loop.h"
 #include "gl_context.h"
@@ -20,28 +21,8 @@
 #include <cstdio>
 
 namespace {
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-double anchor_ms(const Viewport& viewport, int frames) {
-    RenderTargets targets;
-    if (!Renderer::make_current() || !targets.ensure(viewport.size(), viewport.msaa(), viewport.hdr())) return 0;
-    auto* f = Renderer::gl();
-    std::vector<double> times;
-    QElapsedTimer clock;
-    for (int i = 0; i < frames; ++i) {
-        clock.start();
-        targets.bind_scene();
-        f->glClearColor(0, 0, 0, 0);
-        f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        targets.resolve();
-        targets.read_output(true);
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    return median(times);
-}
+using bench::anchor_ms;
+using bench::median;
 
 // Steps the frame loop (the stage's timeline and its draw) `frames` times; each frame's time.
 std::vector<double> run_frames(int frames) {

@@ -5,6 +5,7 @@
 //   --swaps       30 defence swaps on a ring seen from afar at 1280 x 720 (with
 //                 --ohne-fernmodelle: their full models), the median frame
 //   --bench=N     frames measured (30)
+#include "bench_support.h"
 #include "asset_materials.h"
 #include "camera_3d.h"
 #include "directional_light.h"
@@ -30,31 +31,11 @@
 #include <cstdio>
 
 namespace {
+using bench::anchor_ms;
+using bench::median;
+
 const QStringList DEFENCES = {"rocket_launcher", "light_laser", "heavy_laser",
                               "gauss_cannon",    "ion_cannon",  "plasma_turret"};
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-double anchor_ms(QSize size, int msaa, int frames) {
-    RenderTargets targets;
-    if (!Renderer::make_current() || !targets.ensure(size, msaa, true)) return 0;
-    auto* f = Renderer::gl();
-    std::vector<double> times;
-    QElapsedTimer clock;
-    for (int i = 0; i < frames; ++i) {
-        clock.start();
-        targets.bind_scene();
-        f->glClearColor(0, 0, 0, 0);
-        f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        targets.resolve();
-        targets.read_output(true);
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    return median(times);
-}
 
 // Frames of the whole loop (the stage turns and draws in its frame step).
 std::vector<double> frames_of(int count, const std::function<void()>& draw = {}) {
@@ -84,7 +65,7 @@ int bench_stage(int frames) {
     frames_of(5);                                    // uploads and shader compiles
     const double m = median(frames_of(frames));
     const QSize size = stage.viewport()->size();
-    const double anchor = anchor_ms(size, stage.viewport()->msaa(), frames);
+    const double anchor = anchor_ms(size, stage.viewport()->msaa(), true, frames);
     const bool building = stage.life()->bay_phase() == ModelLife::BayPhase::Build;
     stage.viewport()->set_profiling(true);
     std::array<std::vector<double>, PassTimer::COUNT> passes;

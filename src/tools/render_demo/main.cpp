@@ -4,6 +4,7 @@
 //                 (clearing, resolving and reading back the same target N times), then N frames
 //                 more with timer queries and the median GPU time of each pass
 // Without options it shows the scene in a window.
+#include "bench_support.h"
 #include "demo_model.h"
 #include "demo_scene.h"
 #include "engine.h"
@@ -26,6 +27,9 @@
 #include <cstdio>
 
 namespace {
+using bench::anchor_ms;
+using bench::median;
+
 class DemoWindow : public QWidget {
 public:
     explicit DemoWindow(Viewport* viewport) : _viewport(viewport) {
@@ -44,31 +48,6 @@ protected:
 private:
     Viewport* _viewport;
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-// What every frame of the viewport costs whatever it draws: its multisampled target cleared,
-// resolved and read back as the frames are.
-double anchor_ms(const Viewport& viewport, int frames) {
-    RenderTargets targets;
-    if (!Renderer::make_current() || !targets.ensure(viewport.size(), viewport.msaa(), viewport.hdr())) return 0;
-    auto* f = Renderer::gl();
-    std::vector<double> times;
-    QElapsedTimer clock;
-    for (int i = 0; i < frames; ++i) {
-        clock.start();
-        targets.bind_scene();
-        f->glClearColor(0.1f, 0.1f, 0.1f, 1);
-        f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        targets.resolve();
-        targets.read_output(true);
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    return median(times);
-}
 
 void print_passes(Viewport& viewport, DemoScene& scene, int frames) {
     viewport.set_profiling(true);

@@ -1,0 +1,18 @@
+#pragma once
+// What the benchmark tools share: the median of a run's timings and the anchor that every frame
+// figure stands beside. Main thread, with the renderer's context available.
+#include <QSize>
+#include <vector>
+
+class Viewport;
+
+namespace bench {
+
+double median(std::vector<double> values);
+
+// What every frame of a target costs whatever it draws: the multisampled target cleared, resolved
+// and read back as the frames are; the median over `frames`, in ms (0 without a context).
+double anchor_ms(QSize size, int msaa, bool hdr, int frames);
+double anchor_ms(const Viewport& viewport, int frames);
+
+} // namespace bench
