@@ -17,7 +17,8 @@
 #include "user_args.h"
 #include "viewport.h"
 
-#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QTouchEvent>
 #include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
@@ -95,10 +96,11 @@ private slots:
         QVERIFY(!f.world->group_markers().isEmpty());
         QVERIFY(f.world->camera_info().startsWith("Einstellung"));
         // The drag hands the camera over; the clamps hold the pitch.
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent move(QEvent::MouseMove, QPointF(10, 900), QPointF(10, 900), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
+        QPointingDevice* screen = QTest::createTouchDevice();
+        QTouchEvent press(QEvent::TouchBegin, screen, Qt::NoModifier,
+                          {QEventPoint(0, QEventPoint::Pressed, QPointF(10, 10), QPointF(10, 10))});
+        QTouchEvent move(QEvent::TouchUpdate, screen, Qt::NoModifier,
+                         {QEventPoint(0, QEventPoint::Updated, QPointF(10, 900), QPointF(10, 900))});
         f.world->handle_input(&press);
         f.world->handle_input(&move);
         f.world->step(1.0 / 60);

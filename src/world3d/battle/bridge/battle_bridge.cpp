@@ -9,6 +9,7 @@
 #include "kit_button.h"
 #include "kit_label.h"
 #include "kit_panel.h"
+#include "mouse_finger.h"
 #include "node_groups.h"
 #include "pace.h"
 #include "render_size.h"
@@ -107,7 +108,7 @@ protected:
 } // namespace
 
 BattleBridge::BattleBridge(QWidget* parent) : BattleBridgeView(parent) {
-    setAttribute(Qt::WA_AcceptTouchEvents);
+    MouseFinger::receive(this); // takes touches, the left mouse button's finger among them
     setAttribute(Qt::WA_OpaquePaintEvent);
     grabGesture(Qt::PinchGesture);
     grabGesture(Qt::PanGesture);

@@ -501,20 +501,6 @@ void BattleWorld::handle_input(QEvent* event, double scale) {
         }
         break;
     }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        _mouse_at = e->position();
-        if (e->button() == Qt::LeftButton)
-            _director.touch(0, e->position(), event->type() == QEvent::MouseButtonPress, scale);
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        if (e->buttons() & Qt::LeftButton) _director.drag(0, e->position(), e->position() - _mouse_at, scale, width);
-        _mouse_at = e->position();
-        break;
-    }
     case QEvent::Wheel: {
         const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
         if (dy != 0) _director.wheel(dy > 0);

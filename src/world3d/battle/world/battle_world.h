@@ -204,7 +204,6 @@ private:
     bool _processing = true;
     double _speed = 1.0;
     double _real_time = 0;
-    QPointF _mouse_at; // the last mouse position, for drags
 
     NoiseTexturePtr _noise, _planet_noise;
     Camera3D* _camera = nullptr;

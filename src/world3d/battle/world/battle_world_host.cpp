@@ -5,6 +5,7 @@
 #include "console.h"
 #include "control_pixels.h"
 #include "frame_loop.h"
+#include "mouse_finger.h"
 #include "pace.h"
 #include "ui.h"
 #include "user_args.h"
@@ -30,6 +31,7 @@ QSize window_option() {
 } // namespace
 
 BattleWorldHost::BattleWorldHost(QWidget* parent) : QWidget(parent) {
+    MouseFinger::receive(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     _viewport = std::make_unique<Viewport>();
     _viewport->set_msaa(MSAA);
@@ -115,9 +117,6 @@ bool BattleWorldHost::event(QEvent* event) {
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove:
         case QEvent::Wheel:
         case QEvent::NativeGesture:
             _world->handle_input(event, devicePixelRatioF());
