@@ -1,8 +1,8 @@
 #pragma once
 // The standalone host of the battle world (the root of the scene file world3d/battle_world): a
 // full-window control with one viewport (2x multisampling) showing a world that is not
-// embedded. It steps the world every frame and hands it mouse, touch, wheel, gesture and key
-// input. With --shot= the frame loop runs stepped (1/60 s a frame, as fast as it goes, from the
+// embedded. It steps the world every frame and hands it touch (the left mouse button as finger
+// 0), wheel, gesture and key input. With --shot= the frame loop runs stepped (1/60 s a frame, as fast as it goes, from the
 // moment the noise textures are ready), so a picture of a given time is the same on every run:
 // once the build is done, the clock has
 // reached the shot's time and the noise textures are ready, it saves the viewport's picture on
