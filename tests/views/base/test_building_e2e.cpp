@@ -33,7 +33,7 @@ void refresh() {
         co_await GameState::instance().refresh();
         *done = true;
     }(&done);
-    QTest::qWaitFor([&] { return done; }, 10000);
+    QVERIFY2(QTest::qWaitFor([&] { return done; }, 10000), "the refresh did not end");
 }
 
 QString label(QWidget* in, const QString& name) {

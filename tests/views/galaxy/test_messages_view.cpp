@@ -73,11 +73,6 @@ QStringList texts(QWidget* root) {
         out << b->text();
     return out;
 }
-KitLabel* label_with(QWidget* root, const QString& text) {
-    for (KitLabel* l : root->findChildren<KitLabel*>())
-        if (l->text() == text) return l;
-    return nullptr;
-}
 KitButton* button_with(QWidget* root, const QString& text) {
     for (KitButton* b : root->findChildren<KitButton*>())
         if (b->text() == text) return b;

@@ -36,8 +36,8 @@ QCoro::Task<> keep(QCoro::Task<> task, bool* done) {
 RequestResult await_result(QCoro::Task<RequestResult> task) {
     std::optional<RequestResult> out;
     keep(std::move(task), &out);
-    QTest::qWaitFor([&] { return out.has_value(); }, 20000);
-    return out.value_or(RequestResult::failure("keine Antwort"));
+    if (!QTest::qWaitFor([&] { return out.has_value(); }, 20000)) return RequestResult::failure("keine Antwort");
+    return *out;
 }
 bool await_done(QCoro::Task<> task) {
     bool done = false;
