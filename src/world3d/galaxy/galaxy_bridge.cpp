@@ -5,6 +5,7 @@
 #include "frame_loop.h"
 #include "kit_label.h"
 #include "kit_panel.h"
+#include "mouse_finger.h"
 #include "pace.h"
 #include "ui.h"
 #include "viewport.h"
@@ -20,7 +21,11 @@ using namespace galaxy_bridge;
 
 namespace {
 constexpr int MSAA = 2;
-constexpr int MOUSE_FINGER = 0;
+// A real left-button event stands for finger 0 while the platform's pointer setting is on; mouse
+// events that Qt made from touches are left to the touch path.
+bool mouse_is_finger(const QMouseEvent* event) {
+    return event->source() == Qt::MouseEventNotSynthesized && MouseFinger::enabled();
+}
 constexpr double TEXT_INTERVAL = 0.2;
 
 double unit() {
@@ -512,7 +517,7 @@ bool GalaxyBridge::_host_input(QEvent* event) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->source() != Qt::MouseEventNotSynthesized) return false;
+        if (!mouse_is_finger(mouse)) return false;
         const int phase = event->type() == QEvent::MouseButtonPress ? 0
                           : event->type() == QEvent::MouseMove      ? 1
                                                                     : 2;
@@ -523,7 +528,7 @@ bool GalaxyBridge::_host_input(QEvent* event) {
             return false;
         }
         if (phase == 2) _host_mouse = false;
-        _touch(phase, MOUSE_FINGER, mouse->position() - offset);
+        _touch(phase, MouseFinger::FINGER, mouse->position() - offset);
         event->accept();
         return true;
     }
@@ -543,29 +548,29 @@ bool GalaxyBridge::_host_input(QEvent* event) {
 }
 
 void GalaxyBridge::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || event->source() != Qt::MouseEventNotSynthesized) {
+    if (event->button() != Qt::LeftButton || !mouse_is_finger(event)) {
         event->ignore();
         return;
     }
-    _touch(0, MOUSE_FINGER, event->position());
+    _touch(0, MouseFinger::FINGER, event->position());
     event->accept();
 }
 
 void GalaxyBridge::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton) || event->source() != Qt::MouseEventNotSynthesized) {
+    if (!(event->buttons() & Qt::LeftButton) || !mouse_is_finger(event)) {
         event->ignore();
         return;
     }
-    _touch(1, MOUSE_FINGER, event->position());
+    _touch(1, MouseFinger::FINGER, event->position());
     event->accept();
 }
 
 void GalaxyBridge::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || event->source() != Qt::MouseEventNotSynthesized) {
+    if (event->button() != Qt::LeftButton || !mouse_is_finger(event)) {
         event->ignore();
         return;
     }
-    _touch(2, MOUSE_FINGER, event->position());
+    _touch(2, MouseFinger::FINGER, event->position());
     event->accept();
 }
 

@@ -2,7 +2,7 @@
 // The galaxy bridge ("world3d/galaxy_bridge"): the control the galaxy view puts behind its panels
 // when 3D is on. It owns an off-screen viewport (2x multisampling, at most MAX_PIXELS) with an
 // embedded galaxy world, shows the viewport's picture over its whole rectangle, hands touch,
-// gesture, wheel and left-mouse input (as finger 0) to the world, also where the host's plain
+// gesture, wheel and left-mouse input (as finger 0, while the platform pointer setting is on) to the world, also where the host's plain
 // holders lie over it (they take no input of their own), passes taps to the world's
 // picking, forwards the world's tap signals and the host's records, and draws pooled name tags
 // over the picture that never overlap. It places itself over the control given to `follow`,

@@ -11,6 +11,7 @@
 
 #include "frame_loop.h"
 #include "kit_label.h"
+#include "mouse_finger.h"
 #include "resources.h"
 #include "synthetic_pointer.h"
 #include "test_support.h"
@@ -193,6 +194,12 @@ private slots:
         synthetic_pointer::tap(window.get(), again);
         QCOMPARE(tapped.size(), 1);
         QCOMPARE(world->rig().touch_count(), 0);
+        // With the platform's pointer setting off, the mouse is no finger.
+        tapped.clear();
+        MouseFinger::set_enabled(false);
+        synthetic_pointer::tap(window.get(), again);
+        MouseFinger::set_enabled(true);
+        QCOMPARE(tapped.size(), 0);
 
         // Plain holders of the host above the bridge let a tap through; a control on them keeps it.
         tapped.clear();
