@@ -201,6 +201,7 @@ void ColonyBridge::feed_state() {
     for (const QString& key : _keys)
         _levels.insert(key, gs.building_level(key));
     const QList<QJsonObject> buildings = gs.active_queue("building");
+    _building_queue = buildings;
     _running = rules::running_map(buildings, WallClock::now());
     const QSet<QString> running(_running.keyBegin(), _running.keyEnd());
 
@@ -272,7 +273,10 @@ void ColonyBridge::update_tag_texts() {
         _marks_sent = true;
         _colony->set_slot_marks(marks);
     }
-    _colony->set_jobs(gs ? rules::job_record(gs->active_queue("building"), now) : ColonyJobs());
+    // From the queue of the last feed, which came with the levels the world holds: a refresh
+    // sets the queue before it reports the update, and a finished job read in that gap would
+    // end its site before its level rose.
+    _colony->set_jobs(rules::job_record(_building_queue, now));
 }
 
 // ---- Quality ----

@@ -97,6 +97,7 @@ private:
     QStringList _keys;
     QHash<QString, Tag> _tags;
     QHash<QString, int> _levels;
+    QList<QJsonObject> _building_queue; // the building items of the last state feed
     QHash<QString, QJsonObject> _running;
     QHash<QString, int> _marks;
     bool _marks_sent = false;

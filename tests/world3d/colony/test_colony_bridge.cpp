@@ -160,6 +160,14 @@ private slots:
         bridge->set_compact(false);
         frames(2);
         QCOMPARE(on_screen(), placed());
+
+        // A queue changed without its state update (a refresh between its replies) leaves the
+        // job record as it was fed: the site waits for the levels that come with the update.
+        const QJsonArray fed = GameState::instance().queue;
+        GameState::instance().queue = QJsonArray();
+        frames(20);
+        QCOMPARE(int(sites.size()), 1);
+        GameState::instance().queue = fed;
     }
 
     void taps() {
