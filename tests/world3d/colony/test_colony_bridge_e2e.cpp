@@ -105,6 +105,9 @@ private slots:
         QVERIFY(sites.sites().empty());
 
         // A tap on the mine opens its sheet: the tags go, the camera flies to the slot.
+        window->resize(390, 844);
+        bridge->focus_slot(KEY);
+        QTest::qWait(1500);
         const auto [anchor, front] = world->slot_screen_pos(KEY);
         QVERIFY(front);
         // Below the anchor over the slot's top lies the building itself, somewhere not covered
@@ -131,11 +134,11 @@ private slots:
         QCOMPARE(tapped.size(), 1);
         QVERIFY(QTest::qWaitFor([&] { return base->sheet() && base->sheet_key() == KEY; }, 5000));
         QVERIFY(QTest::qWaitFor([&] { return panels_on_screen() == 0; }, 3000));
-        QTest::qWait(1200);
-        QCOMPARE(save_shot(window, "e2e_colony3d_sheet_1280x800.png"), pixel_size(window));
-        window->resize(390, 844);
-        QTest::qWait(1200);
+        QTest::qWait(1500);
         QCOMPARE(save_shot(window, "e2e_colony3d_sheet_390x844.png"), pixel_size(window));
+        window->resize(1280, 800);
+        QTest::qWait(1500);
+        QCOMPARE(save_shot(window, "e2e_colony3d_sheet_1280x800.png"), pixel_size(window));
         delete window;
     }
 };
