@@ -275,6 +275,12 @@ def main():
             demo = re.search(r"colony_demo median_ms=([\d.]+) anchor_ms=([\d.]+)", out_colony)
             if demo:
                 put("colony --demo=all frame at 1280x720, ms", float(demo.group(1)), float(demo.group(2)), "ms")
+            for grafik in (3, 0):
+                hosted = re.search(rf"colony_hosted grafik={grafik} median_ms=([\d.]+) viewport=\S+ standalone_ms=([\d.]+)",
+                                   out_colony)
+                if hosted:
+                    put(f"colony hosted 1280x800 --grafik={grafik}, frame ms (anchor: standalone)",
+                        float(hosted.group(1)), float(hosted.group(2)), "ms")
             build = re.search(r"AUFBAU ms=(\d+)", out_colony)
             if build:
                 put("colony build (AUFBAU), ms", float(build.group(1)), 0.0, "ms")
@@ -296,7 +302,7 @@ def main():
         ratio = f"{m / a:7.1f}" if a > 0 else "      -"
         print(f"{name:<46} {min(values):9.3f} {m:9.3f} {max(values):9.3f}   {a:13.3f} {ratio}")
     print(f"runs: {RUNS}; anchors: a one-window Qt program (start, RSS, idle), the idle CPU of the same "
-          f"window (bursts, overviews; the message burst's window lasts until its toasts are gone), clear-resolve-readback of the demo's, the kit grid's, the stages', the battle world's, the galaxy map's and the colony's target (render, kit grid, stages, battle world, galaxy map, colony ground), writing and reading the report's JSON (battle plan); load at the end "
+          f"window (bursts, overviews; the message burst's window lasts until its toasts are gone), clear-resolve-readback of the demo's, the kit grid's, the stages', the battle world's, the galaxy map's and the colony's target (render, kit grid, stages, battle world, galaxy map, colony ground), the standalone colony world at the hosted colony's viewport pixels (colony hosted), writing and reading the report's JSON (battle plan); load at the end "
           f"{os.getloadavg()[0]:.1f}")
 
 

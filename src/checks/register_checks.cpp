@@ -1,6 +1,7 @@
 #include "register_checks.h"
 
 #include "class_registry.h"
+#include "colony_bridge_test.h"
 #include "device_check.h"
 #include "queue_bar_preview.h"
 #include "server_reach_check.h"
@@ -9,6 +10,7 @@
 #include "view_checks.h"
 
 void register_checks() {
+    ClassRegistry::add(ColonyBridgeTest::CLASS_NAME, [] { return new ColonyBridgeTest; });
     ClassRegistry::add(DeviceCheck::CLASS_NAME, [] { return new DeviceCheck; });
     ClassRegistry::add(IncomingCardCheck::CLASS_NAME, [] { return new IncomingCardCheck; });
     ClassRegistry::add(MultimineCheck::CLASS_NAME, [] { return new MultimineCheck; });

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSysInfo>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 bool g_injected = false;
@@ -67,6 +68,17 @@ void DeviceFacts::refresh(const QWidget* window) {
     f.system_version = QSysInfo::productVersion();
     f.device_model = QSysInfo::machineHostName().isEmpty() ? QSysInfo::currentCpuArchitecture()
                                                            : QSysInfo::prettyProductName();
+}
+
+void DeviceFacts::track_focus() {
+    static bool tracking = false;
+    if (tracking || !qGuiApp) return;
+    tracking = true;
+    const auto follow = [](QWindow* focus) {
+        if (!g_injected) current().window_focused = focus != nullptr;
+    };
+    follow(QGuiApplication::focusWindow());
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, follow);
 }
 
 void DeviceFacts::probe_gl() {

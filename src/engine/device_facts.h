@@ -24,6 +24,12 @@ struct DeviceFacts {
     QString device_model;
     // Only mobile devices vibrate; desktops ignore vibration requests.
     bool can_vibrate = false;
+    // Whether a window of the application has the input focus; kept current by `track_focus`.
+    bool window_focused = true;
+
+    // Keeps `window_focused` current from the application's focus window, unless injected. Once
+    // is enough; later calls do nothing.
+    static void track_focus();
 
     static DeviceFacts& current();
     // Refreshes from the window (may be null) and the screens, unless injected. The OpenGL facts

@@ -5,6 +5,7 @@
 #include "register_community_views.h"
 #include "game_screen.h"
 #include "login_screen.h"
+#include "colony_bridge_registration.h"
 #include "colony_world_registration.h"
 #include "battle_bridge_registration.h"
 #include "battle_world_registration.h"
@@ -39,6 +40,7 @@ void register_views() {
     register_stages();
     register_model_stage();
     register_galaxy_world();
+    register_colony_bridge();
     register_colony_world();
     register_offline_renderers();
     register_battle_world();

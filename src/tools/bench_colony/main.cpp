@@ -8,7 +8,12 @@
 // then the same frame of the standalone world with every demonstration building, defence, the
 // fleet and the traffic (--demo=all):
 //   BENCH colony_demo median_ms=... anchor_ms=...
+// and last the colony bridge in a 1280 x 800 window (its whole frame: world step, draw, governor,
+// tags and the window's paint) at --grafik=3 and --grafik=0, each beside the standalone embedded
+// world drawn into a viewport of the hosted level-3 viewport's pixels:
+//   BENCH colony_hosted grafik=N median_ms=... viewport=WxH standalone_ms=...
 #include "bench_support.h"
+#include "colony_bridge.h"
 #include "colony_world.h"
 
 #include "engine.h"
@@ -16,6 +21,7 @@
 #include "gl_context.h"
 #include "render_targets.h"
 #include "renderer.h"
+#include "ui.h"
 #include "user_args.h"
 #include "viewport.h"
 
@@ -61,6 +67,35 @@ ColonyWorld* built_world(Viewport& viewport, bool embedded) {
     viewport.set_environment(world->environment());
     return world;
 }
+struct Hosted {
+    double ms = 0.0;
+    QSize viewport;
+};
+
+// The bridge in a shown 1280 x 800 window at `--grafik=`: frames run from the frame loop, as in
+// the program, once its world is built and its noise ready.
+Hosted hosted_ms(int grafik, int frames) {
+    UserArgs::set({QString("--grafik=%1").arg(grafik)});
+    if (!UI::exists()) UI::create(); // the tags are kit panels
+    QWidget window;
+    window.resize(1280, 800);
+    UI::instance().set_root_window(&window);
+    auto* bridge = new ColonyBridge(&window);
+    bridge->setGeometry(window.rect());
+    window.show();
+    QElapsedTimer wait;
+    wait.start();
+    while (!(bridge->_world()->is_built() && bridge->_world()->noise_ready()) && wait.elapsed() < 30000)
+        FrameLoop::instance().step(1);
+    std::vector<double> times;
+    QElapsedTimer clock;
+    for (int i = 0; i < frames + 5; ++i) {
+        clock.start();
+        FrameLoop::instance().step(1);
+        if (i >= 5) times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    return {median(times), bridge->_viewport()->size()};
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +138,21 @@ int main(int argc, char** argv) {
         ColonyWorld* demo = built_world(viewport, false);
         const double demo_ms = frame_ms(viewport, demo, frames);
         std::printf("BENCH colony_demo median_ms=%.2f anchor_ms=%.2f\n", demo_ms, anchor);
+        std::fflush(stdout);
+    }
+    {
+        const Hosted full = hosted_ms(3, frames);
+        const Hosted low = hosted_ms(0, frames);
+        UserArgs::set({});
+        Viewport viewport;
+        viewport.set_size(full.viewport);
+        viewport.set_msaa(2);
+        viewport.set_update_mode(Viewport::UpdateMode::Always);
+        ColonyWorld* world = built_world(viewport, true);
+        const double standalone = frame_ms(viewport, world, frames);
+        for (const auto& [grafik, h] : {std::pair{3, full}, std::pair{0, low}})
+            std::printf("BENCH colony_hosted grafik=%d median_ms=%.2f viewport=%dx%d standalone_ms=%.2f\n", grafik,
+                        h.ms, h.viewport.width(), h.viewport.height(), standalone);
         std::fflush(stdout);
     }
     GlContext::shutdown();
