@@ -2,6 +2,7 @@
 
 #include "battle_bridge.h"
 #include "battle_demo.h"
+#include "battle_sound_check.h"
 #include "battle_test_api.h"
 #include "battle_world.h"
 
@@ -53,6 +54,7 @@ BattleTest::BattleTest(QWidget* parent) : QWidget(parent), _options(battle_test:
     pal.setColor(QPalette::Window, UI::BG);
     setPalette(pal);
 
+    if (!_options.sound.isEmpty()) _sound = std::make_unique<BattleSoundCheck>(_options);
     if (_options.post) {
         _install_fixture();
         _holder = new QWidget(this);
@@ -68,7 +70,10 @@ BattleTest::BattleTest(QWidget* parent) : QWidget(parent), _options(battle_test:
             _bridge->show();
             connect(_bridge, &BattleBridgeView::closed, this, [this] {
                 console_line("GESCHLOSSEN");
-                _finish(EXIT_SUCCESS);
+                if (_sound)
+                    _bridge->deleteLater();
+                else
+                    _finish(EXIT_SUCCESS);
             });
         }
     }
@@ -76,7 +81,8 @@ BattleTest::BattleTest(QWidget* parent) : QWidget(parent), _options(battle_test:
     connect(&FrameLoop::instance(), &FrameLoop::frame, this, &BattleTest::frame);
     // A run that ends by itself keeps its timetable on exact frames, however slow they draw; the
     // bench and hand use run in real time.
-    if (!_options.shot.isEmpty() && !_options.bench && !FrameLoop::instance().stepped())
+    const bool ends = (!_options.shot.isEmpty() && !_options.bench) || _sound;
+    if (ends && !FrameLoop::instance().stepped())
         FrameLoop::instance().start_free_stepped();
     if (_options.window.isValid()) QTimer::singleShot(0, this, [this] { window()->resize(_options.window); });
 }
@@ -109,6 +115,9 @@ void BattleTest::frame(double dt) {
     }
     if (_options.post)
         _post_steps();
+    else if (_sound) {
+        if (_sound->frame(_clock, _bridge)) _finish(EXIT_SUCCESS);
+    }
     else
         _replay_steps();
 }
@@ -165,24 +174,25 @@ void BattleTest::_print_camera(const QString& label) {
                                                   world->dist(), target));
 }
 
+void BattleTest::_begin_gesture(int kind, const QString& label) {
+    _print_camera(label);
+    _gesture_kind = kind;
+    _gesture_index = 0;
+    _last_tick = _clock;
+}
+
 void BattleTest::_gesture_step() {
     const double t0 = _reached + 0.2;
     QWidget* win = window();
     const QPointF c(win->width() / 2.0, win->height() / 2.0);
     if (_steps.due("gesture_start", t0, _clock)) {
-        _print_camera("GESTE start     ");
+        _begin_gesture(1, "GESTE start     ");
         synthetic_pointer::touch_press(win, c);
-        _gesture_kind = 1;
-        _gesture_index = 0;
-        _last_tick = _clock;
         return;
     }
     if (_steps.due("gesture_spread", t0 + 0.6, _clock)) {
-        _print_camera("GESTE gewischt  ");
+        _begin_gesture(2, "GESTE gewischt  ");
         synthetic_pointer::touches_press(win, {c - QPointF(60, 0), c + QPointF(60, 0)});
-        _gesture_kind = 2;
-        _gesture_index = 0;
-        _last_tick = _clock;
         return;
     }
     if (_steps.due("gesture_wheel", t0 + 1.2, _clock)) {

@@ -2,9 +2,9 @@
 // The battle check scene (root of res/world3d/battle_test.scene): shows one sample combat report
 // in the real battle bridge, or, with --view=post, the real message centre on the canned message
 // server, opening a combat message and pressing "Kampf ansehen". Steered by its options it seeks,
-// pauses, runs a gesture script, measures frame times, and with --shot= saves the window's picture,
-// prints "SHOT ..." after a good save and ends (status 1 when saving failed). Without --shot= or
-// --bench it stays open for hand use.
+// pauses, runs a gesture script, measures frame times, runs the sound check (--ton), and with
+// --shot= saves the window's picture, prints "SHOT ..." after a good save and ends (status 1 when
+// saving failed). Without --shot=, --bench or --ton it stays open for hand use.
 //
 // Made by the scene registry without a parent; the window owns it. Main thread only.
 #include "battle_bridge.h"
@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <memory>
 
+class BattleSoundCheck;
 class BattleTestApi;
 
 namespace Battle {
@@ -45,6 +46,7 @@ private:
     void _install_fixture();
     void _replay_steps();
     void _post_steps();
+    void _begin_gesture(int kind, const QString& label);
     void _gesture_step();
     void _print_camera(const QString& label);
     BattleBridge* _find_bridge() const;
@@ -62,6 +64,7 @@ private:
     bool _done = false;
     // Message-centre mode: the moment the bridge was closed before the shot.
     double _closed_at = -1;
+    std::unique_ptr<BattleSoundCheck> _sound; // sound mode only
     // The gesture script: kind (0 none, 1 swipe, 2 spread), its drag step and last tick.
     int _gesture_kind = 0, _gesture_index = 0;
     double _last_tick = -1;

@@ -2,6 +2,7 @@
 
 #include "battle_demo.h"
 
+#include <cmath>
 #include <optional>
 
 namespace battle_test {
@@ -68,6 +69,40 @@ QJsonObject message_for(const QJsonArray& messages, const QString& report) {
         if (report == QLatin1String(Battle::Demo::NAMES[i])) index = i;
     if (index >= messages.size()) index = 0;
     return messages.isEmpty() ? QJsonObject{} : messages.at(index).toObject();
+}
+
+namespace {
+QString counts_text(const QVariantMap& counts, int* sum) {
+    QStringList parts;
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        parts << QString("%1 %2").arg(it.key()).arg(it.value().toInt());
+        if (sum) *sum += it.value().toInt();
+    }
+    return parts.isEmpty() ? QString("keine") : parts.join(", ");
+}
+} // namespace
+
+SoundReading::SoundReading(const QVariantMap& state)
+    : running(state.value("running").toBool()), ended(state.value("ended").toBool()),
+      muted(state.value("muted").toBool()), paused(state.value("paused").toBool()),
+      ducking(state.value("ducking").toBool()), loop(state.value("loop").toBool()),
+      loop_paused(state.value("loop_paused").toBool()), sting(state.value("sting").toBool()),
+      voice_count(state.value("voice_count").toInt()), voices(state.value("voices").toInt()),
+      voices_paused(state.value("voices_paused").toInt()), most_voices(state.value("most_voices").toInt()),
+      loop_db(state.value("loop_db", -100.0).toDouble()), played(0), sting_name(state.value("sting_name").toString()) {
+    played_text = counts_text(state.value("played").toMap(), &played);
+    dropped_text = counts_text(state.value("dropped").toMap(), nullptr);
+}
+
+QString rate_text(double rate, const SoundReading& s) {
+    return QString("%1 Klänge je Sekunde · gespielt %2 · verworfen %3 · höchstens %4 Stimmen zugleich")
+        .arg(rate, 0, 'f', 1)
+        .arg(s.played_text, s.dropped_text)
+        .arg(s.most_voices);
+}
+
+bool level_within(double db, double other) {
+    return std::abs(db - other) < 0.05;
 }
 
 QString shot_tail(QSize bridge, QSize picture3d, double time, int round, const QString& render_info) {

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace battle_test {
 
@@ -37,6 +38,22 @@ private:
 // The message the message-centre mode opens for a report name: the one at the name's place in
 // the sample list, else the first; an empty record when there are none.
 QJsonObject message_for(const QJsonArray& messages, const QString& report);
+
+// The battle sound's state as the sound check reads it.
+struct SoundReading {
+    explicit SoundReading(const QVariantMap& state);
+    bool running, ended, muted, paused, ducking, loop, loop_paused, sting;
+    int voice_count, voices, voices_paused, most_voices;
+    double loop_db;
+    int played;              // sum over the kinds
+    QString played_text;     // "kind count" by kind, comma separated; "keine" when empty
+    QString dropped_text;
+    QString sting_name;
+};
+// "%.1f Klänge je Sekunde · gespielt … · verworfen … · höchstens %d Stimmen zugleich".
+QString rate_text(double rate, const SoundReading& s);
+// Whether two bus levels (dB) agree.
+bool level_within(double db, double other);
 
 // The screenshot line's tail for a held bridge.
 QString shot_tail(QSize bridge, QSize picture3d, double time, int round, const QString& render_info);

@@ -1,6 +1,7 @@
 // The canned combat-message server and the battle check scene's options: the routing table on the
 // sample reports, read marks, no answer before the delay; the defaults that depend on other
-// options, the steps that run once, and the message picked for a report name.
+// options, the sound state as the sound check reads it, the steps that run once, and the message
+// picked for a report name.
 #include "battle_demo.h"
 #include "battle_test_api.h"
 #include "battle_test_rules.h"
@@ -101,6 +102,22 @@ private slots:
         QCOMPARE(battle_test::read_options({"--ton"}).sound, QString("an"));
         QCOMPARE(battle_test::read_options({"--ton=lauf"}).sound, QString("lauf"));
         QVERIFY(battle_test::read_options({}).sound.isEmpty());
+    }
+
+    void sound_reading_sums_the_kinds() {
+        const battle_test::SoundReading r(QVariantMap{
+            {"muted", true},
+            {"voices", 2},
+            {"played", QVariantMap{{"hit", 3}, {"shot", 4}}},
+            {"dropped", QVariantMap{}},
+            {"sting_name", "battle_victory"},
+        });
+        QVERIFY(r.muted && !r.loop && !r.sting);
+        QCOMPARE(r.voices, 2);
+        QCOMPARE(r.played, 7);
+        QCOMPARE(r.played_text, QString("hit 3, shot 4"));
+        QCOMPARE(r.dropped_text, QString("keine"));
+        QCOMPARE(r.sting_name, QString("battle_victory"));
     }
 
     void steps_run_once() {
