@@ -58,6 +58,8 @@ BattleSoundCheck::BattleSoundCheck(const battle_test::Options& options) : _optio
     ui.ambient_volume = 0.35;
     ui.sfx_gain.remove(Battle::BattleAudio::GAIN_KEY); // the catalogue's gain applies
     ui.apply_audio();
+    // Without an audio device the mixer plays silent stand-ins; a recording wants the real sound.
+    if (!_options.record.isEmpty()) ui.mixer().clips().set_decoding(true);
     if (_options.sound == "stumm" || _options.sound == "lauf")
         if (AudioBus* master = ui.mixer().bus(AudioMixer::MASTER)) master->mute = true;
 }
