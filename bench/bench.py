@@ -251,6 +251,14 @@ def main():
             if play:
                 put("battle \"gross\" played from 8 to 16 s, mean frame ms", float(play.group(1)), float(play.group(3)), "ms")
                 put("battle \"gross\" played from 8 to 16 s, mean world step ms", float(play.group(2)), 0.0, "ms")
+            # The replay as the player sees it (bridge, HUD and tags, real frames) beside the same
+            # target's anchor.
+            _, _, _, out_check = timed([client[0], "--scene=res/world3d/battle_test.scene", "--3d", "--report=gross",
+                                        "--bench", "--fenster=1280x720"], client_env(base, "xcb", server, False))
+            check = re.search(r"BENCH \d+ Bilder, im Mittel ([\d.]+) ms je Bild", out_check)
+            if check:
+                put("battle check \"gross\" --bench at 1280x720, mean frame ms", float(check.group(1)),
+                    float(pose.group(2)) if pose else 0.0, "ms")
             _, _, _, out_map = timed([f"{BIN}/orbanel-bench-galaxy-map"], dict(base, QT_QPA_PLATFORM="xcb"))
             for label, key in (("galaxy map frame at distance 30, ms", "30"), ("galaxy map frame fully out, ms", "max")):
                 found = re.search(rf"galaxy_map dist={key} median_ms=([\d.]+) anchor_ms=([\d.]+)", out_map)
@@ -302,7 +310,7 @@ def main():
         ratio = f"{m / a:7.1f}" if a > 0 else "      -"
         print(f"{name:<46} {min(values):9.3f} {m:9.3f} {max(values):9.3f}   {a:13.3f} {ratio}")
     print(f"runs: {RUNS}; anchors: a one-window Qt program (start, RSS, idle), the idle CPU of the same "
-          f"window (bursts, overviews; the message burst's window lasts until its toasts are gone), clear-resolve-readback of the demo's, the kit grid's, the stages', the battle world's, the galaxy map's and the colony's target (render, kit grid, stages, battle world, galaxy map, colony ground), the standalone colony world at the hosted colony's viewport pixels (colony hosted), writing and reading the report's JSON (battle plan); load at the end "
+          f"window (bursts, overviews; the message burst's window lasts until its toasts are gone), clear-resolve-readback of the demo's, the kit grid's, the stages', the battle world's, the galaxy map's and the colony's target (render, kit grid, stages, battle world and battle check, galaxy map, colony ground), the standalone colony world at the hosted colony's viewport pixels (colony hosted), writing and reading the report's JSON (battle plan); load at the end "
           f"{os.getloadavg()[0]:.1f}")
 
 

@@ -6,6 +6,7 @@
 #include "gesture_taming.h"
 #include "mouse_finger.h"
 #include "gl_context.h"
+#include "register_battle_checks.h"
 #include "register_checks.h"
 #include "register_galaxy_checks.h"
 #include "register_views.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         register_views();
         register_checks();
         register_galaxy_checks();
+        register_battle_checks();
 
         // The window and its screens go before the services they use.
         std::unique_ptr<QWidget> window(new QWidget);

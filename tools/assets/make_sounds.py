@@ -207,13 +207,20 @@ def battle_start(s):
 
 # Battle one-shots ------------------------------------------------------------------------------
 
+def with_tail(s, part, seconds, reverb):
+    """The part with a reverberant tail of `seconds` that fades out: one-shots that ring on keep
+    the battle mix's voices busy, so the mix stays sparse."""
+    total = s.length(part) + seconds
+    return s.fx(part, "pad", 0, seconds, "reverb", reverb, 50, 60, "fade", 0, total, seconds)
+
+
 def laser(start, end, length):
     def make(s):
         zap = s.synth(length, "square", "%g:%g" % (start, end),
                       fx=("lowpass", 3500, "fade", "l", 0.002, length, length - 0.002))
         ring = s.synth(length, "sine", "%g:%g" % (start * 2, end * 2),
                        fx=("fade", "l", 0.002, length, length - 0.002))
-        return s.mix((zap, 0.5, 0), (ring, 0.3, 0)), -3
+        return with_tail(s, s.mix((zap, 0.5, 0), (ring, 0.3, 0)), 0.9, 40), -3
     return make
 
 
@@ -222,7 +229,8 @@ def beam(freq, length, tremolo):
         a = s.synth(length, "sawtooth", freq, fx=("lowpass", 1800))
         b = s.synth(length, "sawtooth", freq * 1.5, fx=("lowpass", 1800))
         hum = s.mix((a, 0.5, 0), (b, 0.35, 0))
-        return s.fx(hum, "tremolo", tremolo, 40, "fade", "h", 0.03, length, length * 0.4), -3
+        return with_tail(s, s.fx(hum, "tremolo", tremolo, 40, "fade", "h", 0.03, length, length * 0.4),
+                         0.3, 40), -3
     return make
 
 
@@ -230,7 +238,7 @@ def ion(s):
     buzz = s.synth(0.45, "square", 95, fx=("tremolo", 38, 80, "lowpass", 2200))
     crackle = s.noise(0.45, "whitenoise", 5, fx=("bandpass", 3000, "0.8q", "tremolo", 61, 100))
     out = s.mix((buzz, 0.5, 0), (crackle, 0.3, 0))
-    return s.fx(out, "fade", "h", 0.01, 0.45, 0.25), -3
+    return with_tail(s, s.fx(out, "fade", "h", 0.01, 0.45, 0.25), 0.4, 40), -3
 
 
 def superbeam(s):
@@ -246,21 +254,20 @@ def missile(s):
     hiss = s.noise(0.6, "pinknoise", 7, fx=("bandpass", 1800, "1q", "fade", "q", 0.02, 0.6, 0.45))
     whine = s.synth(0.6, "sine", "700:380", fx=("fade", "h", 0.02, 0.6, 0.4))
     thump = s.drum(160, 60, 0.12)
-    return s.mix((hiss, 0.8, 0), (whine, 0.25, 0), (thump, 0.6, 0)), -3
+    return with_tail(s, s.mix((hiss, 0.8, 0), (whine, 0.25, 0), (thump, 0.6, 0)), 0.3, 40), -3
 
 
 def cannon(s):
     boom = s.drum(150, 42, 0.4)
     crack = s.noise(0.25, "brownnoise", 8, fx=("lowpass", 1200, "fade", "l", 0, 0.25, 0.24))
     snap = s.noise(0.04, "whitenoise", 9, fx=("bandpass", 2500, "1q", "fade", "l", 0, 0.04, 0.039))
-    return s.fx(s.mix((boom, 1.0, 0), (crack, 0.7, 0), (snap, 0.3, 0)),
-                "reverb", 20, 60, 40), -1
+    return with_tail(s, s.mix((boom, 1.0, 0), (crack, 0.7, 0), (snap, 0.3, 0)), 0.4, 30), -1
 
 
 def plasma(s):
     wob = s.synth(0.4, "sine", "620:160", fx=("tremolo", 24, 70, "fade", "h", 0.005, 0.4, 0.25))
     fizz = s.noise(0.3, "whitenoise", 10, fx=("bandpass", 1500, "2q", "fade", "l", 0, 0.3, 0.29))
-    return s.mix((wob, 0.7, 0), (fizz, 0.3, 0)), -3
+    return with_tail(s, s.mix((wob, 0.7, 0), (fizz, 0.3, 0)), 0.5, 40), -3
 
 
 def shield_hit(freq, seed):
@@ -269,7 +276,7 @@ def shield_hit(freq, seed):
         zap = s.noise(0.15, "whitenoise", seed, fx=("bandpass", 2800, "1.5q",
                                                      "fade", "l", 0, 0.15, 0.14))
         out = s.mix((ring, 0.7, 0), (zap, 0.3, 0))
-        return s.fx(out, "flanger", 0, 3, 0, 60, 2, "sine", 50, "lin"), -3
+        return with_tail(s, s.fx(out, "flanger", 0, 3, 0, 60, 2, "sine", 50, "lin"), 0.6, 50), -3
     return make
 
 
@@ -279,7 +286,7 @@ def hull_hit(freq, seed):
                                                        "fade", "l", 0, 0.22, 0.21))
         metal = s.bell(freq * 0.52, 0.3, 0.5)
         thud = s.drum(110, 55, 0.15)
-        return s.mix((clank, 0.6, 0), (metal, 0.35, 0), (thud, 0.5, 0)), -3
+        return with_tail(s, s.mix((clank, 0.6, 0), (metal, 0.35, 0), (thud, 0.5, 0)), 0.7, 50), -3
     return make
 
 

@@ -41,6 +41,8 @@ public:
     QStringList bus_names() const;
 
     AudioClips& clips() { return *_clips; }
+    // Every player on this mixer, in the order they were made.
+    const QList<AudioPlayer*>& players() const { return _players; }
     int sample_rate() const { return _rate; }
     // Whether an audio device takes the output.
     bool has_output() const { return _sink != nullptr; }

@@ -297,7 +297,7 @@ QVariantMap BattleAudio::state() const {
     int voices = 0, voices_paused = 0;
     for (int i = 0; i < VOICES; ++i) {
         voices += _out.playing(i) ? 1 : 0;
-        voices_paused += _out.playing(i) && _out.paused(i) ? 1 : 0;
+        voices_paused += _out.paused(i) ? 1 : 0; // a pause holds idle voices too
     }
     const auto table = [](const QMap<QString, int>& m) {
         QVariantMap out;

@@ -249,7 +249,8 @@ private slots:
         a.sync(true, 1);
         for (int i = 0; i <= BattleMixOut::STING; ++i)
             QCOMPARE(mix.paused(i), true);
-        QCOMPARE(a.state()["voices_paused"].toInt(), 1);
+        QCOMPARE(a.state()["voices_paused"].toInt(), BattleMixOut::VOICES);
+        QCOMPARE(a.state()["voices"].toInt(), 1);
         a.frame(2.0);
         QCOMPARE(a.sting_wait(), 0.5);
         a.sync(false, 1);
