@@ -43,6 +43,7 @@ ColonyConstructionLayer::ColonyConstructionLayer(const ColonyWorld* world, Node3
     : Node3D(parent), _world(world) {
     setObjectName("Bau");
     _sites = make_colony_sites(world, [this](const QString& key, bool ghost) { return _model(key, ghost); });
+    _sites->set_quality(world->quality());
     _ring_mesh = Primitives::cylinder(1.0f, 1.0f, 1.0f, 32, 1, false, false);
     _pulse_material = StandardMaterial::create();
     _pulse_material->set_unshaded(true);

@@ -30,6 +30,7 @@ public:
     void advance(double seconds) override;
     double clock() const override { return _sites->clock(); }
     void frame(double dt) override;
+    void set_quality(int level) override { _sites->set_quality(level); }
     QString debug_text() const override { return _sites->debug_text(); }
 
     const ColonySites& sites() const { return *_sites; }

@@ -1,6 +1,6 @@
 #pragma once
 // What the colony world asks of its construction part: the running jobs with the levels, a step
-// every frame, its clock, which the standalone probe fast-forwards and may hold at a time, and
+// every frame, the render quality, its clock, which the standalone probe fast-forwards and may hold at a time, and
 // a one-line status for the probe. A world without
 // one shows the probe's slots with their rings and a clock at 0.
 #include <QHash>
@@ -23,6 +23,7 @@ public:
     virtual void advance(double seconds) = 0;
     virtual double clock() const = 0;
     virtual void frame(double dt) = 0;
+    virtual void set_quality(int level) = 0;
     virtual QString debug_text() const = 0;
 
     // The clock stops at this time once it gets there.

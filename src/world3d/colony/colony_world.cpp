@@ -659,6 +659,7 @@ std::pair<QPointF, bool> ColonyWorld::slot_screen_pos(const QString& key) const 
 
 void ColonyWorld::set_quality(int level) {
     _quality = std::clamp(level, 0, 3);
+    if (_construction) _construction->set_quality(_quality);
     if (_sun) _sun->set_shadow_enabled(_quality >= 2);
     _apply_lamp_rule(this);
 }

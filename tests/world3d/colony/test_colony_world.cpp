@@ -245,7 +245,9 @@ private slots:
         struct FakeConstruction : ColonyConstructionPart {
             double t = 0;
             int handed = 0;
+            int quality = -1;
             ColonyJobs last;
+            void set_quality(int level) override { quality = level; }
             void set_jobs(const ColonyJobs& jobs, const QHash<QString, int>&) override {
                 last = jobs;
                 ++handed;
@@ -271,12 +273,15 @@ private slots:
         QVERIFY(f.world->running().isEmpty());
         f.steps(30);
         QCOMPARE(f.world->levels().value("metal_mine"), 2);
+        f.world->set_quality(7);
+        QCOMPARE(fake.quality, 3); // clamped and handed on
     }
 
     void the_probe_hands_its_jobs_over() {
         struct FakeConstruction : ColonyConstructionPart {
             ColonyJobs last;
             void set_jobs(const ColonyJobs& jobs, const QHash<QString, int>&) override { last = jobs; }
+            void set_quality(int) override {}
             void advance(double) override {}
             double clock() const override { return 0; }
             void frame(double) override {}
