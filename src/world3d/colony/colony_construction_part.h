@@ -5,6 +5,8 @@
 // one shows the probe's slots with their rings and a clock at 0.
 #include <QHash>
 #include <QString>
+#include <QVector3D>
+#include <cmath>
 #include <optional>
 
 // A running job: its id, the seconds it has run and the seconds still to go.
@@ -25,6 +27,8 @@ public:
     virtual void frame(double dt) = 0;
     virtual void set_quality(int level) = 0;
     virtual QString debug_text() const = 0;
+    // Where the probe's camera follows the first site's crew; infinities without a site.
+    virtual QVector3D debug_focus() const { return QVector3D(INFINITY, INFINITY, INFINITY); }
 
     // The clock stops at this time once it gets there.
     std::optional<double> hold_at;

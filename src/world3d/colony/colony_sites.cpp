@@ -107,6 +107,7 @@ void ColonySites::set_jobs(const ColonyJobs& jobs, const QHash<QString, int>& le
 void ColonySites::_begin(const QString& key, const ColonyJob& job, bool instant) {
     const ColonySlotFacts facts = _slots(key);
     Site s;
+    s.id = _next_site++;
     s.key = key;
     s.index = facts.index;
     s.job_id = job.id;
@@ -140,6 +141,7 @@ void ColonySites::_begin(const QString& key, const ColonyJob& job, bool instant)
         const double size = s.size;
         s.crane = ColonyCrane::make(ground, _graph, s.home_index, s.index,
                                     [&points, size](double ang) { return colony_hull::reach_at(points, ang, size); });
+        if (_crews.crane_made) _crews.crane_made(s);
         if (instant) ColonyCrane::put_to_work(*s.crane, _rng, _crews.height_at);
     }
     if (_crews.drones) {
@@ -229,4 +231,12 @@ QString ColonySites::debug_text() const {
     QStringList keys = _plain.keys();
     keys.sort();
     return ColonyDrones::debug_text(_clock, status, keys);
+}
+
+QVector3D ColonySites::debug_focus() const {
+    const Site* first = !_sites.empty() ? &_sites.front() : !_leaving.empty() ? &_leaving.front() : nullptr;
+    if (!first) return ColonyConstructionPart::debug_focus();
+    if (!first->crane || first->crane->state == ColonyCrane::K_GONE) return first->centre;
+    const QVector2D p = first->crane->route.point_at(first->crane->vehicle.s);
+    return {p.x(), float(_crews.height_at(p)), p.y()};
 }

@@ -39,6 +39,7 @@ public:
     static inline const QStringList HOME_KEYS = {"robotics_factory", "senate"};
 
     struct Site {
+        int id = 0; // unique for the sites' life
         QString key;
         int index = -1;
         QString job_id;
@@ -86,6 +87,8 @@ public:
         bool drones = false; // a drone model is there
         // The world position of a site's crane hook as the crane stands now; needed with cranes.
         std::function<QVector3D(const Site&)> hook_at;
+        // A site's new crane, before it is first placed: its owner gives it a node and wheels.
+        std::function<void(Site&)> crane_made;
         ColonyCrane::HeightAt height_at;
         QVector3D tool_offset = ColonyDrones::TOOL_OFFSET;
         QVector3D load_offset;
@@ -105,6 +108,8 @@ public:
     // One frame: a simulation step of `dt`, cut at `hold_at`.
     void frame(double dt) override;
     QString debug_text() const override;
+    // The first site's crane while it is not gone, else that site's centre.
+    QVector3D debug_focus() const override;
 
     const std::vector<Site>& sites() const { return _sites; }
     const std::vector<Site>& leaving() const { return _leaving; }
@@ -133,6 +138,7 @@ private:
     QHash<QString, int> _levels;
     std::vector<Pulse> _pulses;
     int _next_pulse = 1;
+    int _next_site = 1;
     Crews _crews;
     ColonyRoutes::Graph _graph;
     SeededRandom _rng{SEED};

@@ -318,7 +318,50 @@ private slots:
         const double before = layer->clock();
         f.steps(3);
         QVERIFY(layer->clock() > before); // stepped with the world
-        QVERIFY(layer->debug_text().contains(" | metal_mine kran=keiner drohnen=[] punkte="));
+        // Crews from the kit's crew models: cranes at work, 5 and 4 drones welding, all drawn.
+        const QString line = layer->debug_text();
+        QVERIFY2(line.contains(" | metal_mine kran=arbeit t=") && line.contains(" drohnen=[schweisst,"), qPrintable(line));
+        for (int i = 0; i < 2; ++i) {
+            const ColonySites::Site& s = sites.sites()[size_t(i)];
+            ColonyCrewNodes* nodes = layer->crew_nodes(s.id);
+            QVERIFY(nodes && s.crane);
+            QCOMPARE(nodes->crane_rig().node, s.crane->vehicle.node);
+            QVERIFY(nodes->crane_rig().hook && nodes->crane_rig().player);
+            QCOMPARE(int(nodes->drones().size()), i == 0 ? 5 : 4);
+            QVERIFY(nodes->stack() && nodes->stack()->visible()); // laid full when put to work
+            // The hook swings over the stack and back with the timeline: 4.27 out at 4 and at 8.8,
+            // down at the stack when the part is hung at 7.1.
+            ColonyCrane::Crane posed = *s.crane;
+            const auto reach = [&](double t) {
+                posed.anim_t = t;
+                const QVector3D hook = nodes->hook(posed);
+                return QVector2D(hook.x(), hook.z()) - QVector2D(s.crane->vehicle.node->world_position().x(),
+                                                                 s.crane->vehicle.node->world_position().z());
+            };
+            QVERIFY(std::abs(reach(4.0).length() - 4.27f) < 0.05f);
+            QVERIFY(std::abs(reach(8.8).length() - 4.27f) < 0.05f);
+            QVERIFY((reach(7.1) - reach(8.8)).length() > 1.0f);
+            nodes->hook(*s.crane);
+        }
+        // Working on: parts hang and travel as nodes, a welding drone throws sparks.
+        bool part_drawn = false, sparks = false;
+        for (int i = 0; i < 60 * 16 && !(part_drawn && sparks); ++i) {
+            f.steps(1);
+            for (const ColonySites::Site& s : sites.sites()) {
+                const ColonyCrewNodes* nodes = layer->crew_nodes(s.id);
+                for (const auto& part : s.crew.owned) part_drawn |= nodes->part_node(part.get()) != nullptr;
+                for (const auto& look : nodes->drones()) sparks |= look.sparks->emitting() && look.glow->visible();
+            }
+        }
+        QVERIFY(part_drawn && sparks);
+        // Ended jobs pack up; their crews' nodes go with them.
+        f.world->set_jobs({});
+        QVERIFY(layer->sites().sites().empty() && layer->sites().leaving().size() == 2);
+        const int first = layer->sites().leaving().front().id;
+        QVERIFY(layer->crew_nodes(first));
+        for (int i = 0; i < 60 * 90 && !layer->sites().leaving().empty(); ++i) f.steps(1);
+        QVERIFY(layer->sites().leaving().empty());
+        QVERIFY(!layer->crew_nodes(first));
     }
 
     void a_ghost_stands_in_for_a_building_not_built_yet() {
