@@ -222,7 +222,10 @@ def check(model, far):
     if key == "build_drone":
         rule(any(n.startswith("spin_") for n in names) and model.find("mount_tool") and model.find("mount_load"),
              "rotors `spin_*`, `mount_tool`, `mount_load`")
-        rule(model.find("mount_tool").translation[2] < lo[2] + 0.1, "the tool in front (-z)")
+        tool = np.array(model.find("mount_tool").translation)
+        rule(np.linalg.norm(tool - (0, 0.15, -0.74)) < 0.05, "`mount_tool` near (0, 0.15, -0.74)")
+        load = np.array(model.find("mount_load").translation)
+        rule(load[1] < -0.3 and math.hypot(load[0], load[2]) < 0.05, "`mount_load` under the body")
     if key == "rocks":
         rule(all(model.find("rock_" + c) for c in "abc") and
              any(n.startswith("rock_") and n not in ("rock_a", "rock_b", "rock_c") for n in names),

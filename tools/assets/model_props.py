@@ -310,8 +310,10 @@ def drone():
         m.cyl(rotor, "steel_dark", (0, -0.03, 0), 0.05, 0.05, 0.08, segs=6)
         m.box(rotor, "steel_light", (0, 0.02, 0), (0.52, 0.015, 0.06))
         m.box(rotor, "steel_light", (0, 0.02, 0), (0.06, 0.015, 0.52))
-    m.cyl(None, "steel_dark", (0, -0.05, -0.3), 0.04, 0.03, 0.65, axis=(0, 0, -1), segs=6)
-    m.node("mount_tool", None, (0, -0.05, -0.96))
+    # The welding arm runs forward over the nose to the tool tip.
+    m.cyl(None, "steel_dark", (0, 0.15, -0.25), 0.04, 0.03, 0.43, axis=(0, 0, -1), segs=6)
+    m.cyl(None, "steel_light", (0, 0.15, -0.68), 0.03, 0.012, 0.06, axis=(0, 0, -1), segs=6)
+    m.node("mount_tool", None, (0, 0.15, -0.74))
     m.cyl(None, "steel_dark", (0, -0.2, 0), 0.05, 0.05, 0.2, axis=(0, -1, 0), segs=6)
     m.node("mount_load", None, (0, -0.42, 0))
     return m

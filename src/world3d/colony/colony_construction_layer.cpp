@@ -41,7 +41,10 @@ TexturePtr curtain() {
 } // namespace
 
 ColonyConstructionLayer::ColonyConstructionLayer(const ColonyWorld* world, Node3D* parent)
-    : Node3D(parent), _world(world), _kit(ColonyCrewNodes::Kit::load()) {
+    : ColonyConstructionLayer(world, parent, ColonyCrewNodes::Kit::load()) {}
+
+ColonyConstructionLayer::ColonyConstructionLayer(const ColonyWorld* world, Node3D* parent, ColonyCrewNodes::Kit kit)
+    : Node3D(parent), _world(world), _kit(std::move(kit)) {
     setObjectName("Bau");
     _sites = make_colony_sites(world, [this](const QString& key, bool ghost) { return _model(key, ghost); }, _crews());
     _sites->set_quality(world->quality());
@@ -67,7 +70,10 @@ ColonySites::Crews ColonyConstructionLayer::_crews() {
         crews.tool_offset = ColonyCrewModels::tool_offset(drone.get());
         crews.load_offset = ColonyCrewModels::load_offset(drone.get());
     }
-    if (_world->options().bau_spur) crews.trace = [](const QString& line) { console_line(line); };
+    // The world reads its options when it starts, after this layer is made: asked at each jump.
+    crews.trace = [world = _world](const QString& line) {
+        if (world->options().bau_spur) console_line(line);
+    };
     return crews;
 }
 

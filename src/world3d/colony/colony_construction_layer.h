@@ -28,6 +28,8 @@ public:
     static constexpr float GHOST_LIFT = 0.32f;
 
     explicit ColonyConstructionLayer(const ColonyWorld* world, Node3D* parent = nullptr);
+    // With the crews made of `kit` instead of the kit's own crew models.
+    ColonyConstructionLayer(const ColonyWorld* world, Node3D* parent, ColonyCrewNodes::Kit kit);
 
     void set_jobs(const ColonyJobs& jobs, const QHash<QString, int>& levels) override;
     void advance(double seconds) override;

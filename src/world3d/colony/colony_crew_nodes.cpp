@@ -4,7 +4,9 @@
 
 #include "asset_materials.h"
 #include "mesh_node.h"
+#include "model_life.h"
 #include "node_3d.h"
+#include "particle_emitter.h"
 #include "point_light.h"
 #include "primitives.h"
 #include "standard_material.h"
@@ -55,24 +57,40 @@ constexpr StackPiece STACK[] = {
 } // namespace
 
 ColonyCrewNodes::Kit ColonyCrewNodes::Kit::load() {
+    return make(AssetMaterials::model_scene(QStringLiteral("build_crane")),
+                AssetMaterials::model_scene(QStringLiteral("build_drone")), QStringLiteral("world3d/models/build_crane.glb"));
+}
+
+ColonyCrewNodes::Kit ColonyCrewNodes::Kit::make(ModelScenePtr crane, ModelScenePtr drone, const QString& crane_file) {
     Kit kit;
-    kit.crane = AssetMaterials::model_scene(QStringLiteral("build_crane"));
+    kit.crane = std::move(crane);
     if (kit.crane) {
         std::unique_ptr<Node3D> probe(kit.crane->instantiate());
-        if (!ColonyCrewModels::crane_model_usable(probe.get(), QStringLiteral("build_crane.glb"))) kit.crane = nullptr;
+        if (!ColonyCrewModels::crane_model_usable(probe.get(), crane_file)) kit.crane = nullptr;
     }
-    kit.drone = AssetMaterials::model_scene(QStringLiteral("build_drone"));
+    kit.drone = std::move(drone);
     kit.part_meshes = {part_box({0.24f, 0.24f, 1.7f}), part_box({1.25f, 0.9f, 0.09f}), part_box({0.62f, 0.5f, 0.62f})};
     kit.part_surfaces = {AssetMaterials::get_material(QStringLiteral("steel_light")),
                          AssetMaterials::get_material(QStringLiteral("hazard")),
                          AssetMaterials::get_material(QStringLiteral("steel_mid"))};
-    kit.glow_mesh = Primitives::quad({0.45f, 0.45f});
+    const TexturePtr dot = ModelLife::_soft_dot();
+    kit.spark_mesh = Primitives::quad({0.11f, 0.11f});
+    auto spark = StandardMaterial::create();
+    spark->set_billboard(StandardMaterial::Billboard::Particles);
+    spark->set_unshaded(true);
+    spark->set_transparency(StandardMaterial::Transparency::Alpha);
+    spark->set_blend_mode(StandardMaterial::BlendMode::Add);
+    spark->set_vertex_color_albedo(true);
+    spark->set_albedo_texture(dot);
+    kit.spark_material = spark;
+    kit.glow_mesh = Primitives::quad({0.62f, 0.62f});
     auto glow = StandardMaterial::create();
+    glow->set_billboard(StandardMaterial::Billboard::Enabled);
     glow->set_unshaded(true);
     glow->set_transparency(StandardMaterial::Transparency::Alpha);
     glow->set_blend_mode(StandardMaterial::BlendMode::Add);
-    glow->set_double_sided(true);
-    glow->set_albedo(QVector4D(0.55f, 0.8f, 1.6f, 0.9f));
+    glow->set_albedo(QVector4D(2.2f, 2.9f, 4.2f, 1.0f));
+    glow->set_albedo_texture(dot);
     kit.glow_material = glow;
     return kit;
 }
@@ -156,6 +174,8 @@ void ColonyCrewNodes::sync(const ColonySites::Site& site) {
         dress_crew_model(look.node);
         look.rig = ColonyCrewModels::rig_drone(look.node);
         look.sparks = ColonyDroneLook::make_sparks(look.rig.tool, crew.drones[_drones.size()].sparks_amount >= 12 ? 1 : 0);
+        look.sparks->set_mesh(_kit.spark_mesh);
+        look.sparks->set_material_override(_kit.spark_material);
         auto* glow = new MeshNode(_kit.glow_mesh, look.rig.tool);
         glow->set_material_override(_kit.glow_material);
         glow->set_cast_shadow(GeometryNode::ShadowCasting::Off);

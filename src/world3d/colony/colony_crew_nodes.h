@@ -26,9 +26,15 @@ public:
         ModelScenePtr drone; // none: no site gets drones
         std::array<MeshPtr, 3> part_meshes;       // beam, plate, block
         std::array<MaterialPtr, 3> part_surfaces; // likewise
-        MeshPtr glow_mesh;
+        MeshPtr spark_mesh; // the sparks' camera-facing soft dots, added to what lies behind
+        MaterialPtr spark_material;
+        MeshPtr glow_mesh; // the weld glow: a bigger blue soft dot, facing the camera
         MaterialPtr glow_material;
+        // The kit's own crew models.
         static Kit load();
+        // A kit of these models; a crane model without a hook counts as none (one console line
+        // names `crane_file`).
+        static Kit make(ModelScenePtr crane, ModelScenePtr drone, const QString& crane_file);
     };
 
     ColonyCrewNodes(Node3D* layer, const QString& key, const Kit& kit, ColonyCrane::HeightAt height_at);

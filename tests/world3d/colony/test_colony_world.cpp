@@ -5,6 +5,8 @@
 #include "colony_layout.h"
 #include "colony_world.h"
 #include "colony_construction_layer.h"
+#include "asset_materials.h"
+#include "model_scene.h"
 #include "shader_material.h"
 #include "model_life.h"
 #include "star_look.h"
@@ -362,6 +364,69 @@ private slots:
         for (int i = 0; i < 60 * 90 && !layer->sites().leaving().empty(); ++i) f.steps(1);
         QVERIFY(layer->sites().leaving().empty());
         QVERIFY(!layer->crew_nodes(first));
+    }
+
+    void a_crane_model_without_hook_leaves_the_sites_craneless() {
+        // A crane stand-in with wheels and a light but no hook: no site gets a crane, the drones
+        // still weld, and one line names the model.
+        QTemporaryDir dir;
+        QFile file(dir.filePath("crane.gltf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+                      "nodes": [{"name": "body", "children": [1, 2]}, {"name": "roll_a"}, {"name": "blink_warn"}]})");
+        file.close();
+        UserArgs::set({"--bau=metal_mine,shipyard", "--bau-sofort"});
+        WorldFixture f(false);
+        StderrCapture err;
+        auto* layer = new ColonyConstructionLayer(
+            f.world, f.world,
+            ColonyCrewNodes::Kit::make(ModelScene::load_file(file.fileName()), AssetMaterials::model_scene("build_drone"),
+                                       "world3d/models/build_crane.glb"));
+        f.world->set_construction(layer);
+        QVERIFY(f.build());
+        const QStringList lines = err.text().split('\n', Qt::SkipEmptyParts).filter("mount_hook");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines[0].contains("world3d/models/build_crane.glb"));
+        bool welding = false;
+        for (int i = 0; i < 60 * 4; ++i) {
+            f.steps(1);
+            for (const ColonySites::Site& s : layer->sites().sites())
+                for (const auto& look : layer->crew_nodes(s.id)->drones()) welding |= look.glow->visible();
+        }
+        QCOMPARE(int(layer->sites().sites().size()), 2);
+        for (const ColonySites::Site& s : layer->sites().sites()) {
+            QVERIFY(!s.crane);
+            QVERIFY(!layer->crew_nodes(s.id)->crane_rig().node);
+        }
+        QVERIFY(welding);
+        QVERIFY(layer->debug_text().contains(" | metal_mine kran=keiner drohnen=["));
+    }
+
+    void jumps_are_traced_only_with_the_option() {
+        for (const bool traced : {false, true}) {
+            QStringList args = {"--bau=metal_mine", "--bau-sofort"};
+            if (traced) args << "--bau-spur";
+            UserArgs::set(args);
+            WorldFixture f(false);
+            auto* layer = new ColonyConstructionLayer(f.world, f.world);
+            f.world->set_construction(layer);
+            // Drones put to work mid-weld slide onto their seam in the first step: traced too.
+            const QString start = stdout_of([&] {
+                QVERIFY(f.build());
+                f.steps(2);
+            });
+            QCOMPARE(start.contains("SPRUNG metal_mine zustand=3 "), traced);
+            // Knock a welding drone 10 away: the weld pulls it straight back at 600 a second.
+            auto& site = const_cast<ColonySites::Site&>(layer->sites().sites().front());
+            const auto welder = std::find_if(site.crew.drones.begin(), site.crew.drones.end(),
+                                             [](const auto& d) { return d.state == ColonyDrones::D_WELD; });
+            QVERIFY(welder != site.crew.drones.end());
+            welder->pos += QVector3D(10, 0, 0);
+            const QStringList lines = stdout_of([&] { f.steps(1); }).split('\n').filter("SPRUNG");
+            QCOMPARE(lines.size(), traced ? 1 : 0);
+            if (traced) QVERIFY2(lines[0].startsWith("SPRUNG metal_mine zustand=3 t=") && lines[0].contains(" v=600."),
+                                 qPrintable(lines[0]));
+        }
     }
 
     void a_ghost_stands_in_for_a_building_not_built_yet() {
