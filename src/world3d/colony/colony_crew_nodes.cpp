@@ -150,7 +150,9 @@ void ColonyCrewNodes::_make_stack(const ColonyCrane::Crane& crane) {
     for (const StackPiece& piece : STACK) {
         MeshNode* node = _part_mesh(piece.kind, _stack);
         node->set_position(piece.at);
-        node->set_rotation(QQuaternion::fromAxisAndAngle(0, 1, 0, qRadiansToDegrees(piece.turn)));
+        // Plates lie flat.
+        const QQuaternion flat = piece.kind == 1 ? QQuaternion::fromAxisAndAngle(1, 0, 0, -90.0f) : QQuaternion();
+        node->set_rotation(QQuaternion::fromAxisAndAngle(0, 1, 0, qRadiansToDegrees(piece.turn)) * flat);
     }
 }
 

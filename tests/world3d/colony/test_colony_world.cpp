@@ -331,6 +331,9 @@ private slots:
             QVERIFY(nodes->crane_rig().hook && nodes->crane_rig().player);
             QCOMPARE(int(nodes->drones().size()), i == 0 ? 5 : 4);
             QVERIFY(nodes->stack() && nodes->stack()->visible()); // laid full when put to work
+            // Its first piece, a plate, lies flat: its thin axis points up.
+            const QVector3D thin = nodes->stack()->child_nodes().front()->rotation().rotatedVector(QVector3D(0, 0, 1));
+            QVERIFY2(std::abs(thin.y()) > 0.99f, qPrintable(QString::number(thin.y())));
             // The hook swings over the stack and back with the timeline: 4.27 out at 4 and at 8.8,
             // down at the stack when the part is hung at 7.1.
             ColonyCrane::Crane posed = *s.crane;
