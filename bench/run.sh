@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Benchmarks of the client, the server's event stream, the renderer, the model kit, the battle
-# plan, the battle world, the galaxy map and the colony ground (not a test). Builds in Release into build/bench (BENCH_BUILD overrides), starts orbanel-server with
+# plan, the battle world, the galaxy map, the colony ground and its construction crews (not a test). Builds in Release into build/bench (BENCH_BUILD overrides), starts orbanel-server with
 # its development routes and an Xvfb of its own, and prints one table: min / median / max over
 # RUNS runs (default 3), each figure beside its anchor measured in the same run. "client" measures
 # only the client's start, memory, idle cost and bursts.
