@@ -289,6 +289,18 @@ def main():
                 if hosted:
                     put(f"colony hosted 1280x800 --grafik={grafik}, frame ms (anchor: standalone)",
                         float(hosted.group(1)), float(hosted.group(2)), "ms")
+            for label, key in (("colony standalone frame at 1280x720, ms", "colony_standalone"),
+                               ("colony with two crews at work, frame ms", "colony_crews")):
+                found = re.search(rf"{key} median_ms=([\d.]+) anchor_ms=([\d.]+)", out_colony)
+                if found:
+                    put(label, float(found.group(1)), float(found.group(2)), "ms")
+            crews = re.search(r"colony_crews .* ratio=([\d.]+)", out_colony)
+            if crews:
+                put("colony crews / standalone frame", float(crews.group(1)), 0.0, "x")
+            advance = re.search(r"colony_advance seconds=600 ms=([\d.]+) times_real=(\d+)", out_colony)
+            if advance:
+                put("colony construction advance 600 s, ms", float(advance.group(1)), 0.0, "ms")
+                put("colony construction advance, times real time", float(advance.group(2)), 0.0, "x")
             build = re.search(r"AUFBAU ms=(\d+)", out_colony)
             if build:
                 put("colony build (AUFBAU), ms", float(build.group(1)), 0.0, "ms")

@@ -379,13 +379,19 @@ private slots:
         QVERIFY(same_pose(pose(crane.get(), 4.0f), pose(crane.get(), 11.0f)));
         QVERIFY(same_pose(pose(crane.get(), 14.0f), pose(crane.get(), 0.0f)));
         QVERIFY(!same_pose(pose(crane.get(), 7.0f), pose(crane.get(), 0.0f)));
+        // The hook hangs 4.27 out over the hull at 4 and from 8.8 to 11, and lifts the part off the
+        // stack at 7.1.
         Node3D* hook = crane->find("mount_hook");
-        for (float t = 4.0f; t <= 11.0f; t += 0.5f) {
+        for (float t : {4.0f, 8.8f, 9.5f, 10.2f, 11.0f}) {
             player->seek(t);
             const QVector3D h = in_model(hook, crane.get()).map(QVector3D());
             QVERIFY2(std::fabs(std::hypot(h.x(), h.z()) - 4.27f) < 0.03f && h.x() < -4.0f,
                      qPrintable(QString("hook at %1 s: %2 %3").arg(t).arg(h.x()).arg(h.z())));
         }
+        player->seek(7.1f);
+        const QVector3D on_stack = in_model(hook, crane.get()).map(QVector3D());
+        const QVector3D mark = in_model(crane->find("mount_stack"), crane.get()).map(QVector3D());
+        QVERIFY(std::hypot(on_stack.x() - mark.x(), on_stack.z() - mark.z()) < 0.1f && on_stack.y() < 1.0f);
         // Buildings with a work rule work; the shipyard's welding tool creeps while it welds.
         for (const QString& key : WORK_RULE)
             for (const char* suffix : {"", "_t2", "_t3"})

@@ -206,9 +206,12 @@ def check(model, far):
                        for n in model.nodes)
             rule(same, f"the pose at {a:g} s is the pose at {b:g} s")
         hook = model.find("mount_hook")
-        for t in np.arange(4.0, 11.01, 0.5):
+        for t in [4.0] + list(np.arange(8.8, 11.01, 0.2)):
             h = posed_matrix(model, hook, t)[:3, 3]
             rule(abs(math.hypot(h[0], h[2]) - 4.27) < 0.02 and h[0] < 0, "the hook 4.27 out at model -x")
+        mark = posed_matrix(model, model.find("mount_stack"), 7.1)[:3, 3]
+        h = posed_matrix(model, hook, 7.1)[:3, 3]
+        rule(math.hypot(h[0] - mark[0], h[2] - mark[2]) < 0.1 and h[1] < 1.0, "the hook on the stack at 7.1 s")
         for n in ("blink_warn", "mount_stack"):
             rule(model.find(n), "node " + n)
         rule(_wheels(model, "roll_", 0.42), "wheels `roll_*` of radius 0.42")
@@ -219,7 +222,10 @@ def check(model, far):
     if key == "build_drone":
         rule(any(n.startswith("spin_") for n in names) and model.find("mount_tool") and model.find("mount_load"),
              "rotors `spin_*`, `mount_tool`, `mount_load`")
-        rule(model.find("mount_tool").translation[2] < lo[2] + 0.1, "the tool in front (-z)")
+        tool = np.array(model.find("mount_tool").translation)
+        rule(np.linalg.norm(tool - (0, 0.15, -0.74)) < 0.05, "`mount_tool` near (0, 0.15, -0.74)")
+        load = np.array(model.find("mount_load").translation)
+        rule(load[1] < -0.3 and math.hypot(load[0], load[2]) < 0.05, "`mount_load` under the body")
     if key == "rocks":
         rule(all(model.find("rock_" + c) for c in "abc") and
              any(n.startswith("rock_") and n not in ("rock_a", "rock_b", "rock_c") for n in names),

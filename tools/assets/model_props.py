@@ -254,11 +254,21 @@ def crane():
     def tip(e):
         return pivot + np.array([-math.cos(e) * boom_len, math.sin(e) * boom_len, 0])
 
+    # The work cycle swings the hook over the stack mark, lowers it onto the stack, lifts the new
+    # part off at 7.1 and swings it back out over the hull by 8.8.
+    stack = np.array([-1.9, 0.0, 2.6]) - np.array([0.0, 0.0, slew_z])
+    stack_r = math.hypot(stack[0], stack[2])
+    stack_yaw = math.degrees(math.atan2(stack[2], -stack[0]))
+    stack_elev = math.acos((stack_r + pivot[0]) / boom_len)
+    stack_drop = tip(stack_elev)[1] - 0.25 - (0.75 - slew_y)  # hook 0.75 above the ground
+    stack_lift = stack_elev / elev
     # yaw of the slew (degrees), boom elevation (share of elev), hook drop below the tip
-    yaw = [(0, 90), (1.2, 90), (3.2, 0), (11, 0), (12.2, 0), (13.6, 90), (14, 90)]
-    lift = [(0, 0.0), (1.0, 0.0), (3.6, 1.0), (11, 1.0), (11.6, 1.0), (13.2, 0.0), (14, 0.0)]
-    drop = [(0, 0.25), (3.6, 0.25), (4.0, 0.9), (5.4, 2.9), (6.0, 2.9), (7.0, 1.1), (9.4, 1.1), (10.6, 0.9),
-            (11.0, 0.9), (11.6, 0.25), (14, 0.25)]
+    yaw = [(0, 90), (1.2, 90), (3.2, 0), (4.6, 0), (5.6, stack_yaw), (7.3, stack_yaw), (8.6, 0), (11, 0),
+           (12.2, 0), (13.6, 90), (14, 90)]
+    lift = [(0, 0.0), (1.0, 0.0), (3.6, 1.0), (4.6, 1.0), (5.6, stack_lift), (7.3, stack_lift), (8.6, 1.0),
+            (11, 1.0), (11.6, 1.0), (13.2, 0.0), (14, 0.0)]
+    drop = [(0, 0.25), (3.6, 0.25), (4.0, 0.9), (5.6, 0.9), (6.4, stack_drop), (7.1, stack_drop), (7.8, 1.1),
+            (9.4, 1.1), (10.6, 0.9), (11.0, 0.9), (11.6, 0.25), (14, 0.25)]
     times = sorted({t for t, _ in yaw} | {t for t, _ in lift} | {t for t, _ in drop} |
                    {round(0.25 * k, 2) for k in range(57)})
 
@@ -300,8 +310,10 @@ def drone():
         m.cyl(rotor, "steel_dark", (0, -0.03, 0), 0.05, 0.05, 0.08, segs=6)
         m.box(rotor, "steel_light", (0, 0.02, 0), (0.52, 0.015, 0.06))
         m.box(rotor, "steel_light", (0, 0.02, 0), (0.06, 0.015, 0.52))
-    m.cyl(None, "steel_dark", (0, -0.05, -0.3), 0.04, 0.03, 0.65, axis=(0, 0, -1), segs=6)
-    m.node("mount_tool", None, (0, -0.05, -0.96))
+    # The welding arm runs forward over the nose to the tool tip.
+    m.cyl(None, "steel_dark", (0, 0.15, -0.25), 0.04, 0.03, 0.43, axis=(0, 0, -1), segs=6)
+    m.cyl(None, "steel_light", (0, 0.15, -0.68), 0.03, 0.012, 0.06, axis=(0, 0, -1), segs=6)
+    m.node("mount_tool", None, (0, 0.15, -0.74))
     m.cyl(None, "steel_dark", (0, -0.2, 0), 0.05, 0.05, 0.2, axis=(0, -1, 0), segs=6)
     m.node("mount_load", None, (0, -0.42, 0))
     return m

@@ -1,4 +1,5 @@
-// orbanel-bench-colony: the colony ground's frame cost beside a yardstick from the same run.
+// orbanel-bench-colony: the colony's frame costs beside a yardstick from the same run, and its
+// construction clock's speed.
 //   --frames=N   timed frames (default 40)
 // Builds the colony world in a 1280 x 720 viewport (the world prints "AUFBAU ms=" for its build),
 // then prints the median time of a frame at the start view and the anchor (clearing, resolving
@@ -8,12 +9,19 @@
 // then the same frame of the standalone world with every demonstration building, defence, the
 // fleet and the traffic (--demo=all):
 //   BENCH colony_demo median_ms=... anchor_ms=...
+// then the standalone world alone and with two construction crews at work at quality 3 (5 and 4
+// drones, sparks, weld lights, cranes), each at the start view:
+//   BENCH colony_standalone median_ms=... anchor_ms=...
+//   BENCH colony_crews median_ms=... anchor_ms=... ratio=...
+// then how fast the construction clock runs forward (600 s from two crews setting out):
+//   BENCH colony_advance seconds=600 ms=... times_real=...
 // and last the colony bridge in a 1280 x 800 window (its whole frame: world step, draw, governor,
 // tags and the window's paint) at --grafik=3 and --grafik=0, each beside the standalone embedded
 // world drawn into a viewport of the hosted level-3 viewport's pixels:
 //   BENCH colony_hosted grafik=N median_ms=... viewport=WxH standalone_ms=...
 #include "bench_support.h"
 #include "colony_bridge.h"
+#include "colony_construction_layer.h"
 #include "colony_world.h"
 
 #include "engine.h"
@@ -37,24 +45,29 @@ namespace {
 using bench::anchor_ms;
 using bench::median;
 
-// The median time of a world frame (step and draw) after five warm-up frames.
-double frame_ms(Viewport& viewport, ColonyWorld* world, int frames) {
+// The median time of a world frame (step and draw) after `warm_up` frames.
+double frame_ms(Viewport& viewport, ColonyWorld* world, int frames, int warm_up = 5) {
     std::vector<double> times;
     QElapsedTimer clock;
-    for (int i = 0; i < frames + 5; ++i) {
+    for (int i = 0; i < frames + warm_up; ++i) {
         FrameLoop::instance().step(1);
         clock.start();
         world->step(1.0 / 60);
         viewport.render();
-        if (i >= 5) times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (i >= warm_up) times.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     return median(times);
 }
 
-// A world in the viewport, stepped until it is built and its noise is ready.
-ColonyWorld* built_world(Viewport& viewport, bool embedded) {
+// A world in the viewport, stepped until it is built and its noise is ready; with a
+// construction layer when `layer` is given.
+ColonyWorld* built_world(Viewport& viewport, bool embedded, ColonyConstructionLayer** layer = nullptr) {
     auto* world = new ColonyWorld();
     world->set_embedded(embedded);
+    if (layer) {
+        *layer = new ColonyConstructionLayer(world, world);
+        world->set_construction(*layer);
+    }
     world->set_viewport_size(viewport.size());
     viewport.root()->add_child(world);
     QElapsedTimer wait;
@@ -139,6 +152,39 @@ int main(int argc, char** argv) {
         const double demo_ms = frame_ms(viewport, demo, frames);
         std::printf("BENCH colony_demo median_ms=%.2f anchor_ms=%.2f\n", demo_ms, anchor);
         std::fflush(stdout);
+
+        delete demo;
+        // The two worlds side by side, their frames taken in turn, so that a changing load on the
+        // machine weighs on both alike.
+        UserArgs::set({});
+        ColonyWorld* plain = built_world(viewport, false);
+        Viewport crew_view;
+        crew_view.set_size(viewport.size());
+        crew_view.set_msaa(2);
+        crew_view.set_update_mode(Viewport::UpdateMode::Always);
+        UserArgs::set({"--bau=metal_mine,shipyard", "--bau-sofort"});
+        ColonyConstructionLayer* layer = nullptr;
+        ColonyWorld* crews = built_world(crew_view, false, &layer);
+        std::vector<double> plain_times, crew_times;
+        for (int i = 0; i < frames + 5; ++i) {
+            const double a = frame_ms(viewport, plain, 1, 0), b = frame_ms(crew_view, crews, 1, 0);
+            if (i >= 5) plain_times.push_back(a), crew_times.push_back(b);
+        }
+        const double plain_ms = median(plain_times), crews_ms = median(crew_times);
+        std::printf("BENCH colony_standalone median_ms=%.2f anchor_ms=%.2f\n", plain_ms, anchor);
+        std::printf("BENCH colony_crews median_ms=%.2f anchor_ms=%.2f ratio=%.3f\n", crews_ms, anchor, crews_ms / plain_ms);
+        std::fflush(stdout);
+        delete plain;
+        delete crews;
+        UserArgs::set({"--bau=metal_mine,shipyard"});
+        ColonyWorld* probe = built_world(viewport, false, &layer);
+        QElapsedTimer advance;
+        advance.start();
+        layer->advance(600.0);
+        const double advance_ms = double(advance.nsecsElapsed()) / 1e6;
+        std::printf("BENCH colony_advance seconds=600 ms=%.1f times_real=%.0f\n", advance_ms, 600.0 / (advance_ms / 1000.0));
+        std::fflush(stdout);
+        delete probe;
     }
     {
         const Hosted full = hosted_ms(3, frames);

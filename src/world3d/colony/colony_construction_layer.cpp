@@ -5,6 +5,7 @@
 
 #include "animation_player.h"
 #include "asset_materials.h"
+#include "console.h"
 #include "mesh_node.h"
 #include "model_life.h"
 #include "point_light.h"
@@ -40,9 +41,13 @@ TexturePtr curtain() {
 } // namespace
 
 ColonyConstructionLayer::ColonyConstructionLayer(const ColonyWorld* world, Node3D* parent)
-    : Node3D(parent), _world(world) {
+    : ColonyConstructionLayer(world, parent, ColonyCrewNodes::Kit::load()) {}
+
+ColonyConstructionLayer::ColonyConstructionLayer(const ColonyWorld* world, Node3D* parent, ColonyCrewNodes::Kit kit)
+    : Node3D(parent), _world(world), _kit(std::move(kit)) {
     setObjectName("Bau");
-    _sites = make_colony_sites(world, [this](const QString& key, bool ghost) { return _model(key, ghost); });
+    _sites = make_colony_sites(world, [this](const QString& key, bool ghost) { return _model(key, ghost); }, _crews());
+    _sites->set_quality(world->quality());
     _ring_mesh = Primitives::cylinder(1.0f, 1.0f, 1.0f, 32, 1, false, false);
     _pulse_material = StandardMaterial::create();
     _pulse_material->set_unshaded(true);
@@ -51,6 +56,38 @@ ColonyConstructionLayer::ColonyConstructionLayer(const ColonyWorld* world, Node3
     _pulse_material->set_double_sided(true);
     _pulse_material->set_albedo(QVector4D(1.0f, 0.82f, 0.42f, 1.0f));
     _pulse_material->set_albedo_texture(curtain());
+}
+
+ColonySites::Crews ColonyConstructionLayer::_crews() {
+    ColonySites::Crews crews;
+    crews.cranes = bool(_kit.crane);
+    crews.drones = bool(_kit.drone);
+    crews.hook_at = [this](const ColonySites::Site& s) { return _crew_of(s).hook(*s.crane); };
+    crews.crane_made = [this](ColonySites::Site& s) { _crew_of(s).attach_crane(*s.crane); };
+    crews.height_at = [world = _world](QVector2D p) { return world->height_at(p); };
+    if (_kit.drone) {
+        const std::unique_ptr<Node3D> drone(_kit.drone->instantiate());
+        crews.tool_offset = ColonyCrewModels::tool_offset(drone.get());
+        crews.load_offset = ColonyCrewModels::load_offset(drone.get());
+    }
+    // The world reads its options when it starts, after this layer is made: asked at each jump.
+    crews.trace = [world = _world](const QString& line) {
+        if (world->options().bau_spur) console_line(line);
+    };
+    return crews;
+}
+
+ColonyCrewNodes& ColonyConstructionLayer::_crew_of(const ColonySites::Site& site) {
+    std::unique_ptr<ColonyCrewNodes>& nodes = _crew_nodes[site.id];
+    if (!nodes)
+        nodes = std::make_unique<ColonyCrewNodes>(this, site.key, _kit,
+                                                  [world = _world](QVector2D p) { return world->height_at(p); });
+    return *nodes;
+}
+
+ColonyCrewNodes* ColonyConstructionLayer::crew_nodes(int site_id) const {
+    const auto it = _crew_nodes.find(site_id);
+    return it == _crew_nodes.end() ? nullptr : it->second.get();
 }
 
 std::optional<std::vector<colony_hull::MeshSample>> ColonyConstructionLayer::_model(const QString& key, bool ghost) {
@@ -107,6 +144,9 @@ void ColonyConstructionLayer::frame(double dt) {
     _sites->hold_at = hold_at;
     _sites->frame(dt);
     _sync();
+    _now += dt;
+    for (const auto* list : {&_sites->sites(), &_sites->leaving()})
+        for (const ColonySites::Site& s : *list) _crew_of(s).cosmetics(s, _world->quality(), dt, _now);
 }
 
 void ColonyConstructionLayer::_sync() {
@@ -131,6 +171,13 @@ void ColonyConstructionLayer::_sync() {
         delete it.value();
         it = _nodes.erase(it);
     }
+    QSet<int> crewed;
+    for (const auto* list : {&_sites->sites(), &_sites->leaving()})
+        for (const ColonySites::Site& s : *list) {
+            crewed.insert(s.id);
+            _crew_of(s).sync(s);
+        }
+    std::erase_if(_crew_nodes, [&crewed](const auto& entry) { return !crewed.contains(entry.first); });
     _sync_pulses();
 }
 

@@ -66,6 +66,8 @@ ColonyOptions ColonyOptions::parse(const QStringList& args) {
             o.bau_neu = true;
         else if (arg == QLatin1String("--bau-kran"))
             o.bau_kran = true;
+        else if (arg == QLatin1String("--bau-spur"))
+            o.bau_spur = true;
         else if (auto v = value("--lod="))
             o.lod = leading_number(*v);
         else if (auto v = value("--schatten="))

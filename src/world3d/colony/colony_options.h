@@ -28,6 +28,7 @@ struct ColonyOptions {
     bool bau_neu = false;
     std::optional<double> bau_nah; // distance, 46 when given without a value
     bool bau_kran = false;
+    bool bau_spur = false; // trace the construction drones' jumps
     std::optional<double> lod;
     std::optional<int> schatten;
     bool ohne_lampen = false;

@@ -659,6 +659,7 @@ std::pair<QPointF, bool> ColonyWorld::slot_screen_pos(const QString& key) const 
 
 void ColonyWorld::set_quality(int level) {
     _quality = std::clamp(level, 0, 3);
+    if (_construction) _construction->set_quality(_quality);
     if (_sun) _sun->set_shadow_enabled(_quality >= 2);
     _apply_lamp_rule(this);
 }
@@ -677,7 +678,11 @@ void ColonyWorld::step(double dt) {
     }
     _clock += dt;
     _check_probe();
-    if (_construction) _construction->frame(dt);
+    if (_construction) {
+        _construction->frame(dt);
+        const QVector3D focus = _construction->debug_focus();
+        if (_options.bau_kran && std::isfinite(focus.x())) _rig.set_look_at(focus);
+    }
     if (_traffic) _traffic->step(dt);
     for (const ColonySlotRecord& r : _slots) {
         if (!r.site || !r.site->visible()) continue;

@@ -26,7 +26,8 @@ std::vector<colony_hull::MeshSample> colony_mesh_samples(const Node3D* root) {
     return out;
 }
 
-std::unique_ptr<ColonySites> make_colony_sites(const ColonyWorld* world, ColonySites::Model model_meshes) {
+std::unique_ptr<ColonySites> make_colony_sites(const ColonyWorld* world, ColonySites::Model model_meshes,
+                                               ColonySites::Crews crews) {
     const auto facts = [world](const QString& key) {
         ColonySlotFacts f;
         const ColonySlotRecord r = world->slot_record(key);
@@ -38,5 +39,5 @@ std::unique_ptr<ColonySites> make_colony_sites(const ColonyWorld* world, ColonyS
         f.state = r.state;
         return f;
     };
-    return std::make_unique<ColonySites>(facts, std::move(model_meshes));
+    return std::make_unique<ColonySites>(facts, std::move(model_meshes), std::move(crews));
 }

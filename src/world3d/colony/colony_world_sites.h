@@ -12,4 +12,5 @@ class Node3D;
 // positions (identity when the node is not in a tree).
 std::vector<colony_hull::MeshSample> colony_mesh_samples(const Node3D* root);
 
-std::unique_ptr<ColonySites> make_colony_sites(const ColonyWorld* world, ColonySites::Model model_meshes);
+std::unique_ptr<ColonySites> make_colony_sites(const ColonyWorld* world, ColonySites::Model model_meshes,
+                                               ColonySites::Crews crews);

@@ -1,7 +1,15 @@
 // The colony's shaders drawn: the crystal shard glows up its height with the look's colours; the
-// terrain stands where `height_at` says; each landscape variant paints its own ground.
+// terrain stands where `height_at` says; each landscape variant paints its own ground. The
+// construction crews drawn: sparks and glow beside the welding drones, a crane's hook posed on
+// its timeline.
+#include "colony_construction_layer.h"
+#include "colony_crane.h"
+#include "colony_crane_model.h"
 #include "colony_layout.h"
 #include "colony_world.h"
+
+#include "animation_player.h"
+#include "frame_loop.h"
 
 #include "mesh_node.h"
 #include "particle_emitter.h"
@@ -149,6 +157,126 @@ private slots:
         for (int a = 0; a < 3; ++a)
             for (int b = a + 1; b < 3; ++b)
                 QVERIFY2((mean[a] - mean[b]).length() > 0.05f, qPrintable(seen));
+    }
+
+    void a_probe_at_work_shows_sparks_and_glow_beside_the_drones() {
+        REQUIRE_GL();
+        UserArgs::set({"--bau=metal_mine,shipyard", "--bau-sofort", "--bau-nah=16"});
+        Viewport viewport;
+        viewport.set_size(QSize(960, 540));
+        viewport.set_msaa(0);
+        viewport.set_update_mode(Viewport::UpdateMode::Never);
+        auto* world = new ColonyWorld();
+        world->set_embedded(false);
+        world->set_viewport_size(viewport.size());
+        auto* layer = new ColonyConstructionLayer(world, world);
+        world->set_construction(layer);
+        viewport.root()->add_child(world);
+        QVERIFY(step_until_done(
+            [&] {
+                world->step(1.0 / 60.0);
+                return world->is_built() && world->noise_ready();
+            },
+            60000));
+        viewport.set_environment(world->environment());
+        const QRect frame(QPoint(8, 8), viewport.size() - QSize(16, 16));
+        // Step and draw until three drones in the picture weld with their sparks flying.
+        std::vector<const ColonyDroneLook::Look*> welders;
+        for (int i = 0; i < 900 && welders.size() < 3; ++i) {
+            FrameLoop::instance().step(1);
+            world->step(1.0 / 60.0);
+            QVERIFY(viewport.render());
+            welders.clear();
+            for (const ColonySites::Site& s : layer->sites().sites())
+                for (const ColonyDroneLook::Look& look : layer->crew_nodes(s.id)->drones())
+                    if (look.glow->visible() && look.sparks->live_count() >= 4 &&
+                        frame.contains(viewport.camera()->project(look.rig.tool->world_position()).toPoint()))
+                        welders.push_back(&look);
+        }
+        QVERIFY(welders.size() >= 3);
+        const QImage lit = viewport.image();
+        std::vector<QVector3D> sparks;
+        for (const auto* look : welders) {
+            for (const QVector3D& p : look->sparks->particle_positions()) {
+                QVERIFY((p - look->rig.tool->world_position()).length() < 3.0f);
+                sparks.push_back(p);
+            }
+            look->sparks->set_visible(false);
+        }
+        QVERIFY(viewport.render());
+        const QImage glow_only = viewport.image();
+        for (const auto* look : welders) look->glow->set_visible(false);
+        QVERIFY(viewport.render());
+        const QImage plain = viewport.image();
+
+        // The glow (of a drone not hidden behind its hull): a bright dot around the tool tip, white
+        // at its heart and blue toward its rim, so at least as much blue as red is added there.
+        QStringList seen_glows;
+        int glowing = 0;
+        for (const auto* look : welders) {
+            const QPoint tip = viewport.camera()->project(look->rig.tool->world_position()).toPoint();
+            double red = 0, blue = 0;
+            for (int y = tip.y() - 10; y <= tip.y() + 10; ++y)
+                for (int x = tip.x() - 10; x <= tip.x() + 10; ++x) {
+                    const QColor a = glow_only.pixelColor(x, y), b = plain.pixelColor(x, y);
+                    red += a.redF() - b.redF(), blue += a.blueF() - b.blueF();
+                }
+            seen_glows << QString("red %1 blue %2").arg(red).arg(blue);
+            if (blue > 20.0 && blue > red * 0.95) ++glowing;
+        }
+        QVERIFY2(glowing >= 1, qPrintable(seen_glows.join("; ")));
+        // The sparks: brighter where they fly (a share of them, the rest hidden behind hull and
+        // drone or faded out), within a couple of units of their tools.
+        int bright = 0, seen = 0;
+        for (const QVector3D& p : sparks) {
+            const QPoint at = viewport.camera()->project(p).toPoint();
+            if (!frame.contains(at)) continue;
+            ++seen;
+            const double gain = (mean_luminance(lit, at.x(), at.y(), 2) - mean_luminance(glow_only, at.x(), at.y(), 2)) * 25;
+            if (gain > 0.25) ++bright;
+        }
+        QVERIFY2(seen >= 6 && bright * 4 >= seen, qPrintable(QString("%1 of %2").arg(bright).arg(seen)));
+        UserArgs::set({});
+    }
+
+    void a_crane_hook_is_drawn_where_the_timeline_puts_it() {
+        REQUIRE_GL();
+        // A stand-in crane: a white hook block that the timeline lifts from (1, 0, 0) at 4 to
+        // (-1, 1, 0) at 8.8, seen from the front on black.
+        auto vp = make_viewport(QSize(160, 120), QVector3D(0, 0.5f, 6), 40);
+        auto* crane = new Node3D(vp->root());
+        auto* hook = new MeshNode(crane);
+        hook->set_name("mount_hook");
+        hook->set_mesh(Primitives::box({0.3f, 0.3f, 0.3f}));
+        auto white = StandardMaterial::create();
+        white->set_unshaded(true);
+        hook->set_material_override(white);
+        auto* player = new AnimationPlayer(crane);
+        Animation::Track lift{"mount_hook", Animation::Path::Translation, Animation::Interpolation::Linear,
+                              {0.0f, 4.0f, 8.8f, 14.0f}, {{0, 0, 0, 0}, {1, 0, 0, 0}, {-1, 1, 0, 0}, {0, 0, 0, 0}}};
+        player->add_animation(std::make_shared<Animation>("work", std::vector<Animation::Track>{lift}));
+        const ColonyCrewModels::CraneRig rig = ColonyCrewModels::rig_crane(crane);
+        ColonyCrane::Crane k;
+        k.grow = 1.0;
+        // The centre of the white pixels, drawn right after the pose is set.
+        const auto drawn_at = [&](double anim_t) {
+            k.anim_t = anim_t;
+            ColonyCrewModels::show(rig, k);
+            if (!vp->render()) return QPointF(-1, -1);
+            const QImage image = vp->image();
+            QPointF sum;
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (luminance(image, x, y) > 0.5) sum += QPointF(x, y), ++n;
+            return n ? sum / n : QPointF(-1, -1);
+        };
+        for (const double t : {4.0, 8.8, 4.0}) {
+            const QPointF at = drawn_at(t);
+            const QPointF want = vp->camera()->project(t > 5 ? QVector3D(-1, 1, 0) : QVector3D(1, 0, 0));
+            QVERIFY2(QLineF(at, want).length() < 2.0, qPrintable(QString("%1: %2,%3").arg(t).arg(at.x()).arg(at.y())));
+        }
+        QVERIFY(!rig.player->is_playing());
     }
 
     void crystal_glow_rises_with_the_mesh_height() {

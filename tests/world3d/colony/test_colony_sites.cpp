@@ -1,3 +1,4 @@
+#include "colony_layout.h"
 #include "colony_sites.h"
 #include "test_support.h"
 
@@ -21,6 +22,35 @@ std::vector<QVector3D> tower(double r, double top, int around = 56, int levels =
 
 ColonySlotFacts facts(int index, double x, const QString& state = "pad") {
     return {index, QVector3D(float(x), 1.0f, 0.0f), 10.0, 4.0, state};
+}
+
+// Sites on the colony's own slots, with crane and drone models, no building models and a hook
+// hanging 6 above the slot centre.
+std::unique_ptr<ColonySites> crewed_sites() {
+    ColonySites::Crews crews;
+    crews.cranes = crews.drones = true;
+    crews.hook_at = [](const ColonySites::Site& s) { return s.centre + QVector3D(-3, 6, 0); };
+    const auto slot_facts = [](const QString& key) {
+        for (int i = 0; i < Colony::SLOT_COUNT; ++i)
+            if (key == Colony::SLOTS[size_t(i)].key) {
+                const QVector2D p = Colony::SLOTS[size_t(i)].pos;
+                return ColonySlotFacts{i, QVector3D(p.x(), 0.0f, p.y()), Colony::SLOTS[size_t(i)].size, 4.0, "sprite_a"};
+            }
+        return ColonySlotFacts{};
+    };
+    return std::make_unique<ColonySites>(slot_facts, [](const QString&, bool) { return std::nullopt; }, crews);
+}
+
+int drones_in(const ColonySites::Site& s, ColonyDrones::State state) {
+    return int(std::count_if(s.crew.drones.begin(), s.crew.drones.end(), [state](const auto& d) { return d.state == state; }));
+}
+
+int staying(const ColonySites::Site& s) {
+    return int(std::count_if(s.crew.drones.begin(), s.crew.drones.end(), [](const auto& d) { return !ColonyDrones::leaving(d); }));
+}
+
+QString key_of(int slot) {
+    return QString::fromLatin1(Colony::SLOTS[size_t(slot)].key);
 }
 
 } // namespace
@@ -133,6 +163,66 @@ private slots:
         sites.set_jobs(jobs, levels);
         QCOMPARE(int(sites.pulses().size()), before + 1);
         QVERIFY(sites.waiting().isEmpty());
+    }
+
+    void crews_cranes_drones_and_quality() {
+        auto sites = crewed_sites();
+        const QString a = key_of(1), b = key_of(2), c = key_of(3);
+        ColonyJobs jobs = {{a, {"1", 50, 100}}, {b, {"2", 20, 10}}, {c, {"3", 5, 10}}};
+        sites->set_jobs(jobs, {});
+        // Starting at work: cranes working (the instant start overrides the short rest), drones welding.
+        const auto& first = sites->sites()[0];
+        const auto& second = sites->sites()[1];
+        QVERIFY(first.crane && second.crane);
+        QCOMPARE(first.crane->state, ColonyCrane::K_WORK);
+        QCOMPARE(drones_in(first, ColonyDrones::D_WELD), 5);
+        QCOMPARE(drones_in(second, ColonyDrones::D_WELD), 4);
+        QVERIFY(sites->debug_text().startsWith("uhr=0.0 | " + a + " kran=arbeit t="));
+        QVERIFY(sites->debug_text().contains(" drohnen=[schweisst,schweisst,schweisst,schweisst,schweisst] punkte=42 teile=0"));
+
+        // Working on: the crane hangs parts and drones carry them onto the hull.
+        int most_parts = 0;
+        for (int i = 0; i < 40 * 30; ++i) {
+            sites->frame(1.0 / 30);
+            most_parts = std::max(most_parts, int(sites->sites()[0].crew.parts.size()));
+        }
+        QVERIFY(most_parts > 0);
+        QVERIFY(sites->debug_text().contains(" teile="));
+
+        // a ends; c takes its crew as site number 1 at quality 3 with 10 s left: 4 drones, no crane.
+        jobs.remove(a);
+        jobs[b].alter = jobs[c].alter = 60;
+        sites->set_jobs(jobs, {});
+        QCOMPARE(sites->sites()[1].key, c);
+        QVERIFY(!sites->sites()[1].crane);
+        QCOMPARE(drones_in(sites->sites()[1], ColonyDrones::D_WAIT), 4);
+        QVERIFY(sites->debug_text().contains(" | " + c + " kran=keiner drohnen=[wartet,wartet,wartet,wartet]"));
+        const auto& gone = sites->leaving()[0];
+        QCOMPARE(staying(gone), 0); // every drone of the ended job heads home
+        QVERIFY(gone.crane->finishing || gone.crane->state >= ColonyCrane::K_TEARDOWN);
+
+        // Quality 0 keeps 2 drones a site; the kept ones keep the spark count they were made with.
+        sites->set_quality(0);
+        for (const auto& s : sites->sites()) QCOMPARE(staying(s), 2);
+        QCOMPARE(sites->sites()[0].crew.drones[0].sparks_amount, 12);
+
+        // The ended site packs up, drives home and is dropped.
+        sites->advance(90.0);
+        QVERIFY(sites->leaving().empty());
+        QVERIFY(sites->sites()[0].crane->state == ColonyCrane::K_WORK);
+    }
+
+    void crews_repeat_from_run_to_run() {
+        QStringList lines;
+        for (int run = 0; run < 2; ++run) {
+            auto sites = crewed_sites();
+            sites->set_jobs({{key_of(4), {"1", 2, 100}}, {key_of(5), {"2", 30, 100}}}, {});
+            sites->advance(12.0);
+            for (int i = 0; i < 300; ++i) sites->frame(1.0 / 60);
+            lines << sites->debug_text();
+        }
+        QCOMPARE(lines[0], lines[1]);
+        QVERIFY(lines[0].contains("kran=") && !lines[0].contains("kran=keiner"));
     }
 
     void pulse_rises_and_fades() {

@@ -5,6 +5,8 @@
 #include "colony_layout.h"
 #include "colony_world.h"
 #include "colony_construction_layer.h"
+#include "asset_materials.h"
+#include "model_scene.h"
 #include "shader_material.h"
 #include "model_life.h"
 #include "star_look.h"
@@ -245,7 +247,9 @@ private slots:
         struct FakeConstruction : ColonyConstructionPart {
             double t = 0;
             int handed = 0;
+            int quality = -1;
             ColonyJobs last;
+            void set_quality(int level) override { quality = level; }
             void set_jobs(const ColonyJobs& jobs, const QHash<QString, int>&) override {
                 last = jobs;
                 ++handed;
@@ -271,12 +275,15 @@ private slots:
         QVERIFY(f.world->running().isEmpty());
         f.steps(30);
         QCOMPARE(f.world->levels().value("metal_mine"), 2);
+        f.world->set_quality(7);
+        QCOMPARE(fake.quality, 3); // clamped and handed on
     }
 
     void the_probe_hands_its_jobs_over() {
         struct FakeConstruction : ColonyConstructionPart {
             ColonyJobs last;
             void set_jobs(const ColonyJobs& jobs, const QHash<QString, int>&) override { last = jobs; }
+            void set_quality(int) override {}
             void advance(double) override {}
             double clock() const override { return 0; }
             void frame(double) override {}
@@ -313,7 +320,116 @@ private slots:
         const double before = layer->clock();
         f.steps(3);
         QVERIFY(layer->clock() > before); // stepped with the world
-        QVERIFY(layer->debug_text().contains(" | metal_mine kran=keiner drohnen=[] punkte="));
+        // Crews from the kit's crew models: cranes at work, 5 and 4 drones welding, all drawn.
+        const QString line = layer->debug_text();
+        QVERIFY2(line.contains(" | metal_mine kran=arbeit t=") && line.contains(" drohnen=[schweisst,"), qPrintable(line));
+        for (int i = 0; i < 2; ++i) {
+            const ColonySites::Site& s = sites.sites()[size_t(i)];
+            ColonyCrewNodes* nodes = layer->crew_nodes(s.id);
+            QVERIFY(nodes && s.crane);
+            QCOMPARE(nodes->crane_rig().node, s.crane->vehicle.node);
+            QVERIFY(nodes->crane_rig().hook && nodes->crane_rig().player);
+            QCOMPARE(int(nodes->drones().size()), i == 0 ? 5 : 4);
+            QVERIFY(nodes->stack() && nodes->stack()->visible()); // laid full when put to work
+            // Its first piece, a plate, lies flat: its thin axis points up.
+            const QVector3D thin = nodes->stack()->child_nodes().front()->rotation().rotatedVector(QVector3D(0, 0, 1));
+            QVERIFY2(std::abs(thin.y()) > 0.99f, qPrintable(QString::number(thin.y())));
+            // The hook swings over the stack and back with the timeline: 4.27 out at 4 and at 8.8,
+            // down at the stack when the part is hung at 7.1.
+            ColonyCrane::Crane posed = *s.crane;
+            const auto reach = [&](double t) {
+                posed.anim_t = t;
+                const QVector3D hook = nodes->hook(posed);
+                return QVector2D(hook.x(), hook.z()) - QVector2D(s.crane->vehicle.node->world_position().x(),
+                                                                 s.crane->vehicle.node->world_position().z());
+            };
+            QVERIFY(std::abs(reach(4.0).length() - 4.27f) < 0.05f);
+            QVERIFY(std::abs(reach(8.8).length() - 4.27f) < 0.05f);
+            QVERIFY((reach(7.1) - reach(8.8)).length() > 1.0f);
+            nodes->hook(*s.crane);
+        }
+        // Working on: parts hang and travel as nodes, a welding drone throws sparks.
+        bool part_drawn = false, sparks = false;
+        for (int i = 0; i < 60 * 16 && !(part_drawn && sparks); ++i) {
+            f.steps(1);
+            for (const ColonySites::Site& s : sites.sites()) {
+                const ColonyCrewNodes* nodes = layer->crew_nodes(s.id);
+                for (const auto& part : s.crew.owned) part_drawn |= nodes->part_node(part.get()) != nullptr;
+                for (const auto& look : nodes->drones()) sparks |= look.sparks->emitting() && look.glow->visible();
+            }
+        }
+        QVERIFY(part_drawn && sparks);
+        // Ended jobs pack up; their crews' nodes go with them.
+        f.world->set_jobs({});
+        QVERIFY(layer->sites().sites().empty() && layer->sites().leaving().size() == 2);
+        const int first = layer->sites().leaving().front().id;
+        QVERIFY(layer->crew_nodes(first));
+        for (int i = 0; i < 60 * 90 && !layer->sites().leaving().empty(); ++i) f.steps(1);
+        QVERIFY(layer->sites().leaving().empty());
+        QVERIFY(!layer->crew_nodes(first));
+    }
+
+    void a_crane_model_without_hook_leaves_the_sites_craneless() {
+        // A crane stand-in with wheels and a light but no hook: no site gets a crane, the drones
+        // still weld, and one line names the model.
+        QTemporaryDir dir;
+        QFile file(dir.filePath("crane.gltf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": [0]}],
+                      "nodes": [{"name": "body", "children": [1, 2]}, {"name": "roll_a"}, {"name": "blink_warn"}]})");
+        file.close();
+        UserArgs::set({"--bau=metal_mine,shipyard", "--bau-sofort"});
+        WorldFixture f(false);
+        StderrCapture err;
+        auto* layer = new ColonyConstructionLayer(
+            f.world, f.world,
+            ColonyCrewNodes::Kit::make(ModelScene::load_file(file.fileName()), AssetMaterials::model_scene("build_drone"),
+                                       "world3d/models/build_crane.glb"));
+        f.world->set_construction(layer);
+        QVERIFY(f.build());
+        const QStringList lines = err.text().split('\n', Qt::SkipEmptyParts).filter("mount_hook");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines[0].contains("world3d/models/build_crane.glb"));
+        bool welding = false;
+        for (int i = 0; i < 60 * 4; ++i) {
+            f.steps(1);
+            for (const ColonySites::Site& s : layer->sites().sites())
+                for (const auto& look : layer->crew_nodes(s.id)->drones()) welding |= look.glow->visible();
+        }
+        QCOMPARE(int(layer->sites().sites().size()), 2);
+        for (const ColonySites::Site& s : layer->sites().sites()) {
+            QVERIFY(!s.crane);
+            QVERIFY(!layer->crew_nodes(s.id)->crane_rig().node);
+        }
+        QVERIFY(welding);
+        QVERIFY(layer->debug_text().contains(" | metal_mine kran=keiner drohnen=["));
+    }
+
+    void jumps_are_traced_only_with_the_option() {
+        for (const bool traced : {false, true}) {
+            QStringList args = {"--bau=metal_mine", "--bau-sofort"};
+            if (traced) args << "--bau-spur";
+            UserArgs::set(args);
+            WorldFixture f(false);
+            auto* layer = new ColonyConstructionLayer(f.world, f.world);
+            f.world->set_construction(layer);
+            // Drones put to work mid-weld slide onto their seam in the first step: traced too.
+            const QString start = stdout_of([&] {
+                QVERIFY(f.build());
+                f.steps(2);
+            });
+            QCOMPARE(start.contains("SPRUNG metal_mine zustand=3 "), traced);
+            // Knock a welding drone 10 away: the weld pulls it straight back at 600 a second.
+            auto& site = const_cast<ColonySites::Site&>(layer->sites().sites().front());
+            const auto welder = std::find_if(site.crew.drones.begin(), site.crew.drones.end(),
+                                             [](const auto& d) { return d.state == ColonyDrones::D_WELD; });
+            QVERIFY(welder != site.crew.drones.end());
+            welder->pos += QVector3D(10, 0, 0);
+            const QStringList lines = stdout_of([&] { f.steps(1); }).split('\n').filter("SPRUNG");
+            QCOMPARE(lines.size(), traced ? 1 : 0);
+            if (traced) QVERIFY2(lines[0].startsWith("SPRUNG metal_mine zustand=3 t=") && lines[0].contains(" v=600."),
+                                 qPrintable(lines[0]));
+        }
     }
 
     void a_ghost_stands_in_for_a_building_not_built_yet() {
