@@ -3,6 +3,8 @@
 #include "bottom_sheet.h"
 #include "frame_loop.h"
 #include "label_report.h"
+#include "queue_bar_preview.h"
+#include "settings_file.h"
 #include "services.h"
 #include "shell_test_support.h"
 #include "stdout_capture.h"
@@ -12,6 +14,7 @@
 #include "view_checks.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -90,6 +93,23 @@ private slots:
         QVERIFY2(m.hasMatch(), qPrintable(during));
         QVERIFY(during.contains("Energietechnik"));
         delete window;
+    }
+
+    // A picture that cannot be saved (a folder stands at its path): the failure line, no
+    // "BILD GESPEICHERT", and a failure status.
+    void queue_bar_preview_fails_on_an_unsaved_picture() {
+        const QString blocked = QDir(SettingsFile::data_dir()).filePath(queue_bar_rules::picture_name(false, false));
+        QVERIFY(QDir().mkpath(blocked));
+        auto* check = new QueueBarPreview;
+        QWidget* window = window_with(check, QSize(390, 844));
+        QSignalSpy finished(check, &CheckScene::finished);
+        StdoutCapture out;
+        FrameLoop::instance().step(QueueBarPreview::SHOT_FRAME + 1);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().at(0).toInt(), EXIT_FAILURE);
+        QVERIFY(!out.text().contains("BILD GESPEICHERT"));
+        delete window;
+        QVERIFY(QDir(blocked).removeRecursively());
     }
 
     // The sheets and the story outro opened in frame 1 are gone a frame later, the check itself
