@@ -45,18 +45,11 @@ double timed_frame(Battle::BattleWorld& world, Viewport& viewport) {
 int main(int argc, char** argv) {
     engine_prepare();
     QApplication app(argc, argv);
-    int frames = 40;
-    for (const QString& a : app.arguments().mid(1))
-        if (a.startsWith("--frames=")) frames = std::max(1, a.mid(9).toInt());
+    const int frames = bench::frames_option(app.arguments(), 40);
     FrameLoop::instance().start_stepped(1.0 / 60.0);
     {
         Viewport viewport;
-        if (!viewport.available()) {
-            std::fprintf(stderr, "No OpenGL context: the battle bench cannot run here.\n");
-            return 1;
-        }
-        viewport.set_size(QSize(1280, 720));
-        viewport.set_msaa(2);
+        if (!bench::prepare(viewport, QSize(1280, 720), "the battle bench")) return 1;
         viewport.set_update_mode(Viewport::UpdateMode::Never);
         auto* world = new Battle::BattleWorld();
         world->set_embedded(true);

@@ -158,12 +158,7 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         Viewport viewport;
-        if (!viewport.available()) {
-            std::fprintf(stderr, "No OpenGL context: the kit bench cannot run here.\n");
-            return 1;
-        }
-        viewport.set_size(QSize(1280, 720));
-        viewport.set_msaa(2);
+        if (!bench::prepare(viewport, QSize(1280, 720), "the kit bench")) return 1;
         viewport.set_update_mode(Viewport::UpdateMode::Always);
         light_the_scene(viewport);
         if (close_up)

@@ -88,12 +88,7 @@ int bench_stage(int frames) {
 
 int bench_swaps(int frames) {
     Viewport viewport;
-    if (!viewport.available()) {
-        std::fprintf(stderr, "No OpenGL context: the swap bench cannot run here.\n");
-        return 1;
-    }
-    viewport.set_size(QSize(1280, 720));
-    viewport.set_msaa(2);
+    if (!bench::prepare(viewport, QSize(1280, 720), "the swap bench")) return 1;
     viewport.set_update_mode(Viewport::UpdateMode::Always);
     auto env = std::make_shared<Environment>();
     env->background_color = QVector3D(0.02f, 0.03f, 0.05f);

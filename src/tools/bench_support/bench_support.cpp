@@ -7,12 +7,30 @@
 #include <QElapsedTimer>
 #include <QOpenGLExtraFunctions>
 #include <algorithm>
+#include <cstdio>
 
 namespace bench {
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+int frames_option(const QStringList& args, int fallback) {
+    int frames = fallback;
+    for (const QString& a : args)
+        if (a.startsWith("--frames=")) frames = std::max(1, a.mid(9).toInt());
+    return frames;
+}
+
+bool prepare(Viewport& viewport, QSize size, const char* what) {
+    if (!viewport.available()) {
+        std::fprintf(stderr, "No OpenGL context: %s cannot run here.\n", what);
+        return false;
+    }
+    viewport.set_size(size);
+    viewport.set_msaa(2);
+    return true;
 }
 
 double anchor_ms(QSize size, int msaa, bool hdr, int frames) {
