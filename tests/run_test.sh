@@ -20,6 +20,9 @@ if [ "$platform" = gl ]; then
     echo "no X display for an OpenGL test (run through test.sh)"; exit 1
   fi
   export QT_QPA_PLATFORM=xcb DISPLAY="$ORBANEL_TEST_DISPLAY"
+  # The software rasterizer starts a thread a core for every context; tests run side by side, so a
+  # few threads each keep them from crowding one another out.
+  export LP_NUM_THREADS="${LP_NUM_THREADS:-4}"
   # Keep Mesa's driver loaded until exit, so the leak checker can name (and suppress) what leaks
   # inside it; an unloaded driver's leaks show as unknown modules.
   dri=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so

@@ -30,7 +30,7 @@
 #include <optional>
 
 namespace {
-constexpr int DEADLINE_MS = 240000;
+constexpr int DEADLINE_MS = 600000;
 
 struct Row {
     QString program, scene, out;

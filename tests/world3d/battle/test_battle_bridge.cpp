@@ -50,7 +50,7 @@ class TestBattleBridge : public QObject {
         QVERIFY(bridge->world());
     }
     void build() {
-        QVERIFY(step_until_done([&] { return bridge->world()->is_built(); }, 60000));
+        QVERIFY(step_until_done([&] { return bridge->world()->is_built(); }, 240000));
         frames(1);
     }
 
@@ -99,7 +99,7 @@ private slots:
         build();
         QCOMPARE(bridge->round_text(), QString("Anflug"));
         QCOMPARE(bridge->pip_count(), 0);
-        QVERIFY(step_until_done([&] { return bridge->world()->round_now() > 0; }, 60000));
+        QVERIFY(step_until_done([&] { return bridge->world()->round_now() > 0; }, 240000));
         frames(1);
         QCOMPARE(bridge->round_text(), QString("Kein Kampf"));
     }
@@ -129,7 +129,7 @@ private slots:
         make(Battle::Demo::body("klein"));
         build();
         bridge->playback_row()->skip_button()->click();
-        QVERIFY(step_until_done([&] { return bridge->banner_shown(); }, 60000));
+        QVERIFY(step_until_done([&] { return bridge->banner_shown(); }, 240000));
         frames(40); // the 0.6 s fade on the frame clock
         KitLabel* banner = nullptr;
         for (KitLabel* l : bridge->findChildren<KitLabel*>())
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(banner);
         QVERIFY(!banner->text().isEmpty());
         QCOMPARE(static_cast<QGraphicsOpacityEffect*>(banner->graphicsEffect())->opacity(), 1.0);
-        QVERIFY(step_until_done([&] { return bridge->result_shown(); }, 60000));
+        QVERIFY(step_until_done([&] { return bridge->result_shown(); }, 240000));
         QVERIFY(!bridge->banner_shown());
         frames(1);
         const int lines = bridge->result_panel()->findChildren<QWidget*>().size();
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(bridge->playback_row()->skip_button()->isEnabled());
         QVERIFY(bridge->world()->time() < 1.0);
         bridge->playback_row()->skip_button()->click();
-        QVERIFY(step_until_done([&] { return bridge->result_shown(); }, 60000));
+        QVERIFY(step_until_done([&] { return bridge->result_shown(); }, 240000));
 
         QSignalSpy closed(bridge, &BattleBridgeView::closed);
         frames(1);

@@ -236,12 +236,17 @@ private slots:
         const QString file = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/grafik.cfg";
         QFile::remove(file);
         // 120 skipped, then two windows of 90; after each step 60 skipped and two windows more.
-        const QList<int> steps = {120 + 180, 60 + 180, 60 + 180};
+        // The world is built either inside a frame (which governs too) or between frames when
+        // its noise arrives, so the first step comes on frame 300 or 299 after the build.
+        const QList<int> steps = {60 + 180, 60 + 180};
         int level = 3;
-        int counted = 1; // the frame that built the world ran the governor already
+        frames(120 + 180 - 2);
+        QCOMPARE(bridge->quality(), level);
+        frames(1);
+        if (bridge->quality() == level) frames(1);
+        QCOMPARE(bridge->quality(), --level);
         for (int n : steps) {
-            frames(n - counted - 1);
-            counted = 0;
+            frames(n - 1);
             QCOMPARE(bridge->quality(), level);
             frames(1);
             QCOMPARE(bridge->quality(), --level);

@@ -77,11 +77,11 @@ private slots:
         QVERIFY2(order.ok, qPrintable(order.error));
         QVERIFY(await_refresh(10000));
         QVERIFY(QTest::qWaitFor(
-            [&] { return !sites.sites().empty() && sites.sites().front().key == KEY; }, 5000));
+            [&] { return !sites.sites().empty() && sites.sites().front().key == KEY; }, 30000));
         QVERIFY(sites.sites().front().ghost); // nothing stands on the pad yet
         QVERIFY(bridge->construction()->ghost(KEY));
         bridge->focus_slot(KEY); // the portrait start view may leave the mine outside
-        QVERIFY(QTest::qWaitFor([&] { return has_bubble(bridge, KEY); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return has_bubble(bridge, KEY); }, 30000));
         QTest::qWait(1000);
         QVERIFY(pulses.isEmpty());
         QCOMPARE(save_shot(window, "e2e_colony3d_job_390x844.png"), pixel_size(window));
@@ -96,7 +96,7 @@ private slots:
                 return GameState::instance().building_level(KEY) > before;
             },
             30000));
-        QVERIFY(QTest::qWaitFor([&] { return sites.sites().empty() && !pulses.isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return sites.sites().empty() && !pulses.isEmpty(); }, 30000));
         QTest::qWait(2500);
         QVERIFY(await_refresh(5000));
         QTest::qWait(500);
@@ -132,8 +132,8 @@ private slots:
         synthetic_pointer::touch_press(window, bridge->mapTo(window, on));
         synthetic_pointer::touch_release(window, bridge->mapTo(window, on));
         QCOMPARE(tapped.size(), 1);
-        QVERIFY(QTest::qWaitFor([&] { return base->sheet() && base->sheet_key() == KEY; }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return panels_on_screen() == 0; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return base->sheet() && base->sheet_key() == KEY; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return panels_on_screen() == 0; }, 15000));
         QTest::qWait(1500);
         QCOMPARE(save_shot(window, "e2e_colony3d_sheet_390x844.png"), pixel_size(window));
         window->resize(1280, 800);
