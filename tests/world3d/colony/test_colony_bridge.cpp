@@ -174,7 +174,7 @@ private slots:
         QVERIFY(build());
         ColonyWorld* world = bridge->_world();
         bridge->focus_slot("senate");
-        frames(240);
+        frames(60); // the focus flight (0.7 s) has ended
         const double unit = UI::instance().unit_points();
         const auto [anchor, front] = world->slot_screen_pos("senate");
         QVERIFY(front);

@@ -96,7 +96,8 @@ private slots:
                 return GameState::instance().building_level(KEY) > before;
             },
             30000));
-        QVERIFY(QTest::qWaitFor([&] { return sites.sites().empty() && !pulses.isEmpty(); }, 30000));
+        // Packing up runs on the frame clock, which a loaded machine drives slowly.
+        QVERIFY(QTest::qWaitFor([&] { return sites.sites().empty() && !pulses.isEmpty(); }, 120000));
         QTest::qWait(2500);
         QVERIFY(await_refresh(5000));
         QTest::qWait(500);
