@@ -252,13 +252,16 @@ def main():
                 put("battle \"gross\" played from 8 to 16 s, mean frame ms", float(play.group(1)), float(play.group(3)), "ms")
                 put("battle \"gross\" played from 8 to 16 s, mean world step ms", float(play.group(2)), 0.0, "ms")
             # The replay as the player sees it (bridge, HUD and tags, real frames) beside the same
-            # target's anchor.
+            # target's anchor, and the bridge's HUD update and tag placement alone.
             _, _, _, out_check = timed([client[0], "--scene=res/world3d/battle_test.scene", "--3d", "--report=gross",
                                         "--bench", "--fenster=1280x720"], client_env(base, "xcb", server, False))
             check = re.search(r"BENCH \d+ Bilder, im Mittel ([\d.]+) ms je Bild", out_check)
             if check:
                 put("battle check \"gross\" --bench at 1280x720, mean frame ms", float(check.group(1)),
                     float(pose.group(2)) if pose else 0.0, "ms")
+            hud = re.search(r"BENCH HUD und Marken: \d+ Bilder, Median ([\d.]+) ms je Bild", out_check)
+            if hud:
+                put("battle check \"gross\", HUD and tags, median frame ms", float(hud.group(1)), 0.0, "ms")
             _, _, _, out_map = timed([f"{BIN}/orbanel-bench-galaxy-map"], dict(base, QT_QPA_PLATFORM="xcb"))
             for label, key in (("galaxy map frame at distance 30, ms", "30"), ("galaxy map frame fully out, ms", "max")):
                 found = re.search(rf"galaxy_map dist={key} median_ms=([\d.]+) anchor_ms=([\d.]+)", out_map)

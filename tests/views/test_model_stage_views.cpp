@@ -1,6 +1,7 @@
-// The turning model in the screens with 3D on: the building sheet of a tier-2 shipyard with a ship
-// growing in its bay, the shipyard's unit sheet and the fleets console's unit card hold a model
-// stage, and the building sheet shows its flat picture on a resource tree without the model.
+// The turning model in the screens with 3D on: the building sheet of a tier-2 shipyard with its
+// default ship (not the queued one) growing in its bay, the shipyard's unit sheet and the fleets
+// console's unit card hold a model stage, and the building sheet shows its flat picture on a
+// resource tree without the model.
 // Screenshots at 390 x 844 and 1280 x 800.
 #include "api.h"
 #include "base_view.h"
@@ -9,7 +10,9 @@
 #include "fleet_view.h"
 #include "frame_loop.h"
 #include "game_state.h"
+#include "model_life.h"
 #include "model_stage.h"
+#include "node_3d.h"
 #include "node_groups.h"
 #include "resources.h"
 #include "shipyard_view.h"
@@ -85,9 +88,11 @@ private slots:
         QVERIFY(!view->sheet()->findChild<ModelStage*>()->active);
         view->close_sheet();
         FrameLoop::instance().step(30);
+        // The queue builds cruisers; the stage's bay keeps its default ship (only the colony
+        // world follows the queue), so the ship shown must not be the queued one.
         f->set_queue({QJsonObject{{"id", 4},
                                   {"kind", "ship"},
-                                  {"item_key", "light_fighter"},
+                                  {"item_key", "cruiser"},
                                   {"amount", 5},
                                   {"started_at", iso_from_now(-10)},
                                   {"finish_at", iso_from_now(600)}}});
@@ -107,6 +112,7 @@ private slots:
             stage->life()->process(16.0);                         // and is two thirds built
             QVERIFY(stage->life()->ship());
             QVERIFY(stage->life()->bay_phase() == ModelLife::BayPhase::Build);
+            QCOMPARE(stage->life()->ship()->name(), ModelLife::DEFAULT_SHIP);
             settle(f->window);
             FrameLoop::instance().step(30); // the sheet has risen
             QCOMPARE(save_shot(f->window, "model_stage_building_" + tag(size) + ".png"),

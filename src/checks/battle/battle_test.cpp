@@ -134,10 +134,14 @@ void BattleTest::_replay_steps() {
     }
     const double now = world->time();
     if (_options.bench) {
-        if (!_bench_clock.isValid()) _bench_clock.start();
+        if (!_bench_clock.isValid()) {
+            _bench_clock.start();
+            _bridge->set_overlay_timing(true);
+        }
         ++_bench_frames;
         if (now < BENCH_UNTIL) return;
         const double ms = _bench_clock.nsecsElapsed() / 1e6 / _bench_frames;
+        console_line(battle_test::overlay_bench_line(_bridge->take_overlay_times()));
         console_line(QString("BENCH %1 Bilder, im Mittel %2 ms je Bild (%3 Bilder je Sekunde) · %4")
                          .arg(_bench_frames)
                          .arg(ms, 0, 'f', 2)

@@ -2,9 +2,10 @@
 // The battle check scene (root of res/world3d/battle_test.scene): shows one sample combat report
 // in the real battle bridge, or, with --view=post, the real message centre on the canned message
 // server, opening a combat message and pressing "Kampf ansehen". Steered by its options it seeks,
-// pauses, runs a gesture script, measures frame times, runs the sound check (--ton), and with
-// --shot= saves the window's picture, prints "SHOT ..." after a good save and ends (status 1 when
-// saving failed). Without --shot=, --bench or --ton it stays open for hand use.
+// pauses, runs a gesture script, measures frame times and the bridge's HUD and tag work per
+// frame, runs the sound check (--ton), and with --shot= saves the window's picture, prints
+// "SHOT ..." after a good save and ends (status 1 when saving failed). Without --shot=, --bench
+// or --ton it stays open for hand use.
 //
 // Made by the scene registry without a parent; the window owns it. Main thread only.
 #include "battle_bridge.h"

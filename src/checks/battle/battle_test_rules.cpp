@@ -2,6 +2,7 @@
 
 #include "battle_demo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -114,6 +115,17 @@ QString shot_tail(QSize bridge, QSize picture3d, double time, int round, const Q
         .arg(time, 0, 'f', 2)
         .arg(round)
         .arg(render_info);
+}
+
+QString overlay_bench_line(std::vector<double> ms) {
+    const std::size_t n = ms.size(), mid = n / 2;
+    double median = 0;
+    if (n > 0) {
+        std::nth_element(ms.begin(), ms.begin() + long(mid), ms.end());
+        median = ms[mid];
+        if (n % 2 == 0) median = (median + *std::max_element(ms.begin(), ms.begin() + long(mid))) / 2;
+    }
+    return QString("BENCH HUD und Marken: %1 Bilder, Median %2 ms je Bild").arg(n).arg(median, 0, 'f', 3);
 }
 
 QString camera_text(bool auto_camera, double yaw, double pitch, double dist, const QString& target) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <vector>
 
 namespace battle_test {
 
@@ -57,6 +58,9 @@ bool level_within(double db, double other);
 
 // The screenshot line's tail for a held bridge.
 QString shot_tail(QSize bridge, QSize picture3d, double time, int round, const QString& render_info);
+// "BENCH HUD und Marken: %d Bilder, Median %.3f ms je Bild" of the bridge's per-frame HUD and
+// tag times (ms); the median of an even count is the mean of the middle two, of none 0.
+QString overlay_bench_line(std::vector<double> ms);
 // "regie ... drehung ... neigung ... entfernung ... ziel ..." of the world's camera.
 QString camera_text(bool auto_camera, double yaw, double pitch, double dist, const QString& target);
 

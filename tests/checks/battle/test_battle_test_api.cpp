@@ -1,7 +1,7 @@
 // The canned combat-message server and the battle check scene's options: the routing table on the
 // sample reports, read marks, no answer before the delay; the defaults that depend on other
-// options, the sound state as the sound check reads it, the steps that run once, and the message
-// picked for a report name.
+// options, the sound state as the sound check reads it, the steps that run once, the message
+// picked for a report name, and the median of the bench's HUD and tag line.
 #include "battle_demo.h"
 #include "battle_test_api.h"
 #include "battle_test_rules.h"
@@ -12,6 +12,9 @@
 #include "test_support.h"
 
 #include <QtTest>
+#include <vector>
+
+Q_DECLARE_METATYPE(std::vector<double>)
 
 class TestBattleTestApi : public QObject {
     Q_OBJECT
@@ -127,6 +130,19 @@ private slots:
         QVERIFY(!steps.due("open", 1.0, 1.5));
         QVERIFY(steps.ran("open"));
         QVERIFY(!steps.ran("press"));
+    }
+
+    void overlay_bench_median_data() {
+        QTest::addColumn<std::vector<double>>("ms");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("odd, unsorted") << std::vector<double>{0.9, 0.1, 0.4} << "3 Bilder, Median 0.400";
+        QTest::newRow("even: middle two") << std::vector<double>{0.5, 0.2, 0.1, 9.0} << "4 Bilder, Median 0.350";
+        QTest::newRow("none") << std::vector<double>{} << "0 Bilder, Median 0.000";
+    }
+    void overlay_bench_median() {
+        QFETCH(std::vector<double>, ms);
+        QFETCH(QString, line);
+        QCOMPARE(battle_test::overlay_bench_line(ms), "BENCH HUD und Marken: " + line + " ms je Bild");
     }
 
     void message_for_report() {

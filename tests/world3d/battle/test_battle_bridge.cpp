@@ -1,7 +1,7 @@
 // The battle bridge on the sample reports (models pretended missing): `open` before and after
 // entering the tree, pips and round label, tags that never overlap and name units when paused,
-// one result panel per run and again after "Nochmal ansehen", a drag freeing the camera, and
-// Escape and the back group while visible only.
+// HUD and tag timing only when asked, one result panel per run and again after "Nochmal ansehen",
+// a drag freeing the camera, and Escape and the back group while visible only.
 #include "battle_bridge.h"
 #include "battle_demo.h"
 #include "battle_playback_row.h"
@@ -123,6 +123,19 @@ private slots:
         QVERIFY(!tags.empty());
         for (const auto& tag : tags)
             QVERIFY2(tag.text.contains(" ×"), qPrintable(tag.text));
+
+        // HUD and tags are timed only when asked: one figure a frame, none once off.
+        QVERIFY(bridge->take_overlay_times().empty());
+        bridge->set_overlay_timing(true);
+        frames(3);
+        const std::vector<double> times = bridge->take_overlay_times();
+        QCOMPARE(times.size(), std::size_t(3));
+        for (double ms : times)
+            QVERIFY(ms > 0 && ms < 1000);
+        QVERIFY(bridge->take_overlay_times().empty());
+        bridge->set_overlay_timing(false);
+        frames(2);
+        QVERIFY(bridge->take_overlay_times().empty());
     }
 
     void one_result_per_run() {

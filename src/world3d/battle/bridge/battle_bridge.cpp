@@ -21,6 +21,7 @@
 #include "view_registry.h"
 #include "viewport.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -429,8 +430,11 @@ void BattleBridge::frame(double dt) {
     _world->step(dt);
     _view->render_if_due();
     if (!_world->is_built()) return;
+    QElapsedTimer clock;
+    if (_overlay_timing) clock.start();
     _update_hud();
     _place_tags();
+    if (_overlay_timing) _overlay_times.push_back(double(clock.nsecsElapsed()) / 1e6);
 }
 
 void BattleBridge::_size_rule() {

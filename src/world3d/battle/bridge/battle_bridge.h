@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class BattlePlaybackRow;
@@ -63,6 +64,11 @@ public:
     // One frame of the bridge (while visible): the world's step, the draw, HUD and tags.
     void frame(double dt);
 
+    // For benches: while on, each frame's HUD update and tag placement is timed and kept (ms)
+    // until taken. Off by default, so ordinary frames read no clock.
+    void set_overlay_timing(bool on) { _overlay_timing = on; }
+    std::vector<double> take_overlay_times() { return std::exchange(_overlay_times, {}); }
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,6 +107,8 @@ private:
     bool _set_up_done = false;
     bool _active = false;
     bool _result_shown = false;
+    bool _overlay_timing = false;
+    std::vector<double> _overlay_times;
 
     QWidget* _tag_layer = nullptr;
     std::vector<Tag> _tags;
