@@ -1,18 +1,22 @@
 // The offline renderers run in-process on a temporary resource tree (the models, shaders and
 // textures linked in from the source tree, the output folder its own): the medal pictures, the
-// contact sheet, the film strip and the model preview, and what each does without its model.
+// contact sheet, the film strip and the model preview, what each does without its model or with
+// an output folder it cannot write, and the preview's ship turn by the asset inventory.
 #include "medal_film_strip.h"
 #include "medal_icons.h"
 #include "model_icons.h"
 #include "model_preview.h"
 #include "model_stage.h"
 #include "asset_materials.h"
+#include "camera_3d.h"
 #include "frame_loop.h"
+#include "offline_rules.h"
 #include "reward_stage.h"
 #include "model_scene.h"
 #include "resources.h"
 #include "test_support.h"
 #include "user_args.h"
+#include "viewport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -154,6 +158,82 @@ private slots:
         ModelPreview tool;
         QCOMPARE(run(tool, 20000), 1);
         QVERIFY(err.text().contains("Modell fehlt: world3d/models/nothing_here.glb"));
+    }
+
+    void the_preview_turns_only_ships_of_a_readable_inventory() {
+        // The first view seen from its yaw, turned by 180 degrees only for a listed ship.
+        const struct {
+            QByteArray inventory;
+            double yaw_offset;
+        } cases[] = {{QByteArray(), 0},
+                     {"[1, 2", 0},
+                     {R"({"light_fighter": {"kind": "props"}})", 0},
+                     {R"({"light_fighter": {"kind": "ships"}})", 180}};
+        for (const auto& c : cases) {
+            Tree tree({"light_fighter"});
+            if (!c.inventory.isEmpty()) tree.inventory(c.inventory);
+            UserArgs::set({"--3d", "--model=light_fighter"});
+            ModelPreview tool;
+            tool.resize(160, 160);
+            tool.show();
+            FrameLoop::instance().step(2);
+            const Camera3D* camera = tool.viewport()->camera();
+            QVERIFY(camera);
+            const auto expected = offline_rules::preview_camera(tool.views()[0], {}, 1, c.yaw_offset);
+            const QVector3D wanted = (expected.position - expected.focus).normalized();
+            const QVector3D back = camera->world_transform().column(2).toVector3D().normalized();
+            QVERIFY2((back - wanted).length() < 1e-3f,
+                     qPrintable(QString("%1: %2 %3 %4").arg(QString(c.inventory)).arg(back.x()).arg(back.y()).arg(back.z())));
+        }
+    }
+
+    void a_picture_that_cannot_be_saved_ends_with_failure() {
+        // The output folder is a file, so no picture can be saved: each tool reports the first
+        // path it could not write and ends with status 1 instead of its success line.
+        enum Tool { Medals, Sheet, Strip, Icons, Preview };
+        const struct {
+            Tool tool;
+            QStringList args;
+            QString failed; // relative to the tree's folder
+        } cases[] = {
+            {Medals, {}, "res/assets/game/render3d/medal_star_bronze.png"},
+            {Sheet, {"--gross=8", "--bogen={blocked}/sheet.png"}, "blocked/sheet.png"},
+            {Strip, {"--out={blocked}/strip.png"}, "blocked/strip.png"},
+            {Icons, {}, "res/assets/game/render3d/light_fighter.png"},
+            {Preview, {"--model=light_fighter", "--out={blocked}/view"}, "blocked/view_schraeg.png"},
+        };
+        for (const auto& c : cases) {
+            Tree tree({"award_medal", "light_fighter"});
+            tree.inventory(R"({"light_fighter": {"kind": "ships"}})");
+            const QString blocked = tree.dir.filePath("blocked");
+            QDir(tree.root()).mkpath("assets/game");
+            for (const QString& file : {blocked, tree.out()}) {
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+            }
+            QStringList args{"--3d"};
+            for (const QString& a : c.args)
+                args << QString(a).replace("{blocked}", blocked);
+            UserArgs::set(args);
+            StderrCapture err;
+            int code = -1;
+            if (c.tool == Medals || c.tool == Sheet) {
+                MedalIcons tool;
+                code = run(tool);
+            } else if (c.tool == Strip) {
+                MedalFilmStrip tool;
+                code = run(tool);
+            } else if (c.tool == Icons) {
+                ModelIcons tool;
+                code = run(tool);
+            } else {
+                ModelPreview tool;
+                code = run(tool);
+            }
+            QCOMPARE(code, 1);
+            const QString line = "Bild nicht gespeichert: " + tree.dir.filePath(c.failed);
+            QVERIFY2(err.text().contains(line), qPrintable(line + "\n" + err.text()));
+        }
     }
 
     void model_icons_of_the_inventory() {
