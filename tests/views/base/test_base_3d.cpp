@@ -1,6 +1,7 @@
 // The base view hosting the 3D colony: a registered stand-in bridge with both scene files in a
 // fake resource tree opens the 3D gate; taps, the view frame, compact and the focus hand-over
-// between consoles and building sheets reach the bridge.
+// between consoles and building sheets reach the bridge; the frame follows a sheet that a turned
+// window moved.
 #include "api.h"
 #include "base_view.h"
 #include "device_facts.h"
@@ -13,6 +14,7 @@
 #include "shell_test_support.h"
 #include "synthetic_pointer.h"
 #include "ui.h"
+#include "ui_parts.h"
 #include "view_registry.h"
 
 #include <QDir>
@@ -148,6 +150,44 @@ private slots:
         synthetic_pointer::touch_release(view, QPointF(160, 340));
         synthetic_pointer::drag(view, QPointF(100, 300), QPointF(160, 340));
         QCOMPARE(view->camera().offset, offset);
+    }
+
+    void a_turned_window_refits_the_frame_to_the_moved_sheet() {
+        std::unique_ptr<QWidget> window(make_window(QSize(390, 844)));
+        auto* view = new BaseView(window.get());
+        view->setGeometry(window->rect());
+        view->show();
+        FrameLoop::instance().step(2);
+        auto* bridge = dynamic_cast<StandInColony*>(view->_colony3d());
+        QVERIFY(bridge);
+        auto* content = new KitLabel("Metallmine");
+        content->setMinimumHeight(300);
+        BottomSheet* sheet = UiParts::open_sheet(view, content);
+        view->set_sheet(sheet);
+        view->_bind_sheet_focus("metal_mine");
+        FrameLoop::instance().step(40);
+
+        // The frame the bridge should have: the free rectangle beside or above the panel at rest.
+        const auto fitted = [&] {
+            const QRectF f = view->free_rect();
+            const QPointF at = view->mapFromGlobal(sheet->panel()->mapToGlobal(QPoint(0, 0)));
+            return sheet->placement().card ? QRectF(f.left(), f.top(), at.x() - f.left(), f.height())
+                                           : QRectF(f.left(), f.top(), f.width(), at.y() - f.top());
+        };
+        QVERIFY(!sheet->placement().card);
+        QCOMPARE(bridge->frames.last(), fitted());
+
+        // Turned to landscape, the sheet floats as a card at the right: the frame follows it.
+        for (const QSize size : {QSize(1280, 800), QSize(390, 844)}) {
+            window->resize(size);
+            view->setGeometry(window->rect());
+            view->set_stage_frame(QRectF(), false);
+            FrameLoop::instance().step(30);
+            QCOMPARE(sheet->placement().card, size.width() > size.height());
+            QCOMPARE(bridge->frames.last(), fitted());
+            QCOMPARE(bridge->focuses.last(), QString("metal_mine"));
+            QVERIFY(view->compact());
+        }
     }
 };
 

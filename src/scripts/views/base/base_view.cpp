@@ -389,6 +389,9 @@ void BaseView::_bind_sheet_focus(const QString& key) {
     _focus_sheet = key;
     _sheet->setProperty("focus_key", key);
     connect(_sheet, &QObject::destroyed, this, &BaseView::_on_sheet_gone, Qt::UniqueConnection);
+    // A turned or resized window moves the panel: the 3D frame follows it.
+    if (auto* sheet = qobject_cast<BottomSheet*>(_sheet))
+        connect(sheet, &BottomSheet::remeasured, this, &BaseView::_frame_above_sheet, Qt::UniqueConnection);
     _apply_focus();
     _apply_compact();
     for (const double delay : {0.1, 0.45})

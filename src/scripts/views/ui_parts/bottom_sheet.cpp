@@ -250,6 +250,7 @@ void BottomSheet::remeasure() {
     set_bottom_offset(_placement.rest_offset);
     set_scroll_height(sheet_scroll_height(content_min_height(),
                                           sheet_scroll_cap(size.height(), _placement.share, _head_height)));
+    emit remeasured();
 }
 
 void BottomSheet::watch_size() {

@@ -51,6 +51,10 @@ public:
     // Places the sheet for the window's current size and fits the scroll area to its content.
     void remeasure();
 
+signals:
+    // The panel was placed anew by `remeasure` (a new window size or a content change).
+    void remeasured();
+
 protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
