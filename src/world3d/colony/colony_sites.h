@@ -115,6 +115,8 @@ public:
     const std::vector<Site>& leaving() const { return _leaving; }
     const QHash<QString, Waiting>& waiting() const { return _plain; }
     const std::vector<Pulse>& pulses() const { return _pulses; }
+    // Pulses started since the sites were made, the faded ones too.
+    int pulses_started() const { return _next_pulse - 1; }
 
     // A job's share done, from its age and time left.
     static double progress(const ColonyJob& job);

@@ -8,7 +8,6 @@
 
 #include "api.h"
 #include "base_view.h"
-#include "frame_loop.h"
 #include "game_screen.h"
 #include "game_state.h"
 #include "kit_panel.h"
@@ -18,7 +17,6 @@
 #include "ui.h"
 #include "user_args.h"
 
-#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -64,11 +62,10 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return world->is_built(); }, 60000));
         const ColonySites& sites = bridge->construction()->sites();
 
-        // Every pulse id seen on any frame from now on.
-        QSet<int> pulses;
-        const auto watch = connect(&FrameLoop::instance(), &FrameLoop::frame, this, [&] {
-            for (const ColonySites::Pulse& p : sites.pulses()) pulses.insert(p.id);
-        });
+        // Pulses started from now on (a frame longer than a pulse, on a loaded machine, would
+        // hide one from a per-frame look).
+        const int pulses_before = sites.pulses_started();
+        const auto pulses = [&] { return sites.pulses_started() - pulses_before; };
 
         const int planet = GameState::instance().planet_id();
         const int before = GameState::instance().building_level(KEY);
@@ -83,7 +80,7 @@ private slots:
         bridge->focus_slot(KEY); // the portrait start view may leave the mine outside
         QVERIFY(QTest::qWaitFor([&] { return has_bubble(bridge, KEY); }, 30000));
         QTest::qWait(1000);
-        QVERIFY(pulses.isEmpty());
+        QCOMPARE(pulses(), 0);
         QCOMPARE(save_shot(window, "e2e_colony3d_job_390x844.png"), pixel_size(window));
         window->resize(1280, 800);
         QTest::qWait(600);
@@ -97,12 +94,11 @@ private slots:
             },
             30000));
         // Packing up runs on the frame clock, which a loaded machine drives slowly.
-        QVERIFY(QTest::qWaitFor([&] { return sites.sites().empty() && !pulses.isEmpty(); }, 120000));
+        QVERIFY(QTest::qWaitFor([&] { return sites.sites().empty() && pulses() > 0; }, 120000));
         QTest::qWait(2500);
         QVERIFY(await_refresh(5000));
         QTest::qWait(500);
-        disconnect(watch);
-        QCOMPARE(pulses.size(), 1);
+        QCOMPARE(pulses(), 1);
         QVERIFY(sites.sites().empty());
 
         // A tap on the mine opens its sheet: the tags go, the camera flies to the slot.
