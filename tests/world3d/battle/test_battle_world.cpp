@@ -21,6 +21,7 @@
 #include <QTouchEvent>
 #include <QSignalSpy>
 #include <QtTest>
+#include <memory>
 #include <cmath>
 
 using namespace Battle;
@@ -96,7 +97,8 @@ private slots:
         QVERIFY(!f.world->group_markers().isEmpty());
         QVERIFY(f.world->camera_info().startsWith("Einstellung"));
         // The drag hands the camera over; the clamps hold the pitch.
-        QPointingDevice* screen = QTest::createTouchDevice();
+        const std::unique_ptr<QPointingDevice> owned(QTest::createTouchDevice());
+        QPointingDevice* screen = owned.get();
         QTouchEvent press(QEvent::TouchBegin, screen, Qt::NoModifier,
                           {QEventPoint(0, QEventPoint::Pressed, QPointF(10, 10), QPointF(10, 10))});
         QTouchEvent move(QEvent::TouchUpdate, screen, Qt::NoModifier,
