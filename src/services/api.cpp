@@ -92,14 +92,14 @@ Api& Api::instance() {
 bool Api::exists() { return g_api != nullptr; }
 
 Api::~Api() {
-    QList<QPointer<QNetworkReply>> running;
-    for (QNetworkReply* reply : _network->findChildren<QNetworkReply*>())
-        if (reply->isRunning()) running.append(reply);
-    for (const QPointer<QNetworkReply>& reply : running)
-        if (reply) reply->abort();
-    // An awaiting coroutine resumes through a queued call on its reply: deliver those calls while
-    // the replies and this object still exist, or the coroutines would never end.
-    for (const QPointer<QNetworkReply>& reply : running)
+    QList<QPointer<QNetworkReply>> replies;
+    for (QNetworkReply* reply : _network->findChildren<QNetworkReply*>()) replies.append(reply);
+    for (const QPointer<QNetworkReply>& reply : replies)
+        if (reply && reply->isRunning()) reply->abort();
+    // An awaiting coroutine resumes through a queued call on its reply, also on one that finished
+    // before: deliver those calls while the replies and this object still exist, or the coroutines
+    // would never end.
+    for (const QPointer<QNetworkReply>& reply : replies)
         if (reply) QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
     if (g_api == this) g_api = nullptr;
 }

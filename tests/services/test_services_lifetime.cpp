@@ -10,6 +10,9 @@
 #include "test_support.h"
 #include "ui.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
 #include <memory>
 
 class TestServicesLifetime : public QObject {
@@ -42,6 +45,27 @@ private slots:
         services = std::make_unique<Services>();
         QVERIFY(Api::exists());
         services.reset();
+    }
+
+    void freed_between_a_reply_finishing_and_its_coroutine_resuming() {
+        // The reply has finished, but the awaiting coroutine resumes through a queued call: the
+        // services are freed by a call queued before that one.
+        LoopbackHttp answering([](const SeenRequest&) { return std::optional<QByteArray>(LoopbackHttp::response(500)); });
+        auto services = std::make_unique<Services>();
+        Api::instance().host = answering.host();
+        auto* network = Api::instance().findChild<QNetworkAccessManager*>();
+        QVERIFY(network);
+        bool finished_first = false;
+        connect(network, &QNetworkAccessManager::finished, this, [&](QNetworkReply* reply) {
+            finished_first = reply->isFinished();
+            QMetaObject::invokeMethod(this, [&services] { services.reset(); }, Qt::QueuedConnection);
+        });
+        const std::shared_ptr<bool> answered = start_void_task([]() -> QCoro::Task<> {
+            co_await Api::instance().get_json("/api/me");
+        }());
+        QVERIFY(step_until_done([&] { return !services; }));
+        QVERIFY(finished_first);
+        QVERIFY(*answered); // ended with the services, not left suspended
     }
 };
 
