@@ -6,6 +6,7 @@
 #include "gesture_taming.h"
 #include "mouse_finger.h"
 #include "gl_context.h"
+#include "gl_probe_process.h"
 #include "register_battle_checks.h"
 #include "register_checks.h"
 #include "register_galaxy_checks.h"
@@ -14,6 +15,7 @@
 #include "root_screen.h"
 #include "services.h"
 #include "ui.h"
+#include "user_args.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -49,6 +51,9 @@ int main(int argc, char** argv) {
     engine_prepare();
     QApplication app(argc, argv);
     engine_start(false);
+    // The 3D switch depends on the adapter only without --2d and --3d: a child process learns it
+    // meanwhile, so a software renderer's driver is never loaded here for 3D that stays off.
+    if (!UserArgs::has("--2d") && !UserArgs::has("--3d")) gl_probe_process::start();
     CredentialStore::set_current(std::make_unique<KeychainCredentialStore>());
 
     int code = 0;

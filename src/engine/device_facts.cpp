@@ -1,6 +1,7 @@
 #include "device_facts.h"
 
 #include "gl_context.h"
+#include "gl_probe_process.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -12,6 +13,8 @@
 namespace {
 bool g_injected = false;
 bool g_gl_probed = false;
+// A driver that takes longer than this to make a context is taken to hang.
+constexpr int CHILD_PROBE_TIMEOUT_MS = 10000;
 } // namespace
 
 DeviceFacts& DeviceFacts::current() {
@@ -85,6 +88,12 @@ void DeviceFacts::probe_gl() {
     if (g_injected || g_gl_probed) return;
     g_gl_probed = true;
     DeviceFacts& f = current();
+    if (const auto child = gl_probe_process::take(CHILD_PROBE_TIMEOUT_MS)) {
+        f.gl_available = child->gl_available;
+        f.adapter_name = child->adapter_name;
+        f.rendering_method = child->gl_available ? child->rendering_method : QString("none");
+        return;
+    }
     GlContext* gl = GlContext::shared();
     f.gl_available = gl != nullptr;
     f.adapter_name = gl ? gl->renderer() : QString();

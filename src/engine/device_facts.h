@@ -35,8 +35,9 @@ struct DeviceFacts {
     // Refreshes from the window (may be null) and the screens, unless injected. The OpenGL facts
     // are `probe_gl`'s.
     static void refresh(const class QWidget* window = nullptr);
-    // Fills the OpenGL facts once, unless injected. It makes the shared context, which loads the
-    // GL driver (tens of MiB with a software one): only what needs GL or its adapter asks.
+    // Fills the OpenGL facts once, unless injected: from the child probe when one was started
+    // (gl_probe_process), else by making the shared context, which loads the GL driver (tens of
+    // MiB with a software one): only what needs GL or its adapter asks.
     static void probe_gl();
     static void inject(const DeviceFacts& facts);
     static bool injected();
