@@ -69,9 +69,14 @@ int KitLabel::_lay_out(int width, QPainter* painter) const {
 }
 
 int KitLabel::heightForWidth(int width) const {
-    if (!_breaks_anywhere_now()) return QLabel::heightForWidth(width);
+    // An outline draws the text inset by its room on every side (as sizeHint counts it).
+    const int r = outline_room(_outline);
+    if (!_breaks_anywhere_now()) {
+        const int inner = QLabel::heightForWidth(width - 2 * r);
+        return inner < 0 ? inner : inner + 2 * r;
+    }
     const QMargins m = contentsMargins();
-    return _lay_out(width - m.left() - m.right()) + m.top() + m.bottom();
+    return _lay_out(width - m.left() - m.right() - 2 * r) + m.top() + m.bottom() + 2 * r;
 }
 
 QSize KitLabel::sizeHint() const {

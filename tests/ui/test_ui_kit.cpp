@@ -99,6 +99,21 @@ private slots:
         }
     }
 
+    void an_outlined_wrapping_label_asks_for_the_room_of_its_outline() {
+        UI& ui = UI::instance();
+        const QString text = "29 von 400 Systemen aufgeklärt · Sensorreichweite 3 (Spionagetechnik 0)";
+        const std::unique_ptr<KitLabel> plain(ui.make_label(text, 11));
+        const std::unique_ptr<KitLabel> outlined(ui.outline(ui.make_label(text, 11)));
+        plain->setWordWrap(true);
+        outlined->setWordWrap(true);
+        const int room = (outlined->sizeHint() - plain->sizeHint()).height() / 2;
+        QVERIFY(room > 0);
+        for (const int width : {120, 200, 260, 800}) {
+            // The outlined text wraps in the width left inside its room, and is that much taller.
+            QCOMPARE(outlined->heightForWidth(width + 2 * room), plain->heightForWidth(width) + 2 * room);
+        }
+    }
+
     void labels_painted_alike_copy_a_kept_picture() {
         UI& ui = UI::instance();
         struct Case {
