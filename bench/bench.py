@@ -220,6 +220,13 @@ def main():
                 found = re.search(rf"{key}_median_ms=([\d.]+) {key}_anchor_ms=([\d.]+)", out_stages)
                 if found:
                     put(label, float(found.group(1)), float(found.group(2)), "ms")
+            # The committed pictures' render script, into a folder of its own on a display of its own.
+            pictures = tempfile.mkdtemp(prefix="orbanel-bench-render3d-")
+            script_env = dict(base, RENDER_BUILD=os.path.dirname(os.path.abspath(BIN)),
+                              RENDER_DISPLAY=f":{free_display()}")
+            script_wall, _, _, _ = timed(["bash", "tools/assets/make_render3d.sh", pictures], script_env)
+            if len(os.listdir(pictures)) > 0:
+                put("render script (medal and model pictures), wall s", script_wall, 0.0, "s")
             _, _, _, out_stage = timed([f"{BIN}/orbanel-bench-stage", "--bench=30"], dict(base, QT_QPA_PLATFORM="xcb"))
             found = re.search(r"median_ms=([\d.]+) anchor_ms=([\d.]+)", out_stage)
             if found:

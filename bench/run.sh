@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Benchmarks of the client, the server's event stream, the renderer, the model kit, the battle
-# plan, the battle world, the galaxy map, the colony ground, its construction crews and the hosted
-# colony (not a test). Builds in Release into build/bench (BENCH_BUILD overrides), starts orbanel-server with
-# its development routes and an Xvfb of its own, and prints one table: min / median / max over
-# RUNS runs (default 3), each figure beside its anchor measured in the same run. "client" measures
+# plan, the battle world, the galaxy map, the colony ground, its construction crews, the hosted
+# colony and the render script of the committed 2D pictures (not a test). Builds in Release into
+# build/bench (BENCH_BUILD overrides), starts orbanel-server with its development routes and an
+# Xvfb of its own, and prints one table: min / median / max over RUNS runs (default 3), each figure
+# beside its anchor measured in the same run. "client" measures
 # only the client's start, memory, idle cost and bursts.
 #   bench/run.sh [RUNS] [client]
 set -euo pipefail

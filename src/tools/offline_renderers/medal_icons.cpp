@@ -66,7 +66,7 @@ bool MedalIcons::_begin() {
     _cell_size = orl::medal_cell(gross);
     _singles = !(gross && gross->toInt() > 0);
     _sheet_path = UserArgs::last_value("--bogen=").value_or(QString());
-    _folder = orl::out_folder(Resources::root());
+    _folder = orl::out_folder(Resources::root(), UserArgs::last_value("--ordner="));
     QDir().mkpath(_folder);
     if (!_sheet_path.isEmpty()) {
         _sheet = QImage(_cell_size * MedalStage::SYMBOLS.size(), _cell_size * TIERS, QImage::Format_RGBA8888_Premultiplied);

@@ -68,7 +68,7 @@ bool ModelIcons::_begin() {
     }
     if (!offline_run::gl_ready()) return false;
     _entries = *inventory;
-    _folder = orl::out_folder(Resources::root());
+    _folder = orl::out_folder(Resources::root(), UserArgs::last_value("--ordner="));
     QDir().mkpath(_folder);
     return true;
 }

@@ -15,7 +15,10 @@ constexpr double DEG = M_PI / 180.0;
 const QStringList TIER_NAMES = {"bronze", "silver", "gold"};
 } // namespace
 
-QString out_folder(const QString& resource_root) { return QDir(resource_root).absoluteFilePath(OUT_DIR); }
+QString out_folder(const QString& resource_root, const std::optional<QString>& chosen) {
+    if (chosen && !chosen->isEmpty()) return QDir(*chosen).absolutePath();
+    return QDir(resource_root).absoluteFilePath(OUT_DIR);
+}
 
 QString medal_glow(const QString& symbol) {
     static const QHash<QString, QString> glows = {

@@ -12,9 +12,10 @@
 
 namespace offline_rules {
 
-// The fallback pictures' folder in the resource tree, and on disk under a resource root.
+// The fallback pictures' folder in the resource tree, and on disk under a resource root, unless
+// another folder is chosen (`--ordner=`, so that a timed run leaves the committed pictures alone).
 inline const QString OUT_DIR = "assets/game/render3d/";
-QString out_folder(const QString& resource_root);
+QString out_folder(const QString& resource_root, const std::optional<QString>& chosen = std::nullopt);
 
 // Medal pictures.
 constexpr int MEDAL_SIZE = 192;

@@ -264,6 +264,14 @@ private slots:
         ModelIcons only;
         QCOMPARE(run(only), 0);
         QCOMPARE(tree.written(), QStringList{"light_fighter.png"});
+        // --ordner= puts them elsewhere and leaves the resource tree's pictures alone.
+        QDir(tree.out()).removeRecursively();
+        const QString elsewhere = tree.dir.filePath("elsewhere/icons");
+        UserArgs::set({"--3d", "--only=light_fighter", "--ordner=" + elsewhere});
+        ModelIcons moved;
+        QCOMPARE(run(moved), 0);
+        QVERIFY(tree.written().isEmpty());
+        QCOMPARE(QDir(elsewhere).entryList(QDir::Files), QStringList{"light_fighter.png"});
     }
 
     void model_icons_without_an_inventory_end_with_failure() {

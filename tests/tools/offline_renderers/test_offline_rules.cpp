@@ -7,6 +7,7 @@
 #include "test_support.h"
 
 #include <QTemporaryDir>
+#include <QDir>
 #include <QtTest>
 #include <cmath>
 
@@ -49,6 +50,11 @@ private slots:
         QCOMPARE(orl::medal_cell(QString("64")), 64);
         QCOMPARE(orl::medal_cell(QString("-3")), 192);
         QCOMPARE(orl::medal_cell(QString("x")), 192);
+        // The output folder: the resource tree's, or the chosen one as an absolute path.
+        QCOMPARE(orl::out_folder("/r"), QString("/r/assets/game/render3d/"));
+        QCOMPARE(orl::out_folder("/r", QString()), QString("/r/assets/game/render3d/"));
+        QCOMPARE(orl::out_folder("/r", QString("/tmp/x/")), QString("/tmp/x"));
+        QCOMPARE(orl::out_folder("/r", QString("rel")), QDir::current().absoluteFilePath("rel"));
     }
 
     void inventory_keeps_the_file_order_and_names_items() {
