@@ -32,6 +32,26 @@ StandardMaterialPtr particle_material() {
     m->set_blend_mode(StandardMaterial::BlendMode::Add);
     return m;
 }
+
+// The lit pixels of a picture (luminance above a trace), as points.
+QList<QPoint> lit_pixels(const QImage& image) {
+    QList<QPoint> out;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 24) out.append({x, y});
+    return out;
+}
+
+ParticleEmitter* still_emitter(Node3D* root, int amount, float lifetime) {
+    auto* e = new ParticleEmitter(root);
+    e->set_amount(amount);
+    e->set_lifetime(lifetime);
+    e->set_gravity(QVector3D(0, 0, 0));
+    e->set_quad_size(QVector2D(0.25f, 0.25f));
+    e->set_color_ramp(QVector4D(2, 2, 2, 1), QVector4D(2, 2, 2, 1));
+    e->set_material_override(particle_material());
+    return e;
+}
 } // namespace
 
 class TestInstancing : public QObject {
@@ -154,6 +174,86 @@ private slots:
         run_for(*vp, 1.1);
         QCOMPARE(emitter->live_count(), 0);
         QCOMPARE(vp->stats().visible.draw_calls, 0);
+    }
+
+    void a_burst_on_a_ring_a_flat_spread_and_damping_reach_the_picture() {
+        REQUIRE_GL();
+        const QSize size(120, 120);
+        // Burst on a ring facing the camera: after one frame every particle stands on the ring;
+        // without explosiveness only the first one is born.
+        for (const float explosiveness : {1.0f, 0.0f}) {
+            auto vp = make_viewport(size, QVector3D(0, 0, 8));
+            ParticleEmitter* e = still_emitter(vp->root(), 24, 4.0f);
+            e->set_velocity(0, 0);
+            e->set_explosiveness(explosiveness);
+            e->set_emission_ring(QVector3D(0, 0, 1), 1.5f, 1.9f, 0.05f);
+            QVERIFY(vp->render());
+            run_for(*vp, 1.0 / 60.0);
+            const QList<QPoint> lit = lit_pixels(vp->image());
+            const QPointF centre = vp->camera()->project({0, 0, 0});
+            const double inner = QLineF(centre, vp->camera()->project({1.2f, 0, 0})).length();
+            const double outer = QLineF(centre, vp->camera()->project({2.2f, 0, 0})).length();
+            int on_ring = 0;
+            for (const QPoint& p : lit) {
+                const double r = QLineF(centre, QPointF(p)).length();
+                on_ring += r >= inner && r <= outer ? 1 : 0;
+            }
+            QCOMPARE(on_ring, int(lit.size())); // nothing drawn off the ring
+            if (explosiveness == 1.0f) {
+                QCOMPARE(vp->stats().visible.triangles, 2 * 24);
+                QVERIFY2(lit.size() > 150, qPrintable(QString::number(lit.size())));
+            } else {
+                QCOMPARE(vp->stats().visible.triangles, 2);
+            }
+        }
+        // A wide spread towards the camera: full flatness keeps the flight in the horizontal
+        // plane, so the picture stays a thin band; without it the particles fill a disc.
+        int heights[2] = {0, 0};
+        for (const int flat : {1, 0}) {
+            auto vp = make_viewport(size, QVector3D(0, 0, 8));
+            ParticleEmitter* e = still_emitter(vp->root(), 40, 4.0f);
+            e->set_explosiveness(1);
+            e->set_direction(QVector3D(0, 0, 1));
+            e->set_spread(80);
+            e->set_velocity(3, 3);
+            e->set_flatness(float(flat));
+            QVERIFY(vp->render());
+            run_for(*vp, 0.6);
+            int top = size.height(), bottom = 0;
+            for (const QPoint& p : lit_pixels(vp->image()))
+                top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+            heights[flat] = bottom - top;
+        }
+        QVERIFY2(heights[1] < 16 && heights[0] > 3 * heights[1],
+                 qPrintable(QString("flat %1, round %2").arg(heights[1]).arg(heights[0])));
+        // Damping 5 against a speed of 5: the particle stops to the right and stays there;
+        // undamped it flies on out of the picture.
+        for (const bool damped : {true, false}) {
+            auto vp = make_viewport(size, QVector3D(0, 0, 8));
+            ParticleEmitter* e = still_emitter(vp->root(), 1, 4.0f);
+            e->set_explosiveness(1);
+            e->set_direction(QVector3D(1, 0, 0));
+            e->set_spread(0);
+            e->set_velocity(5, 5);
+            if (damped) e->set_damping(5, 5);
+            QVERIFY(vp->render());
+            run_for(*vp, 1.2);
+            const QImage early = vp->image();
+            run_for(*vp, 0.6);
+            const QList<QPoint> lit = lit_pixels(vp->image());
+            if (damped) {
+                QCOMPARE(vp->image(), early);
+                QVERIFY(!lit.isEmpty());
+                // Stopped about 2.5 out (a little short with frame steps of 0.1 s), drawn there.
+                const QVector3D at = e->particle_positions()[0];
+                QVERIFY2(at.x() > 2.2f && at.x() < 2.55f, qPrintable(QString::number(at.x())));
+                const QPointF stop = vp->camera()->project(at);
+                for (const QPoint& p : lit)
+                    QVERIFY2(QLineF(stop, QPointF(p)).length() < 6, qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+            } else {
+                QVERIFY(lit.isEmpty());
+            }
+        }
     }
 
     void the_alpha_curve_fades_particles_in_and_out() {
