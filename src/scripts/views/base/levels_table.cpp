@@ -19,14 +19,6 @@ namespace ber = building_effect_rules;
 
 namespace {
 constexpr double DONE_ALPHA = 0.55;
-
-KitLabel* wrapped(const QString& text, double size, const QColor& colour) {
-    KitLabel* label = UI::instance().make_label(text, size, colour);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setMinimumWidth(1);
-    return label;
-}
 } // namespace
 
 LevelsTable::LevelsTable(BaseView* view, const QString& key, const QJsonObject& definition)
@@ -42,17 +34,18 @@ LevelsTable::LevelsTable(BaseView* view, const QString& key, const QJsonObject& 
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(col, 6);
-    KitLabel* title =
-        wrapped(QString("%1 — alle Stufen").arg(def.name.isEmpty() ? key : def.name), 19, UI::ACCENT);
+    KitLabel* title = UiParts::plain_label(
+        QString("%1 — alle Stufen").arg(def.name.isEmpty() ? key : def.name), 19, UI::ACCENT);
     title->setObjectName("title");
     col->addWidget(title);
-    col->addWidget(wrapped(QString("Bauzeiten mit deiner aktuellen Infrastruktur (Robotik %1, Naniten %2).")
-                               .arg(in.robotics)
-                               .arg(in.nanite),
-                           12, UI::TEXT_DIM));
+    col->addWidget(
+        UiParts::plain_label(QString("Bauzeiten mit deiner aktuellen Infrastruktur (Robotik %1, Naniten %2).")
+                                 .arg(in.robotics)
+                                 .arg(in.nanite),
+                             12, UI::TEXT_DIM));
     KitLabel* limit = entry.max_level > 0
                           ? ui.make_label(QString("Höchststufe: %1").arg(entry.max_level), 13, UI::WARN)
-                          : wrapped(ber::factor_text(entry.factor), 12, UI::TEXT_DIM);
+                          : UiParts::plain_label(ber::factor_text(entry.factor), 12, UI::TEXT_DIM);
     limit->setObjectName("limit");
     col->addWidget(limit);
 
@@ -100,7 +93,7 @@ QWidget* LevelsTable::_row(int n, int current, const QJsonObject& definition) {
     time->setObjectName("level_time");
     texts->addWidget(time);
     if (const QString yield = ber::level_effect(_key, n, in); !yield.isEmpty()) {
-        KitLabel* line = wrapped(yield, 12, UI::OK);
+        KitLabel* line = UiParts::plain_label(yield, 12, UI::OK);
         line->setObjectName("level_yield");
         texts->addWidget(line);
     }

@@ -24,14 +24,9 @@
 using namespace fleet_console_rules;
 
 namespace {
+// Fleet texts do not wrap unless asked.
 KitLabel* label(const QString& text, double size, const QColor& colour, bool wrap = false) {
-    KitLabel* l = UI::instance().make_label(text, size, colour);
-    l->setTextFormat(Qt::PlainText);
-    if (wrap) {
-        l->setWordWrap(true);
-        l->setMinimumWidth(1);
-    }
-    return l;
+    return UiParts::plain_label(text, size, colour, wrap);
 }
 
 QHBoxLayout* row_of(QWidget* parent, double spacing = 6) {
