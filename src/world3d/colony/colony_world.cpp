@@ -21,6 +21,7 @@
 #include "sky.h"
 #include "standard_material.h"
 #include "user_args.h"
+#include "world_parts.h"
 
 #include <QElapsedTimer>
 #include <cmath>
@@ -29,18 +30,6 @@ namespace {
 constexpr double TAU = 2.0 * M_PI;
 const QString SHADERS = QStringLiteral("world3d/shaders/");
 const QString TEXTURES = QStringLiteral("world3d/textures/");
-
-NoiseTexturePtr noise(int size, float frequency, int octaves, quint32 seed) {
-    NoiseParams p;
-    p.width = p.height = size;
-    p.seed = seed;
-    p.frequency = frequency;
-    p.octaves = octaves;
-    p.gain = 0.52f;
-    p.seamless = true;
-    p.mipmaps = true;
-    return NoiseTexture::create(p);
-}
 
 HeightImage height_image(const QImage& picture) {
     HeightImage out;
@@ -149,9 +138,9 @@ void ColonyWorld::_start() {
     start.auto_orbit = !_embedded && _options.shot.isEmpty();
     _rig = ColonyCamera(start);
 
-    _height_noise = noise(512, 0.0052f, 5, 20260811);
-    _detail_noise = noise(512, 0.02f, 4, 77);
-    _sky_noise = noise(1024, 0.004f, 5, 4242);
+    _height_noise = world_parts::noise(512, 0.0052f, 5, 20260811);
+    _detail_noise = world_parts::noise(512, 0.02f, 4, 77);
+    _sky_noise = world_parts::noise(1024, 0.004f, 5, 4242);
     connect(_height_noise.get(), &Texture::changed, this, [this] {
         if (!_built) _build();
     });
