@@ -15,6 +15,7 @@
 #include "mesh_node.h"
 #include "model_scene.h"
 #include "particle_emitter.h"
+#include "particle_quads.h"
 #include "point_light.h"
 #include "primitives.h"
 #include "render_list.h"
@@ -60,17 +61,6 @@ StandardMaterialPtr glowing(QVector3D color) {
     auto m = StandardMaterial::create();
     m->set_unshaded(true);
     m->set_albedo(color);
-    return m;
-}
-
-StandardMaterialPtr particle_material(const TexturePtr& dot, bool additive) {
-    auto m = StandardMaterial::create();
-    m->set_albedo_texture(dot);
-    m->set_unshaded(true);
-    m->set_vertex_color_albedo(true);
-    m->set_billboard(StandardMaterial::Billboard::Particles);
-    m->set_transparency(StandardMaterial::Transparency::Alpha);
-    if (additive) m->set_blend_mode(StandardMaterial::BlendMode::Add);
     return m;
 }
 
@@ -404,7 +394,7 @@ void ColonyWorld::_build_dressing() {
         steam->set_color(QVector4D(0.85f, 0.9f, 1.0f, 0.16f));
         steam->set_alpha_peak(0.2f);
         steam->set_seed(quint32(31 + i));
-        steam->set_material_override(particle_material(steam_dot, false));
+        steam->set_material_override(particle_quads(steam_dot, false));
         steam->set_cast_shadow(GeometryNode::ShadowCasting::Off);
         _steam.push_back(steam);
     }
@@ -490,7 +480,7 @@ void ColonyWorld::_build_dust() {
     _dust->set_quad_size(QVector2D(0.34f, 0.34f));
     _dust->set_color(QVector4D(0.75f, 0.82f, 1.0f, 0.22f));
     _dust->set_seed(220);
-    _dust->set_material_override(particle_material(soft_dot(32), true));
+    _dust->set_material_override(particle_quads(soft_dot(32), true));
     _dust->set_cast_shadow(GeometryNode::ShadowCasting::Off);
 }
 
