@@ -34,6 +34,19 @@ TexturePtr spark_dot() {
     return dot;
 }
 
+EnvironmentPtr environment(std::shared_ptr<Sky> sky, const QVector3D& ambient, float ambient_energy,
+                           float exposure) {
+    auto env = std::make_shared<Environment>();
+    env->sky = std::move(sky);
+    env->reflections_from_sky = true;
+    env->ambient_color = ambient;
+    env->ambient_energy = ambient_energy;
+    env->tonemap = Environment::Tonemap::Aces;
+    env->exposure = exposure;
+    env->white = 6.0f;
+    return env;
+}
+
 DirectionalLight* add_light(Node3D* parent, double down, double turn, const QVector3D& colour, double energy,
                             double specular) {
     auto* light = new DirectionalLight(parent);
@@ -52,6 +65,13 @@ StandardMaterialPtr additive_material(TexturePtr texture, bool billboard) {
     m->set_albedo_texture(std::move(texture));
     m->set_fog(false);
     if (billboard) m->set_billboard(StandardMaterial::Billboard::Enabled);
+    return m;
+}
+
+StandardMaterialPtr spark_material() {
+    auto m = additive_material(spark_dot());
+    m->set_billboard(StandardMaterial::Billboard::Particles);
+    m->set_vertex_color_albedo(true);
     return m;
 }
 
