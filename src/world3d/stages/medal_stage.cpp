@@ -2,7 +2,6 @@
 
 #include "asset_materials.h"
 #include "camera_3d.h"
-#include "frame_loop.h"
 #include "label_3d.h"
 #include "medal_halo.h"
 #include "mesh_node.h"
@@ -66,14 +65,8 @@ MedalStage* MedalStage::create(const QString& medal_symbol, int medal_tier) {
 }
 
 MedalStage::MedalStage(QWidget* parent) : MedalStageView(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(&FrameLoop::instance(), &FrameLoop::frame, this, [this](double delta) {
-        if (!_started) {
-            if (parentWidget() || isVisible()) _start();
-            return;
-        }
-        step(delta);
-    });
+    stage_parts::run_on_frames(
+        this, [this] { return _started; }, [this] { _start(); }, [this](double delta) { step(delta); });
 }
 
 MedalStage::~MedalStage() = default;

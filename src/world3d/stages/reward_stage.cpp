@@ -5,7 +5,6 @@
 #include "camera_3d.h"
 #include "device_facts.h"
 #include "directional_light.h"
-#include "frame_loop.h"
 #include "mesh_node.h"
 #include "model_life.h"
 #include "offscreen_frame.h"
@@ -50,14 +49,8 @@ RewardStage* RewardStage::create(const QString& item_kind) {
 }
 
 RewardStage::RewardStage(QWidget* parent) : RewardStageView(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(&FrameLoop::instance(), &FrameLoop::frame, this, [this](double delta) {
-        if (!_started) {
-            if (parentWidget() || isVisible()) _start();
-            return;
-        }
-        step(delta);
-    });
+    stage_parts::run_on_frames(
+        this, [this] { return _started; }, [this] { _start(); }, [this](double delta) { step(delta); });
 }
 
 RewardStage::~RewardStage() = default;

@@ -2,6 +2,7 @@
 
 #include "animation_player.h"
 #include "directional_light.h"
+#include "frame_loop.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -32,6 +33,20 @@ TexturePtr radial_texture(int size, const QList<QPair<double, QVector4D>>& stops
 TexturePtr spark_dot() {
     static TexturePtr dot = radial_texture(32, {{0, {1, 1, 1, 1}}, {0.4, {1, 1, 1, 0.6f}}, {1, {1, 1, 1, 0}}});
     return dot;
+}
+
+void run_on_frames(QWidget* stage, std::function<bool()> started, std::function<void()> start,
+                   std::function<void(double)> step) {
+    stage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QObject::connect(&FrameLoop::instance(), &FrameLoop::frame, stage,
+                     [stage, started = std::move(started), start = std::move(start),
+                      step = std::move(step)](double delta) {
+                         if (!started()) {
+                             if (stage->parentWidget() || stage->isVisible()) start();
+                             return;
+                         }
+                         step(delta);
+                     });
 }
 
 EnvironmentPtr environment(std::shared_ptr<Sky> sky, const QVector3D& ambient, float ambient_energy,

@@ -13,6 +13,7 @@
 #include <QVector3D>
 #include <QVector4D>
 #include <QWidget>
+#include <functional>
 
 class AnimationPlayer;
 class DirectionalLight;
@@ -25,6 +26,12 @@ QImage radial_gradient(int size, const QList<QPair<double, QVector4D>>& stops);
 TexturePtr radial_texture(int size, const QList<QPair<double, QVector4D>>& stops);
 // The soft white dot of the sparks: alpha 1 in the centre, 0.6 at 40 %, 0 at the edge.
 TexturePtr spark_dot();
+
+// Runs `stage` on the frame loop and lets pointer input pass through it: while `started` says
+// no, a frame calls `start` once the stage stands in a tree or is shown; after that every frame
+// calls `step` with its time.
+void run_on_frames(QWidget* stage, std::function<bool()> started, std::function<void()> start,
+                   std::function<void(double)> step);
 
 // A gradient sky that the reflections take, a flat ambient light and filmic tone mapping (white
 // at 6) with the given exposure.
