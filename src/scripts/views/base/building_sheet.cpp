@@ -11,6 +11,7 @@
 #include "json_read.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_openers.h"
 #include "kit_panel.h"
 #include "picture_box.h"
@@ -111,9 +112,7 @@ void BuildingSheet::_build(const QJsonObject& definition) {
     const ber::Inputs in = effect_inputs();
     _stamp = bsr::stamp(level, int(jobs.size()));
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(col, 8);
+    QVBoxLayout* col = kit_layout::bare_column(this, 8);
 
     auto* head = new QHBoxLayout;
     KitLabel* title = UiParts::plain_label(
@@ -196,9 +195,7 @@ QWidget* BuildingSheet::_strand_tabs(const QList<int>& strands, const QList<QJso
         if (jtext(item, "item_key") == _key) working.insert(int(jint(item, "strand")));
     auto* box = new QWidget;
     box->setObjectName("strand_tabs");
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(col, 4);
+    QVBoxLayout* col = kit_layout::bare_column(box, 4);
     auto* row = new QHBoxLayout;
     ui.set_spacing(row, 6);
     QPointer<BaseView> view = _view;
@@ -282,9 +279,7 @@ QWidget* BuildingSheet::_cost_cards(const QJsonObject& cost) {
     GameState& gs = GameState::instance();
     auto* box = new QWidget;
     box->setObjectName("cost_cards");
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(row, 6);
+    QHBoxLayout* row = kit_layout::bare_row(box, 6);
     const struct {
         const char* key;
         const char* name;

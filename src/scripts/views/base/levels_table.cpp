@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_panel.h"
 #include "ui.h"
 #include "ui_parts.h"
@@ -31,9 +32,7 @@ LevelsTable::LevelsTable(BaseView* view, const QString& key, const QJsonObject& 
     const int current = gs.building_level(key);
     const ber::Inputs in = BuildingSheet::effect_inputs();
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(col, 6);
+    QVBoxLayout* col = kit_layout::bare_column(this, 6);
     KitLabel* title = UiParts::plain_label(
         QString("%1 — alle Stufen").arg(def.name.isEmpty() ? key : def.name), 19, UI::ACCENT);
     title->setObjectName("title");

@@ -101,9 +101,7 @@ QLineEdit* SocialSheets::_field(const QString& placeholder, int max_length) {
 QWidget* SocialSheets::_row(const QString& left, const QString& right, const QColor& colour) {
     UI& ui = UI::instance();
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(line, 8);
+    QHBoxLayout* line = kit_layout::bare_row(row, 8);
     line->addWidget(ui.make_label(left, 14, UiColors::TEXT_DIM), 1);
     line->addWidget(ui.make_label(right, 14, colour));
     return row;

@@ -9,6 +9,7 @@
 #include "json_read.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_panel.h"
 #include "queue_item.h"
 #include "reflow_grid.h"
@@ -38,9 +39,7 @@ QString research_picture(const QString& key) {
 
 ResearchView::ResearchView(QWidget* parent) : UnitConsoleView(parent) {
     UI& ui = UI::instance();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(outer, 8);
+    QVBoxLayout* outer = kit_layout::bare_column(this, 8);
     QPointer<ResearchView> self(this);
     UiParts::Segment segment = UiParts::segment({"Forschung", "Technik"}, [self](int index) {
         if (self) self->_set_pane(index);
@@ -225,9 +224,7 @@ void ResearchView::_open_sheet(const QJsonObject& definition) {
 
     auto* content = new QWidget;
     content->setObjectName("research_sheet");
-    auto* col = new QVBoxLayout(content);
-    col->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(col, 8);
+    QVBoxLayout* col = kit_layout::bare_column(content, 8);
     auto* head = new QHBoxLayout;
     head->addWidget(UiParts::icon_box(UiParts::game_texture(research_picture(def.key)), 128, 110));
     auto* titles = new QVBoxLayout;
@@ -340,9 +337,7 @@ void ResearchView::_open_research_levels(const QJsonObject& definition) {
 
     auto* content = new QWidget;
     content->setObjectName("research_levels");
-    auto* col = new QVBoxLayout(content);
-    col->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(col, 6);
+    QVBoxLayout* col = kit_layout::bare_column(content, 6);
     col->addWidget(UiParts::plain_label(
         QString("%1 — Technologiebaum").arg(def.name.isEmpty() ? def.key : def.name), 17, UI::ACCENT));
     col->addWidget(

@@ -9,6 +9,7 @@
 #include "json_read.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_openers.h"
 #include "kit_panel.h"
 #include "picture_box.h"
@@ -43,9 +44,7 @@ void clear_column(QLayout* column) {
 
 ShipyardView::ShipyardView(QWidget* parent) : UnitConsoleView(parent) {
     UI& ui = UI::instance();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(outer, 8);
+    QVBoxLayout* outer = kit_layout::bare_column(this, 8);
     QPointer<ShipyardView> self(this);
     UiParts::Segment segment = UiParts::segment({"Schiffe", "Verteidigung"},
                                                 [self](int index) {
@@ -260,9 +259,7 @@ void ShipyardView::_open_sheet(const QJsonObject& definition) {
 
     auto* content = new QWidget;
     content->setObjectName("unit_sheet");
-    auto* col = new QVBoxLayout(content);
-    col->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(col, 8);
+    QVBoxLayout* col = kit_layout::bare_column(content, 8);
     const double picture_height = std::clamp(0.42 * ui.canvas_size().width(), 300.0, 520.0);
     QWidget* stage = nullptr;
     if (kit_openers().model_stage)

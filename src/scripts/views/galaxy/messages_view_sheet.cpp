@@ -4,6 +4,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_openers.h"
 #include "message_rules.h"
 #include "messages_view.h"
@@ -21,9 +22,7 @@ using namespace message_rules;
 namespace {
 QWidget* column_widget(double spacing, QVBoxLayout** layout) {
     auto* w = new QWidget;
-    auto* column = new QVBoxLayout(w);
-    column->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(column, spacing);
+    QVBoxLayout* column = kit_layout::bare_column(w, spacing);
     *layout = column;
     return w;
 }
