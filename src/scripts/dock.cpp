@@ -1,5 +1,6 @@
 #include "dock.h"
 
+#include "kit_layout.h"
 #include "picture_box.h"
 
 #include "badge.h"
@@ -53,9 +54,7 @@ QImage tint_image(const QImage& source, const Tint& t) {
 DockCell::DockCell(const TabDef& tab, QWidget* parent) : QWidget(parent), _tab(tab) {
     UI& ui = UI::instance();
     _icon = shell_parts::game_texture(tab.icon, tab.fallback_icon);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 1);
+    QVBoxLayout* column = kit_layout::bare_column(this, 1);
     column->addStretch(1);
     _icon_view = new PictureBox({}, this);
     UI::instance().set_fixed_size(_icon_view, 34, 34);

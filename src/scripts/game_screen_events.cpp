@@ -3,6 +3,7 @@
 #include "events_rules.h"
 #include "game_screen.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_openers.h"
 #include "kit_panel.h"
 #include "timed_event.h"
@@ -27,9 +28,7 @@ QCoro::Task<> GameScreen::_fetch_events() {
 void GameScreen::_open_events() {
     UI& ui = UI::instance();
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 10);
+    QVBoxLayout* column = kit_layout::bare_column(content, 10);
     column->addWidget(ui.make_title("Events", 18, UI::ACCENT_WARM));
     const QList<TimedEvent> events = TimedEvent::read_list(_events);
     if (events.isEmpty()) column->addWidget(ui.make_label("Gerade ist kein Event aktiv.", 13, UI::TEXT_DIM));

@@ -8,6 +8,7 @@
 #include "game_screen.h"
 #include "game_state.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_openers.h"
 #include "overlay_layer.h"
 #include "planet_record.h"
@@ -193,9 +194,7 @@ QCoro::Task<> GameScreen::_probe_story(QString name) {
     } else if (name == "story-ende" || name == "story-offen") {
         UI& ui = UI::instance();
         auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(0, 0, 0, 0);
-        ui.set_spacing(column, 10);
+        QVBoxLayout* column = kit_layout::bare_column(content, 10);
         column->addWidget(ui.make_title("Aufgaben", 18, UI::ACCENT));
         column->addWidget(UiParts::section(QString::fromUtf8("Story · Orbanel")));
         const QJsonObject shown = name == "story-ende" ? story_finished(story) : story_open(story);

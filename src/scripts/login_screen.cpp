@@ -3,12 +3,13 @@
 #include "api.h"
 #include "apple_services.h"
 #include "device_facts.h"
+#include "flow_layout.h"
 #include "frame_loop.h"
 #include "json_read.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_panel.h"
-#include "flow_layout.h"
 #include "login_rules.h"
 #include "resources.h"
 #include "root_rules.h"
@@ -78,9 +79,7 @@ QLineEdit* LoginScreen::_make_field(const QString& placeholder) {
 QWidget* LoginScreen::_field_box(const QString& caption, QLineEdit* field) {
     UI& ui = UI::instance();
     auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 4);
+    QVBoxLayout* column = kit_layout::bare_column(box, 4);
     column->addWidget(ui.make_label(caption, 13, UI::TEXT_DIM));
     column->addWidget(field);
     return box;

@@ -4,12 +4,13 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_panel.h"
 #include "node_groups.h"
-#include "ui.h"
-#include "shell_parts.h"
 #include "picture_box.h"
 #include "planet_record.h"
+#include "shell_parts.h"
+#include "ui.h"
 #include "ui_parts.h"
 
 #include <QEvent>
@@ -73,9 +74,7 @@ TopBar::TopBar(QWidget* parent) : QWidget(parent) {
 
     UI& ui = UI::instance();
     _buttons = new QWidget(this);
-    auto* row = new QHBoxLayout(_buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(row, 8);
+    QHBoxLayout* row = kit_layout::bare_row(_buttons, 8);
     QImage backpack = shell_parts::game_texture("map/ui_backpack.svg", "items/item_resource_pack.png");
     _backpack = ui.make_icon_button(backpack, _hud_row, 24);
     QImage menu = shell_parts::game_texture("map/ui_menu.png", "map/ui_menu.svg");
@@ -124,9 +123,7 @@ KitPanel* TopBar::_make_capsule() {
         {"metal", UI::METAL}, {"crystal", UI::CRYSTAL}, {"deuterium", UI::DEUTERIUM}, {"energy", UI::ENERGY}};
     for (const auto& [key, colour] : kinds) {
         auto* cell = new QWidget;
-        auto* line = new QHBoxLayout(cell);
-        line->setContentsMargins(0, 0, 0, 0);
-        ui.set_spacing(line, 5);
+        QHBoxLayout* line = kit_layout::bare_row(cell, 5);
         line->addStretch(1);
         line->addWidget(UiParts::res_icon(key, 22));
         KitLabel* value = ui.make_label("0", 15, colour);

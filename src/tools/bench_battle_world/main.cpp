@@ -24,7 +24,6 @@
 #include <QElapsedTimer>
 #include <QOpenGLExtraFunctions>
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -79,17 +78,13 @@ int main(int argc, char** argv) {
         std::printf("BENCH battle_pose median_ms=%.2f anchor_ms=%.2f\n", median(pose),
                     anchor_ms(viewport, frames));
         viewport.set_profiling(true);
-        std::array<std::vector<double>, PassTimer::COUNT> passes;
+        PassTimer::Series passes;
         for (int i = 0; i < std::min(frames, 10); ++i) {
             timed_frame(*world, viewport);
-            for (int p = 0; p < PassTimer::COUNT; ++p)
-                passes[std::size_t(p)].push_back(viewport.stats().pass_ms[std::size_t(p)]);
+            passes.add(viewport.stats().pass_ms);
         }
         viewport.set_profiling(false);
-        std::printf("BENCH battle_passes");
-        for (int p = 0; p < PassTimer::COUNT; ++p)
-            std::printf(" %s=%.2f", PassTimer::name(PassTimer::Pass(p)), median(passes[std::size_t(p)]));
-        std::printf(" (median GPU ms)\n");
+        std::printf("BENCH battle_passes %s (median GPU ms)\n", passes.medians().c_str());
 
         world->timeline()->fast_forward(8.0);
         world->set_paused(false);

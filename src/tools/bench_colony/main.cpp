@@ -37,7 +37,6 @@
 #include <QElapsedTimer>
 #include <QOpenGLExtraFunctions>
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -124,19 +123,15 @@ int main(int argc, char** argv) {
         const double anchor = anchor_ms(viewport, frames);
         std::printf("BENCH colony_ground median_ms=%.2f anchor_ms=%.2f\n", frame_ms(viewport, world, frames), anchor);
         viewport.set_profiling(true);
-        std::array<std::vector<double>, PassTimer::COUNT> passes;
+        PassTimer::Series passes;
         for (int i = 0; i < std::max(frames / 4, 3); ++i) {
             FrameLoop::instance().step(1);
             world->step(1.0 / 60);
             viewport.render();
-            for (int p = 0; p < PassTimer::COUNT; ++p)
-                passes[size_t(p)].push_back(viewport.stats().pass_ms[size_t(p)]);
+            passes.add(viewport.stats().pass_ms);
         }
         viewport.set_profiling(false);
-        std::printf("BENCH colony_passes");
-        for (int p = 0; p < PassTimer::COUNT; ++p)
-            std::printf(" %s=%.2f", PassTimer::name(PassTimer::Pass(p)), median(passes[size_t(p)]));
-        std::printf("\n");
+        std::printf("BENCH colony_passes %s\n", passes.medians().c_str());
         std::fflush(stdout);
 
         delete world;

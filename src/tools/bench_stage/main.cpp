@@ -26,7 +26,6 @@
 #include <QElapsedTimer>
 #include <QOpenGLExtraFunctions>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -68,17 +67,13 @@ int bench_stage(int frames) {
     const double anchor = anchor_ms(size, stage.viewport()->msaa(), true, frames);
     const bool building = stage.life()->bay_phase() == ModelLife::BayPhase::Build;
     stage.viewport()->set_profiling(true);
-    std::array<std::vector<double>, PassTimer::COUNT> passes;
+    PassTimer::Series passes;
     for (int i = 0; i < frames; ++i) {
         frames_of(1);
-        for (int p = 0; p < PassTimer::COUNT; ++p)
-            passes[size_t(p)].push_back(stage.viewport()->stats().pass_ms[p]);
+        passes.add(stage.viewport()->stats().pass_ms);
     }
     stage.viewport()->set_profiling(false);
-    std::printf("BENCH passes");
-    for (int p = 0; p < PassTimer::COUNT; ++p)
-        std::printf(" %s=%.2f", PassTimer::name(PassTimer::Pass(p)), median(passes[size_t(p)]));
-    std::printf(" (median GPU ms)\n");
+    std::printf("BENCH passes %s (median GPU ms)\n", passes.medians().c_str());
     std::printf(
         "BENCH stage key=%s size=%dx%d msaa=%d building=%d median_ms=%.2f anchor_ms=%.2f ratio=%.1f\n",
         qPrintable(stage.key), size.width(), size.height(), stage.viewport()->msaa(), building ? 1 : 0, m,

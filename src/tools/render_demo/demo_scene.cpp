@@ -9,6 +9,7 @@
 #include "mesh_node.h"
 #include "model_scene.h"
 #include "particle_emitter.h"
+#include "particle_quads.h"
 #include "point_light.h"
 #include "primitives.h"
 #include "sky.h"
@@ -58,16 +59,6 @@ TexturePtr soft_dot() {
     return Texture::from_image(dot);
 }
 
-StandardMaterialPtr sprite(bool additive, const TexturePtr& dot) {
-    auto m = StandardMaterial::create();
-    m->set_albedo_texture(dot);
-    m->set_unshaded(true);
-    m->set_vertex_color_albedo(true);
-    m->set_billboard(StandardMaterial::Billboard::Particles);
-    m->set_transparency(StandardMaterial::Transparency::Alpha);
-    if (additive) m->set_blend_mode(StandardMaterial::BlendMode::Add);
-    return m;
-}
 } // namespace
 
 bool DemoScene::build(Viewport& viewport, const QString& model_path) {
@@ -184,7 +175,7 @@ bool DemoScene::build(Viewport& viewport, const QString& model_path) {
     sparks->set_gravity(QVector3D(0, -12, 0));
     sparks->set_quad_size(QVector2D(0.09f, 0.09f));
     sparks->set_color_ramp(QVector4D(3.0f, 2.2f, 1.2f, 1), QVector4D(2.0f, 0.6f, 0.1f, 0));
-    sparks->set_material_override(sprite(true, dot));
+    sparks->set_material_override(particle_quads(dot, true));
     auto* smoke = new ParticleEmitter(root);
     smoke->set_position(QVector3D(0.5f, 2.5f, -3.5f));
     smoke->set_amount(20);
@@ -196,7 +187,7 @@ bool DemoScene::build(Viewport& viewport, const QString& model_path) {
     smoke->set_quad_size(QVector2D(1.6f, 1.6f));
     smoke->set_scale_curve(0.4f, 2.4f);
     smoke->set_color_ramp(QVector4D(0.32f, 0.34f, 0.4f, 0.34f), QVector4D(0.25f, 0.27f, 0.32f, 0));
-    smoke->set_material_override(sprite(false, dot));
+    smoke->set_material_override(particle_quads(dot, false));
 
     auto* label = new Label3D(root);
     label->set_text("Orbanel");

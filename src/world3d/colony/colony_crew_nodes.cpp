@@ -7,6 +7,7 @@
 #include "model_life.h"
 #include "node_3d.h"
 #include "particle_emitter.h"
+#include "particle_quads.h"
 #include "point_light.h"
 #include "primitives.h"
 #include "standard_material.h"
@@ -75,14 +76,7 @@ ColonyCrewNodes::Kit ColonyCrewNodes::Kit::make(ModelScenePtr crane, ModelSceneP
                          AssetMaterials::get_material(QStringLiteral("steel_mid"))};
     const TexturePtr dot = ModelLife::_soft_dot();
     kit.spark_mesh = Primitives::quad({0.11f, 0.11f});
-    auto spark = StandardMaterial::create();
-    spark->set_billboard(StandardMaterial::Billboard::Particles);
-    spark->set_unshaded(true);
-    spark->set_transparency(StandardMaterial::Transparency::Alpha);
-    spark->set_blend_mode(StandardMaterial::BlendMode::Add);
-    spark->set_vertex_color_albedo(true);
-    spark->set_albedo_texture(dot);
-    kit.spark_material = spark;
+    kit.spark_material = particle_quads(dot, true);
     kit.glow_mesh = Primitives::quad({0.62f, 0.62f});
     auto glow = StandardMaterial::create();
     glow->set_billboard(StandardMaterial::Billboard::Enabled);

@@ -15,12 +15,14 @@
 #include "mesh_node.h"
 #include "model_scene.h"
 #include "particle_emitter.h"
+#include "particle_quads.h"
 #include "point_light.h"
 #include "primitives.h"
 #include "render_list.h"
 #include "sky.h"
 #include "standard_material.h"
 #include "user_args.h"
+#include "world_parts.h"
 
 #include <QElapsedTimer>
 #include <cmath>
@@ -29,18 +31,6 @@ namespace {
 constexpr double TAU = 2.0 * M_PI;
 const QString SHADERS = QStringLiteral("world3d/shaders/");
 const QString TEXTURES = QStringLiteral("world3d/textures/");
-
-NoiseTexturePtr noise(int size, float frequency, int octaves, quint32 seed) {
-    NoiseParams p;
-    p.width = p.height = size;
-    p.seed = seed;
-    p.frequency = frequency;
-    p.octaves = octaves;
-    p.gain = 0.52f;
-    p.seamless = true;
-    p.mipmaps = true;
-    return NoiseTexture::create(p);
-}
 
 HeightImage height_image(const QImage& picture) {
     HeightImage out;
@@ -71,17 +61,6 @@ StandardMaterialPtr glowing(QVector3D color) {
     auto m = StandardMaterial::create();
     m->set_unshaded(true);
     m->set_albedo(color);
-    return m;
-}
-
-StandardMaterialPtr particle_material(const TexturePtr& dot, bool additive) {
-    auto m = StandardMaterial::create();
-    m->set_albedo_texture(dot);
-    m->set_unshaded(true);
-    m->set_vertex_color_albedo(true);
-    m->set_billboard(StandardMaterial::Billboard::Particles);
-    m->set_transparency(StandardMaterial::Transparency::Alpha);
-    if (additive) m->set_blend_mode(StandardMaterial::BlendMode::Add);
     return m;
 }
 
@@ -149,9 +128,9 @@ void ColonyWorld::_start() {
     start.auto_orbit = !_embedded && _options.shot.isEmpty();
     _rig = ColonyCamera(start);
 
-    _height_noise = noise(512, 0.0052f, 5, 20260811);
-    _detail_noise = noise(512, 0.02f, 4, 77);
-    _sky_noise = noise(1024, 0.004f, 5, 4242);
+    _height_noise = world_parts::noise(512, 0.0052f, 5, 20260811);
+    _detail_noise = world_parts::noise(512, 0.02f, 4, 77);
+    _sky_noise = world_parts::noise(1024, 0.004f, 5, 4242);
     connect(_height_noise.get(), &Texture::changed, this, [this] {
         if (!_built) _build();
     });
@@ -415,7 +394,7 @@ void ColonyWorld::_build_dressing() {
         steam->set_color(QVector4D(0.85f, 0.9f, 1.0f, 0.16f));
         steam->set_alpha_peak(0.2f);
         steam->set_seed(quint32(31 + i));
-        steam->set_material_override(particle_material(steam_dot, false));
+        steam->set_material_override(particle_quads(steam_dot, false));
         steam->set_cast_shadow(GeometryNode::ShadowCasting::Off);
         _steam.push_back(steam);
     }
@@ -501,7 +480,7 @@ void ColonyWorld::_build_dust() {
     _dust->set_quad_size(QVector2D(0.34f, 0.34f));
     _dust->set_color(QVector4D(0.75f, 0.82f, 1.0f, 0.22f));
     _dust->set_seed(220);
-    _dust->set_material_override(particle_material(soft_dot(32), true));
+    _dust->set_material_override(particle_quads(soft_dot(32), true));
     _dust->set_cast_shadow(GeometryNode::ShadowCasting::Off);
 }
 

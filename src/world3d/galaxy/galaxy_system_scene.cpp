@@ -8,6 +8,7 @@
 #include "primitives.h"
 #include "standard_material.h"
 #include "star_look.h"
+#include "world_parts.h"
 
 #include <QImage>
 #include <algorithm>
@@ -25,20 +26,6 @@ void free_node(Node3D* node) {
     if (!node) return;
     node->set_visible(false);
     node->deleteLater();
-}
-
-// The transform of a node at `at` whose -z axis points along `dir`, scaled uniformly.
-QMatrix4x4 facing(const QVector3D& at, const QVector3D& dir, float scale) {
-    QMatrix4x4 m;
-    if (dir.lengthSquared() > 0) {
-        QMatrix4x4 view;
-        view.lookAt(at, at + dir, QVector3D(0, 1, 0));
-        m = view.inverted();
-    } else {
-        m.translate(at);
-    }
-    m.scale(scale);
-    return m;
 }
 
 MeshNode* mesh_node(MeshPtr mesh, Node3D* parent, MaterialPtr material) {
@@ -337,6 +324,6 @@ void GalaxySystemScene::update(double dt, double d, double now) {
         const QVector3D from = f.fleet.flight.returning ? dock : f.fleet.edge;
         const QVector3D to = f.fleet.flight.returning ? f.fleet.edge : dock;
         const QVector3D dir = (to - from).length() > 0.01f ? (to - from).normalized() : QVector3D();
-        if (f.ship) f.ship->set_transform(facing(f.world, dir, ship_scale));
+        if (f.ship) f.ship->set_transform(world_parts::facing(f.world, dir, ship_scale));
     }
 }

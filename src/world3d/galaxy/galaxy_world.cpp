@@ -15,6 +15,7 @@
 #include "user_args.h"
 #include "viewport.h"
 #include "wall_clock.h"
+#include "world_parts.h"
 
 #include <QElapsedTimer>
 #include <QLineF>
@@ -40,32 +41,6 @@ double monotonic_seconds() {
 double smoothstep(double a, double b, double x) {
     const double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
     return t * t * (3 - 2 * t);
-}
-
-NoiseTexturePtr noise(quint32 seed, float frequency, int octaves) {
-    NoiseParams p;
-    p.width = p.height = 256;
-    p.seed = seed;
-    p.frequency = frequency;
-    p.octaves = octaves;
-    p.gain = 0.52f;
-    p.seamless = true;
-    p.mipmaps = true;
-    return NoiseTexture::create(p);
-}
-
-// The transform of a node at `at` whose -z axis points along `dir`, scaled uniformly.
-QMatrix4x4 facing(const QVector3D& at, const QVector3D& dir, float scale) {
-    QMatrix4x4 m;
-    if (dir.lengthSquared() > 0) {
-        QMatrix4x4 view;
-        view.lookAt(at, at + dir, QVector3D(0, 1, 0));
-        m = view.inverted();
-    } else {
-        m.translate(at);
-    }
-    m.scale(scale);
-    return m;
 }
 
 TexturePtr mask_texture(const QImage& mask) {
@@ -103,8 +78,8 @@ MeshNode* GalaxyWorld::_plane(Node3D* parent, const QString& shader, int priorit
 }
 
 void GalaxyWorld::_construct() {
-    _noise_a = noise(811, 0.012f, 5);
-    _noise_b = noise(4242, 0.03f, 4);
+    _noise_a = world_parts::noise(256, 0.012f, 5, 811);
+    _noise_b = world_parts::noise(256, 0.03f, 4, 4242);
     _build_environment();
     _camera = new Camera3D(this);
     _camera->set_name("Camera");
@@ -646,7 +621,7 @@ void GalaxyWorld::_move_routes() {
         r.ship->set_visible(r.shown);
         if (!place) continue;
         r.pos = place->position;
-        r.ship->set_transform(facing(place->position, place->forward, ship_scale));
+        r.ship->set_transform(world_parts::facing(place->position, place->forward, ship_scale));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "kit_random.h"
 #include "mesh_node.h"
 #include "particle_emitter.h"
+#include "particle_quads.h"
 #include "point_light.h"
 #include "shader_material.h"
 #include "standard_material.h"
@@ -36,13 +37,7 @@ MaterialPtr particle_material(bool additive) {
     static StandardMaterialPtr made[2];
     StandardMaterialPtr& m = made[additive ? 1 : 0];
     if (!m) {
-        m = StandardMaterial::create();
-        m->set_billboard(StandardMaterial::Billboard::Particles);
-        m->set_unshaded(true);
-        m->set_transparency(StandardMaterial::Transparency::Alpha);
-        m->set_blend_mode(additive ? StandardMaterial::BlendMode::Add : StandardMaterial::BlendMode::Mix);
-        m->set_vertex_color_albedo(true);
-        m->set_albedo_texture(ModelLife::_soft_dot());
+        m = particle_quads(ModelLife::_soft_dot(), additive);
         m->set_fog(false);
     }
     return m;

@@ -2,7 +2,6 @@
 
 #include "asset_materials.h"
 #include "camera_3d.h"
-#include "frame_loop.h"
 #include "label_3d.h"
 #include "medal_halo.h"
 #include "mesh_node.h"
@@ -66,14 +65,8 @@ MedalStage* MedalStage::create(const QString& medal_symbol, int medal_tier) {
 }
 
 MedalStage::MedalStage(QWidget* parent) : MedalStageView(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(&FrameLoop::instance(), &FrameLoop::frame, this, [this](double delta) {
-        if (!_started) {
-            if (parentWidget() || isVisible()) _start();
-            return;
-        }
-        step(delta);
-    });
+    stage_parts::run_on_frames(
+        this, [this] { return _started; }, [this] { _start(); }, [this](double delta) { step(delta); });
 }
 
 MedalStage::~MedalStage() = default;
@@ -101,14 +94,8 @@ void MedalStage::_start() {
     if (entrance && !still && Pace::exists()) Pace::instance().hold(this);
     _tone = mt::glow_color(glow);
     if (effects && !still) {
-        _halo = new MedalHalo(this);
-        _halo->tone = _tone;
-        _halo->setGeometry(rect());
-        _halo->show();
-        _rays = new StageRays(this);
-        _rays->tone = _tone;
-        _rays->setGeometry(rect());
-        _rays->show();
+        _halo = stage_parts::add_layer<MedalHalo>(this, _tone);
+        _rays = stage_parts::add_layer<StageRays>(this, _tone);
     }
     _frame = new OffscreenFrame(this, MAX_PIXELS, !still);
     if (dimmed) _frame->set_tint(DIM_TINT);
@@ -124,15 +111,10 @@ void MedalStage::_start() {
 }
 
 void MedalStage::_build_world() {
-    auto env = std::make_shared<Environment>();
-    env->sky = Sky::gradient({0.16f, 0.22f, 0.36f}, {0.62f, 0.7f, 0.86f}, {0.06f, 0.06f, 0.09f}, {0.46f, 0.4f, 0.36f});
-    env->reflections_from_sky = true;
-    env->ambient_color = {0.3f, 0.34f, 0.44f};
-    env->ambient_energy = 0.8f;
-    env->tonemap = Environment::Tonemap::Aces;
-    env->exposure = 1.15f;
-    env->white = 6.0f;
-    _frame->set_environment(env);
+    _frame->set_environment(
+        stage_parts::environment(Sky::gradient({0.16f, 0.22f, 0.36f}, {0.62f, 0.7f, 0.86f},
+                                               {0.06f, 0.06f, 0.09f}, {0.46f, 0.4f, 0.36f}),
+                                 {0.3f, 0.34f, 0.44f}, 0.8f, 1.15f));
     Node3D* root = _frame->root();
     stage_parts::add_light(root, 34, 28, {1.0f, 0.93f, 0.82f}, 1.9);
     stage_parts::add_light(root, 16, 153, {0.42f, 0.66f, 1.0f}, 1.3, 0.3);
@@ -164,10 +146,7 @@ void MedalStage::_build_world() {
     _sparks->set_gravity({0, -2.2f, 0});
     _sparks->set_scale_range(0.5f, 1.25f);
     _sparks->set_quad_size({0.13f, 0.13f});
-    auto spark_material = stage_parts::additive_material(stage_parts::spark_dot());
-    spark_material->set_billboard(StandardMaterial::Billboard::Particles);
-    spark_material->set_vertex_color_albedo(true);
-    _sparks->set_material_override(spark_material);
+    _sparks->set_material_override(stage_parts::spark_material());
     _sparks->set_color_ramp(QVector4D(_tone * 2.2f + QVector3D(0.6f, 0.6f, 0.6f), 1), QVector4D(_tone * 1.5f, 0));
     _sparks->set_emitting(false);
 }

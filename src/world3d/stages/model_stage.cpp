@@ -16,6 +16,7 @@
 #include "render_size.h"
 #include "resources.h"
 #include "sky.h"
+#include "stage_parts.h"
 #include "ui.h"
 #include "ui_colors.h"
 #include "viewport.h"
@@ -132,18 +133,11 @@ void ModelStage::_build() {
     light(root, "rim", 16, 153, {0.42f, 0.66f, 1.0f}, 1.25f)->set_specular(0.3f);
     light(root, "fill", 26, -62, {0.62f, 0.72f, 1.0f}, 0.5f)->set_specular(0.0f);
 
-    auto env = std::make_shared<Environment>();
-    env->background = Environment::Background::Color;
+    const EnvironmentPtr env = stage_parts::environment(
+        Sky::gradient({0.03f, 0.05f, 0.1f}, {0.12f, 0.18f, 0.3f}, {0.02f, 0.02f, 0.03f},
+                      {0.08f, 0.11f, 0.18f}),
+        QVector3D(0.24f, 0.29f, 0.4f), float(0.65 * light_boost), float(1.05 * light_boost));
     env->background_color = QVector3D(0, 0, 0);
-    env->sky = Sky::gradient({0.03f, 0.05f, 0.1f}, {0.12f, 0.18f, 0.3f}, {0.02f, 0.02f, 0.03f},
-                             {0.08f, 0.11f, 0.18f});
-    env->ambient_source = Environment::AmbientSource::Color;
-    env->ambient_color = QVector3D(0.24f, 0.29f, 0.4f);
-    env->ambient_energy = float(0.65 * light_boost);
-    env->reflections_from_sky = true;
-    env->tonemap = Environment::Tonemap::Aces;
-    env->exposure = float(1.05 * light_boost);
-    env->white = 6.0f;
     _viewport->set_environment(env);
 
     _pivot = new Node3D(root);

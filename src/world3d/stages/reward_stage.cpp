@@ -5,7 +5,6 @@
 #include "camera_3d.h"
 #include "device_facts.h"
 #include "directional_light.h"
-#include "frame_loop.h"
 #include "mesh_node.h"
 #include "model_life.h"
 #include "offscreen_frame.h"
@@ -50,14 +49,8 @@ RewardStage* RewardStage::create(const QString& item_kind) {
 }
 
 RewardStage::RewardStage(QWidget* parent) : RewardStageView(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(&FrameLoop::instance(), &FrameLoop::frame, this, [this](double delta) {
-        if (!_started) {
-            if (parentWidget() || isVisible()) _start();
-            return;
-        }
-        step(delta);
-    });
+    stage_parts::run_on_frames(
+        this, [this] { return _started; }, [this] { _start(); }, [this](double delta) { step(delta); });
 }
 
 RewardStage::~RewardStage() = default;
@@ -68,10 +61,7 @@ void RewardStage::_start() {
     _started = true;
     _tone = rt::tone(kind);
     if (Pace::exists()) Pace::instance().hold(this);
-    _rays = new StageRays(this);
-    _rays->tone = _tone;
-    _rays->setGeometry(rect());
-    _rays->show();
+    _rays = stage_parts::add_layer<StageRays>(this, _tone);
     _frame = new OffscreenFrame(this, MAX_PIXELS, true);
     _build_world();
     _place_model();
@@ -82,15 +72,10 @@ void RewardStage::_start() {
 }
 
 void RewardStage::_build_world() {
-    auto env = std::make_shared<Environment>();
-    env->sky = Sky::gradient({0.03f, 0.05f, 0.1f}, {0.12f, 0.18f, 0.3f}, {0.02f, 0.02f, 0.03f}, {0.08f, 0.11f, 0.18f});
-    env->reflections_from_sky = true;
-    env->ambient_color = {0.26f, 0.31f, 0.42f};
-    env->ambient_energy = 0.75f;
-    env->tonemap = Environment::Tonemap::Aces;
-    env->exposure = 1.1f;
-    env->white = 6.0f;
-    _frame->set_environment(env);
+    _frame->set_environment(
+        stage_parts::environment(Sky::gradient({0.03f, 0.05f, 0.1f}, {0.12f, 0.18f, 0.3f},
+                                               {0.02f, 0.02f, 0.03f}, {0.08f, 0.11f, 0.18f}),
+                                 {0.26f, 0.31f, 0.42f}, 0.75f, 1.1f));
     Node3D* root = _frame->root();
     DirectionalLight* sun = stage_parts::add_light(root, 44, 34, {1.0f, 0.92f, 0.8f}, 1.9);
     sun->set_shadow_enabled(true);
@@ -170,10 +155,7 @@ void RewardStage::_place_model() {
     _sparks->set_gravity({0, -9, 0});
     _sparks->set_scale_range(0.5f, 1.2f);
     _sparks->set_quad_size({0.16f, 0.16f});
-    auto spark_material = stage_parts::additive_material(stage_parts::spark_dot());
-    spark_material->set_billboard(StandardMaterial::Billboard::Particles);
-    spark_material->set_vertex_color_albedo(true);
-    _sparks->set_material_override(spark_material);
+    _sparks->set_material_override(stage_parts::spark_material());
     _sparks->set_color_ramp(QVector4D(_tone * 2.4f + QVector3D(0.6f, 0.6f, 0.6f), 1), QVector4D(_tone * 1.6f, 0));
     _sparks->set_emitting(false);
 }

@@ -2,6 +2,7 @@
 
 #include "animation_player.h"
 #include "directional_light.h"
+#include "frame_loop.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -34,6 +35,33 @@ TexturePtr spark_dot() {
     return dot;
 }
 
+void run_on_frames(QWidget* stage, std::function<bool()> started, std::function<void()> start,
+                   std::function<void(double)> step) {
+    stage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QObject::connect(&FrameLoop::instance(), &FrameLoop::frame, stage,
+                     [stage, started = std::move(started), start = std::move(start),
+                      step = std::move(step)](double delta) {
+                         if (!started()) {
+                             if (stage->parentWidget() || stage->isVisible()) start();
+                             return;
+                         }
+                         step(delta);
+                     });
+}
+
+EnvironmentPtr environment(std::shared_ptr<Sky> sky, const QVector3D& ambient, float ambient_energy,
+                           float exposure) {
+    auto env = std::make_shared<Environment>();
+    env->sky = std::move(sky);
+    env->reflections_from_sky = true;
+    env->ambient_color = ambient;
+    env->ambient_energy = ambient_energy;
+    env->tonemap = Environment::Tonemap::Aces;
+    env->exposure = exposure;
+    env->white = 6.0f;
+    return env;
+}
+
 DirectionalLight* add_light(Node3D* parent, double down, double turn, const QVector3D& colour, double energy,
                             double specular) {
     auto* light = new DirectionalLight(parent);
@@ -52,6 +80,13 @@ StandardMaterialPtr additive_material(TexturePtr texture, bool billboard) {
     m->set_albedo_texture(std::move(texture));
     m->set_fog(false);
     if (billboard) m->set_billboard(StandardMaterial::Billboard::Enabled);
+    return m;
+}
+
+StandardMaterialPtr spark_material() {
+    auto m = additive_material(spark_dot());
+    m->set_billboard(StandardMaterial::Billboard::Particles);
+    m->set_vertex_color_albedo(true);
     return m;
 }
 

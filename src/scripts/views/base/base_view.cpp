@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_openers.h"
 #include "kit_panel.h"
 #include "levels_table.h"
@@ -99,9 +100,7 @@ void BaseView::_build() {
             el.cd->setParent(this);
             el.cd->set_style(tag_style(false, 10, 9, 4, CD_BG));
             auto* row = new QWidget;
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            ui.set_spacing(h, 4);
+            QHBoxLayout* h = kit_layout::bare_row(row, 4);
             const QImage hammer = UiParts::game_texture("map/ui_hammer.svg");
             if (!hammer.isNull()) {
                 auto* icon = new PictureBox(hammer);
@@ -164,9 +163,7 @@ void BaseView::_build() {
     for (QWidget** bar : {&_queue_bar, &_arrival_bar}) {
         *bar = new QWidget(this);
         (*bar)->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* column = new QVBoxLayout(*bar);
-        column->setContentsMargins(0, 0, 0, 0);
-        ui.set_spacing(column, 4);
+        QVBoxLayout* column = kit_layout::bare_column(*bar, 4);
         column->setSizeConstraint(QLayout::SetMinAndMaxSize);
         (*bar == _queue_bar ? _queue_column : _arrival_column) = column;
         (*bar)->hide();

@@ -11,6 +11,7 @@
 #include "json_read.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_openers.h"
 #include "kit_panel.h"
 #include "picture_box.h"
@@ -33,14 +34,6 @@ namespace ber = building_effect_rules;
 namespace {
 const QColor JOB_BORDER{0x99, 0x6b, 0x2b};
 constexpr double JOB_TICK = 0.25;
-
-KitLabel* wrapped(const QString& text, double size, const QColor& colour) {
-    KitLabel* label = UI::instance().make_label(text, size, colour);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setMinimumWidth(1);
-    return label;
-}
 
 QList<QJsonObject> strand_jobs(const QString& key, int strand) {
     QList<QJsonObject> jobs;
@@ -119,13 +112,11 @@ void BuildingSheet::_build(const QJsonObject& definition) {
     const ber::Inputs in = effect_inputs();
     _stamp = bsr::stamp(level, int(jobs.size()));
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(col, 8);
+    QVBoxLayout* col = kit_layout::bare_column(this, 8);
 
     auto* head = new QHBoxLayout;
-    KitLabel* title =
-        wrapped(_multi ? QString("%1  ·  Strang %2").arg(name).arg(_strand + 1) : name, 20, UI::TEXT);
+    KitLabel* title = UiParts::plain_label(
+        _multi ? QString("%1  ·  Strang %2").arg(name).arg(_strand + 1) : name, 20, UI::TEXT);
     title->setObjectName("title");
     head->addWidget(title, 1);
     KitLabel* levels = ui.make_label(QString("Stufe %1 → %2").arg(level).arg(next), 15, UI::ACCENT);
@@ -134,7 +125,7 @@ void BuildingSheet::_build(const QJsonObject& definition) {
     col->addLayout(head);
 
     if (_multi) col->addWidget(_strand_tabs(strands, gs.active_queue("building")));
-    if (!entry.desc.isEmpty()) col->addWidget(wrapped(entry.desc, 13, UI::TEXT_DIM));
+    if (!entry.desc.isEmpty()) col->addWidget(UiParts::plain_label(entry.desc, 13, UI::TEXT_DIM));
 
     const bool build_busy = !gs.active_queue("building").isEmpty();
     const bool yard_busy = !gs.active_queue("ship").isEmpty() || !gs.active_queue("defense").isEmpty();
@@ -155,7 +146,7 @@ void BuildingSheet::_build(const QJsonObject& definition) {
     if (const QString gain = ber::effect_text(_key, level + int(jobs.size()), in); !gain.isEmpty()) {
         auto* gain_row = new QHBoxLayout;
         gain_row->addWidget(ui.make_label("Ertrag danach", 14, UI::TEXT_DIM), 0, Qt::AlignTop);
-        KitLabel* value = wrapped(gain, 14, UI::OK);
+        KitLabel* value = UiParts::plain_label(gain, 14, UI::OK);
         value->setObjectName("gain");
         value->setAlignment(Qt::AlignRight);
         gain_row->addWidget(value, 1);
@@ -164,7 +155,7 @@ void BuildingSheet::_build(const QJsonObject& definition) {
     const PlanetRecord planet = PlanetRecord::read(gs.planet);
     if (const QString climate = bsr::climate_text(_key, planet.deuterium_factor, planet.energy_factor);
         !climate.isEmpty()) {
-        KitLabel* hint = wrapped(climate, 13, UI::ACCENT_WARM);
+        KitLabel* hint = UiParts::plain_label(climate, 13, UI::ACCENT_WARM);
         hint->setObjectName("climate");
         col->addWidget(hint);
     }
@@ -180,7 +171,7 @@ void BuildingSheet::_build(const QJsonObject& definition) {
     col->addWidget(all_levels);
 
     if (!missing.isEmpty()) {
-        KitLabel* needs = wrapped("Benötigt: " + missing.join(", "), 13, UI::WARN);
+        KitLabel* needs = UiParts::plain_label("Benötigt: " + missing.join(", "), 13, UI::WARN);
         needs->setObjectName("missing");
         col->addWidget(needs);
     }
@@ -204,9 +195,7 @@ QWidget* BuildingSheet::_strand_tabs(const QList<int>& strands, const QList<QJso
         if (jtext(item, "item_key") == _key) working.insert(int(jint(item, "strand")));
     auto* box = new QWidget;
     box->setObjectName("strand_tabs");
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(col, 4);
+    QVBoxLayout* col = kit_layout::bare_column(box, 4);
     auto* row = new QHBoxLayout;
     ui.set_spacing(row, 6);
     QPointer<BaseView> view = _view;
@@ -225,7 +214,7 @@ QWidget* BuildingSheet::_strand_tabs(const QList<int>& strands, const QList<QJso
     }
     row->addStretch(1);
     col->addLayout(row);
-    KitLabel* summary = wrapped(bsr::strands_summary(strands, slot_count), 12, UI::TEXT_DIM);
+    KitLabel* summary = UiParts::plain_label(bsr::strands_summary(strands, slot_count), 12, UI::TEXT_DIM);
     summary->setObjectName("strand_summary");
     col->addWidget(summary);
     return box;
@@ -290,9 +279,7 @@ QWidget* BuildingSheet::_cost_cards(const QJsonObject& cost) {
     GameState& gs = GameState::instance();
     auto* box = new QWidget;
     box->setObjectName("cost_cards");
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(row, 6);
+    QHBoxLayout* row = kit_layout::bare_row(box, 6);
     const struct {
         const char* key;
         const char* name;
@@ -403,8 +390,8 @@ QWidget* BuildingSheet::_full_panel(qint64 max_level) {
     auto* panel = new KitPanel(ui.panel_style());
     panel->setObjectName("full_panel");
     panel->column()->addWidget(ui.make_label("Voll ausgebaut", 16, UI::OK));
-    panel->column()->addWidget(
-        wrapped(QString("Stufe %1 ist die Höchststufe dieses Gebäudes.").arg(max_level), 13, UI::TEXT_DIM));
+    panel->column()->addWidget(UiParts::plain_label(
+        QString("Stufe %1 ist die Höchststufe dieses Gebäudes.").arg(max_level), 13, UI::TEXT_DIM));
     return panel;
 }
 

@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_panel.h"
 #include "ui.h"
 #include "ui_parts.h"
@@ -19,14 +20,6 @@ namespace ber = building_effect_rules;
 
 namespace {
 constexpr double DONE_ALPHA = 0.55;
-
-KitLabel* wrapped(const QString& text, double size, const QColor& colour) {
-    KitLabel* label = UI::instance().make_label(text, size, colour);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setMinimumWidth(1);
-    return label;
-}
 } // namespace
 
 LevelsTable::LevelsTable(BaseView* view, const QString& key, const QJsonObject& definition)
@@ -39,20 +32,19 @@ LevelsTable::LevelsTable(BaseView* view, const QString& key, const QJsonObject& 
     const int current = gs.building_level(key);
     const ber::Inputs in = BuildingSheet::effect_inputs();
 
-    auto* col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(col, 6);
-    KitLabel* title =
-        wrapped(QString("%1 — alle Stufen").arg(def.name.isEmpty() ? key : def.name), 19, UI::ACCENT);
+    QVBoxLayout* col = kit_layout::bare_column(this, 6);
+    KitLabel* title = UiParts::plain_label(
+        QString("%1 — alle Stufen").arg(def.name.isEmpty() ? key : def.name), 19, UI::ACCENT);
     title->setObjectName("title");
     col->addWidget(title);
-    col->addWidget(wrapped(QString("Bauzeiten mit deiner aktuellen Infrastruktur (Robotik %1, Naniten %2).")
-                               .arg(in.robotics)
-                               .arg(in.nanite),
-                           12, UI::TEXT_DIM));
+    col->addWidget(
+        UiParts::plain_label(QString("Bauzeiten mit deiner aktuellen Infrastruktur (Robotik %1, Naniten %2).")
+                                 .arg(in.robotics)
+                                 .arg(in.nanite),
+                             12, UI::TEXT_DIM));
     KitLabel* limit = entry.max_level > 0
                           ? ui.make_label(QString("Höchststufe: %1").arg(entry.max_level), 13, UI::WARN)
-                          : wrapped(ber::factor_text(entry.factor), 12, UI::TEXT_DIM);
+                          : UiParts::plain_label(ber::factor_text(entry.factor), 12, UI::TEXT_DIM);
     limit->setObjectName("limit");
     col->addWidget(limit);
 
@@ -100,7 +92,7 @@ QWidget* LevelsTable::_row(int n, int current, const QJsonObject& definition) {
     time->setObjectName("level_time");
     texts->addWidget(time);
     if (const QString yield = ber::level_effect(_key, n, in); !yield.isEmpty()) {
-        KitLabel* line = wrapped(yield, 12, UI::OK);
+        KitLabel* line = UiParts::plain_label(yield, 12, UI::OK);
         line->setObjectName("level_yield");
         texts->addWidget(line);
     }

@@ -23,20 +23,12 @@ namespace tsr = tasks_sheet_rules;
 namespace {
 constexpr double CLAIMED_ALPHA = 0.55;
 
-KitLabel* wrapped(const QString& text, double size, const QColor& colour) {
-    KitLabel* label = UI::instance().make_label(text, size, colour);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setMinimumWidth(1);
-    return label;
-}
-
 // A title that wraps beside its "progress/target" counter.
 QHBoxLayout* head_row(const QString& title, double size, const QColor& title_colour, const QString& count,
                       const QColor& count_colour) {
     auto* row = new QHBoxLayout;
     UI::instance().set_spacing(row, 8);
-    KitLabel* name = wrapped(title, size, title_colour);
+    KitLabel* name = UiParts::plain_label(title, size, title_colour);
     name->setObjectName("step_title");
     row->addWidget(name, 1);
     KitLabel* counter = UI::instance().make_label(count, 13, count_colour);
@@ -63,7 +55,7 @@ TasksSheet::TasksSheet(BaseView* view, const QJsonObject& tasks) : _view(view) {
     _add_dailies(tasks);
 
     if (const auto line = tsr::reset_line(UI::parse_time(jtext(tasks, "reset_at")), WallClock::now())) {
-        KitLabel* reset = wrapped(*line, 13, UI::TEXT_DIM);
+        KitLabel* reset = UiParts::plain_label(*line, 13, UI::TEXT_DIM);
         reset->setObjectName("reset_line");
         _column->addWidget(reset);
     }
@@ -89,14 +81,15 @@ void TasksSheet::_add_guide(const QJsonObject& tasks) {
             QString("Leitfaden — Schritt %1 von %2").arg(jint(guide, "of", 1)).arg(jint(guide, "total", 1))));
         _column->addWidget(_guide_card(guide));
         if (tasks.value("next").isObject()) {
-            KitLabel* next =
-                wrapped(QString("Danach: %1").arg(jtext(jobj(tasks, "next"), "title")), 13, UI::TEXT_DIM);
+            KitLabel* next = UiParts::plain_label(
+                QString("Danach: %1").arg(jtext(jobj(tasks, "next"), "title")), 13, UI::TEXT_DIM);
             next->setObjectName("guide_next");
             _column->addWidget(next);
         }
     } else if (jbool(tasks, "guide_done")) {
         _column->addWidget(UiParts::section("Leitfaden"));
-        KitLabel* done = wrapped("Durchgespielt — ab hier führt dich dein eigener Plan.", 14, UI::OK);
+        KitLabel* done =
+            UiParts::plain_label("Durchgespielt — ab hier führt dich dein eigener Plan.", 14, UI::OK);
         done->setObjectName("guide_done");
         _column->addWidget(done);
     }
@@ -112,9 +105,9 @@ QWidget* TasksSheet::_guide_card(const QJsonObject& guide) {
     col->addLayout(head_row(jtext(guide, "title"), 16, done ? UI::OK : UI::ACCENT, tsr::progress_text(guide),
                             done ? UI::OK : UI::TEXT_DIM));
     if (const QString descr = jtext(guide, "descr"); !descr.isEmpty())
-        col->addWidget(wrapped(descr, 13, UI::TEXT));
+        col->addWidget(UiParts::plain_label(descr, 13, UI::TEXT));
     if (const QString hint = jtext(guide, "hint"); !hint.isEmpty())
-        col->addWidget(wrapped("→ " + hint, 13, UI::ACCENT_WARM));
+        col->addWidget(UiParts::plain_label("→ " + hint, 13, UI::ACCENT_WARM));
     if (!done) col->addWidget(UiParts::progress_bar(tsr::progress_fraction(guide)));
     auto* reward = new QHBoxLayout;
     ui.set_spacing(reward, 8);
@@ -142,11 +135,11 @@ void TasksSheet::_add_colony(const QJsonObject& step) {
     panel->setObjectName("colony_step");
     QVBoxLayout* col = panel->column();
     ui.set_spacing(col, 6);
-    KitLabel* title = wrapped(jtext(step, "title"), 15, UI::TEXT);
+    KitLabel* title = UiParts::plain_label(jtext(step, "title"), 15, UI::TEXT);
     title->setObjectName("step_title");
     col->addWidget(title);
     if (const QString descr = jtext(step, "descr"); !descr.isEmpty())
-        col->addWidget(wrapped(descr, 13, UI::TEXT_DIM));
+        col->addWidget(UiParts::plain_label(descr, 13, UI::TEXT_DIM));
     if (jbool(step, "done")) {
         KitButton* claim = _claim_button("Belohnung abholen");
         const int planet_id = int(jint(step, "planet_id"));
@@ -163,15 +156,15 @@ void TasksSheet::_add_dailies(const QJsonObject& tasks) {
     _column->addWidget(UiParts::section("Heute"));
     const QJsonArray dailies = jarr(tasks, "dailies");
     if (dailies.isEmpty()) {
-        KitLabel* empty = wrapped("Für heute liegt nichts an.", 14, UI::TEXT_DIM);
+        KitLabel* empty = UiParts::plain_label("Für heute liegt nichts an.", 14, UI::TEXT_DIM);
         empty->setObjectName("dailies_empty");
         _column->addWidget(empty);
         return;
     }
     for (const QJsonValue& daily : dailies)
         if (daily.isObject()) _column->addWidget(_daily_card(daily.toObject()));
-    _column->addWidget(
-        wrapped("Erledigte Aufträge zählen zu den Tagespunkten in der Einsatzkarte.", 12, UI::TEXT_DIM));
+    _column->addWidget(UiParts::plain_label(
+        "Erledigte Aufträge zählen zu den Tagespunkten in der Einsatzkarte.", 12, UI::TEXT_DIM));
 }
 
 QWidget* TasksSheet::_daily_card(const QJsonObject& daily) {
@@ -194,7 +187,7 @@ QWidget* TasksSheet::_daily_card(const QJsonObject& daily) {
         if (QWidget* go = _go_button(jtext(daily, "kind"))) head->addWidget(go, 0, Qt::AlignTop);
     col->addLayout(head);
     if (const QString descr = jtext(daily, "descr"); !descr.isEmpty())
-        col->addWidget(wrapped(descr, 13, UI::TEXT_DIM));
+        col->addWidget(UiParts::plain_label(descr, 13, UI::TEXT_DIM));
     if (!done) col->addWidget(UiParts::progress_bar(tsr::progress_fraction(daily)));
 
     auto* reward = new QWidget;

@@ -73,15 +73,7 @@ KitPanel* SocialSheets::_ally_directory_card(const QJsonObject& a, bool own, QWi
                             12, UiColors::TEXT_DIM)),
         12));
     row->addWidget(texts, 1);
-    auto* score = new QWidget;
-    QVBoxLayout* score_column = kit_layout::bare_column(score, 0);
-    KitLabel* points = ui.make_title(UI::fmt_number(a.value("points").toDouble()), 17, UiColors::ENERGY);
-    points->setAlignment(Qt::AlignRight);
-    score_column->addWidget(points);
-    KitLabel* caption = ui.make_caption("Punkte", 10);
-    caption->setAlignment(Qt::AlignRight);
-    score_column->addWidget(caption);
-    row->addWidget(score);
+    row->addWidget(_points_column(a.value("points").toDouble(), 17));
     column->addWidget(top);
 
     const QString description = a.value("description").toString();

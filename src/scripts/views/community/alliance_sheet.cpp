@@ -390,15 +390,7 @@ QCoro::Task<> SocialSheets::_fill_member_view(QWidget* host, QVBoxLayout* column
         chips->addWidget(ui.make_caption(QString("dabei %1").arg(_trade_age(m.value("joined_at").toString())), 11));
         text_column->addWidget(chips_widget);
         row->addWidget(texts, 1);
-        auto* score = new QWidget;
-        QVBoxLayout* score_column = kit_layout::bare_column(score, 0);
-        KitLabel* points = ui.make_title(UI::fmt_number(m.value("points").toDouble()), 16, UiColors::ENERGY);
-        points->setAlignment(Qt::AlignRight);
-        score_column->addWidget(points);
-        KitLabel* caption = ui.make_caption("Punkte", 10);
-        caption->setAlignment(Qt::AlignRight);
-        score_column->addWidget(caption);
-        row->addWidget(score);
+        row->addWidget(_points_column(m.value("points").toDouble(), 16));
         UiParts::on_tap(tap_row, [guard, user_id] {
             UI::instance().play_sfx("ui_click");
             if (guard && kit_openers().open_profile) kit_openers().open_profile(guard, user_id, {});

@@ -3,6 +3,7 @@
 #include "api.h"
 #include "bounty_rules.h"
 #include "game_state.h"
+#include "kit_layout.h"
 #include "social_sheets.h"
 #include "step_slider.h"
 #include "ui.h"
@@ -70,9 +71,7 @@ QCoro::Task<> SocialSheets::open_bounties(QWidget* host) {
     for (int i = 0; i < _TRADE_KINDS.size(); ++i) {
         const QString& kind = _TRADE_KINDS[i];
         auto* row_widget = new QWidget;
-        auto* row = new QHBoxLayout(row_widget);
-        row->setContentsMargins(0, 0, 0, 0);
-        ui.set_spacing(row, 10);
+        QHBoxLayout* row = kit_layout::bare_row(row_widget, 10);
         row->addWidget(UiParts::res_icon(kind, 22));
         auto* slider = new StepSlider(0, br::slider_maximum(stocks[i]), br::SLIDER_STEP);
         slider->setObjectName("bounty_" + kind);

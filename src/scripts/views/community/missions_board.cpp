@@ -4,6 +4,7 @@
 #include "api.h"
 #include "flow_layout.h"
 #include "game_state.h"
+#include "kit_layout.h"
 #include "missions_board_rules.h"
 #include "social_sheets.h"
 #include "ui.h"
@@ -154,9 +155,7 @@ QWidget* target_card(const QJsonObject& t, bool cap_reached, double now, QPointe
         break;
     case mbr::Foot::plan: {
         auto* row_widget = new QWidget;
-        auto* row = new QHBoxLayout(row_widget);
-        row->setContentsMargins(0, 0, 0, 0);
-        ui.set_spacing(row, 8);
+        QHBoxLayout* row = kit_layout::bare_row(row_widget, 8);
         KitButton* plan = ui.make_button("Angriff planen", UiColors::ACCENT);
         plan->setObjectName("plan_attack");
         const QJsonObject coords = t["coords"].toObject();
@@ -258,9 +257,7 @@ void SocialSheets::_show_simulation(QWidget* host, const QJsonObject& rep, const
     if (!host) return;
     UI& ui = UI::instance();
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 10);
+    QVBoxLayout* column = kit_layout::bare_column(content, 10);
     column->addWidget(ui.make_title("Probeschlacht", 20, UiColors::ACCENT));
     const mbr::Line verdict = mbr::verdict(winner, runden);
     column->addWidget(ui.make_title(verdict.text, 17, verdict.tone));

@@ -102,9 +102,7 @@ SocialSheets::ProfileCard SocialSheets::_profile_card(const QJsonObject& record)
     avatar->setObjectName("profile_avatar");
     head_row->addWidget(avatar, 0, Qt::AlignTop);
     auto* info = new QWidget;
-    auto* info_col = new QVBoxLayout(info);
-    info_col->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(info_col, 6);
+    QVBoxLayout* info_col = kit_layout::bare_column(info, 6);
     KitLabel* name = ui.make_label(p.username, 22);
     ui.set_font(name, ui.heading_font(), 22);
     name->setObjectName("profile_name");
@@ -219,9 +217,7 @@ SocialSheets::ProfileEditor SocialSheets::_profile_editor(const QJsonObject& rec
     UI& ui = UI::instance();
     const pr::Profile p = pr::read(record);
     auto* root = new QWidget;
-    auto* column = new QVBoxLayout(root);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 10);
+    QVBoxLayout* column = kit_layout::bare_column(root, 10);
     column->addWidget(UiParts::section(QString::fromUtf8("Bild wählen")));
     auto* grid_widget = new QWidget;
     auto* grid = new QGridLayout(grid_widget);

@@ -1,5 +1,6 @@
 // The sheet frame of the community sheets and the kit's small shared builders.
 #include "game_state.h"
+#include "kit_layout.h"
 #include "social_sheets.h"
 #include "ui.h"
 #include "ui_parts.h"
@@ -100,12 +101,23 @@ QLineEdit* SocialSheets::_field(const QString& placeholder, int max_length) {
 QWidget* SocialSheets::_row(const QString& left, const QString& right, const QColor& colour) {
     UI& ui = UI::instance();
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(line, 8);
+    QHBoxLayout* line = kit_layout::bare_row(row, 8);
     line->addWidget(ui.make_label(left, 14, UiColors::TEXT_DIM), 1);
     line->addWidget(ui.make_label(right, 14, colour));
     return row;
+}
+
+QWidget* SocialSheets::_points_column(double points, double size) {
+    UI& ui = UI::instance();
+    auto* score = new QWidget;
+    QVBoxLayout* score_column = kit_layout::bare_column(score, 0);
+    KitLabel* value = ui.make_title(UI::fmt_number(points), size, UiColors::ENERGY);
+    value->setAlignment(Qt::AlignRight);
+    score_column->addWidget(value);
+    KitLabel* caption = ui.make_caption("Punkte", 10);
+    caption->setAlignment(Qt::AlignRight);
+    score_column->addWidget(caption);
+    return score;
 }
 
 QString SocialSheets::_ago(const QString& iso) {

@@ -108,6 +108,8 @@ public:
     static QLineEdit* _field(const QString& placeholder, int max_length = 0);
     // Left text (14, `TEXT_DIM`, spare width) and right text (14, `colour`).
     static QWidget* _row(const QString& left, const QString& right, const QColor& colour = UiColors::TEXT);
+    // The points (title of `size`, `ENERGY`) over the caption "Punkte", both right-aligned.
+    static QWidget* _points_column(double points, double size);
     // "gerade eben" or "vor " and the duration since `iso`, by the wall clock.
     static QString _ago(const QString& iso);
     // Recolours a label's text (its palette, as the label builders colour it).

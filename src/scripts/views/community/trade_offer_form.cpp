@@ -2,6 +2,7 @@
 // alliance member for a direct offer, the deal strip with the band line, and the post.
 #include "api.h"
 #include "game_state.h"
+#include "kit_layout.h"
 #include "social_sheets.h"
 #include "step_slider.h"
 #include "trade_sheet_rules.h"
@@ -67,9 +68,7 @@ void SocialSheets::_fill_offer_form(QVBoxLayout* column, std::function<void()> r
     auto form = std::make_shared<OfferFormView>(stock);
     OfferFormView* v = form.get();
     auto* root = new QWidget;
-    auto* inner = new QVBoxLayout(root);
-    inner->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(inner, 8);
+    QVBoxLayout* inner = kit_layout::bare_column(root, 8);
     // The form's state lives as long as its controls.
     QObject::connect(root, &QObject::destroyed, root, [form] {});
 
@@ -119,9 +118,7 @@ void SocialSheets::_fill_offer_form(QVBoxLayout* column, std::function<void()> r
     if (!members.isEmpty()) {
         inner->addWidget(ui.make_caption("Direkt an ein Mitglied (freiwillig)"));
         auto* row_widget = new QWidget;
-        auto* row = new QHBoxLayout(row_widget);
-        row->setContentsMargins(0, 0, 0, 0);
-        ui.set_spacing(row, 6);
+        QHBoxLayout* row = kit_layout::bare_row(row_widget, 6);
         for (const QString& name : members) {
             KitButton* b = ui.make_button(name, UiColors::ACCENT_WARM);
             b->setObjectName("member_" + name);

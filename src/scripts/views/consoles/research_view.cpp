@@ -9,6 +9,7 @@
 #include "json_read.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_panel.h"
 #include "queue_item.h"
 #include "reflow_grid.h"
@@ -34,22 +35,11 @@ const QColor UNSET_LEVEL(0x4a, 0x56, 0x74);
 QString research_picture(const QString& key) {
     return "research/tech_" + key + ".png";
 }
-
-KitLabel* wrapped(const QString& text, double size, const QColor& colour) {
-    KitLabel* label = UI::instance().make_label(text, size, colour);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    // Long German compounds must not widen a tile beyond its grid cell.
-    label->setMinimumWidth(1);
-    return label;
-}
 } // namespace
 
 ResearchView::ResearchView(QWidget* parent) : UnitConsoleView(parent) {
     UI& ui = UI::instance();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(outer, 8);
+    QVBoxLayout* outer = kit_layout::bare_column(this, 8);
     QPointer<ResearchView> self(this);
     UiParts::Segment segment = UiParts::segment({"Forschung", "Technik"}, [self](int index) {
         if (self) self->_set_pane(index);
@@ -148,7 +138,7 @@ void ResearchView::_rebuild() {
         else
             ++hidden;
     }
-    if (hidden > 0) _hint_column->addWidget(wrapped(hidden_note(hidden), 13, UI::TEXT_DIM));
+    if (hidden > 0) _hint_column->addWidget(UiParts::plain_label(hidden_note(hidden), 13, UI::TEXT_DIM));
     _follow_state();
 }
 
@@ -182,9 +172,9 @@ QWidget* ResearchView::_tile(const QJsonObject& definition) {
                                   (f.level > 0 ? READY_BORDER : UI::BORDER).name()));
     badge->move(0, 0);
     head->addWidget(icon);
-    head->addWidget(wrapped(def.name.isEmpty() ? def.key : def.name, 14, UI::TEXT), 1);
+    head->addWidget(UiParts::plain_label(def.name.isEmpty() ? def.key : def.name, 14, UI::TEXT), 1);
     col->addLayout(head);
-    col->addWidget(wrapped(shorten(entry.desc), 12, UI::TEXT_DIM));
+    col->addWidget(UiParts::plain_label(shorten(entry.desc), 12, UI::TEXT_DIM));
 
     if (is_running) {
         KitLabel* countdown = ui.make_label({}, 13, UI::ENERGY);
@@ -234,19 +224,18 @@ void ResearchView::_open_sheet(const QJsonObject& definition) {
 
     auto* content = new QWidget;
     content->setObjectName("research_sheet");
-    auto* col = new QVBoxLayout(content);
-    col->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(col, 8);
+    QVBoxLayout* col = kit_layout::bare_column(content, 8);
     auto* head = new QHBoxLayout;
     head->addWidget(UiParts::icon_box(UiParts::game_texture(research_picture(def.key)), 128, 110));
     auto* titles = new QVBoxLayout;
-    titles->addWidget(wrapped(def.name, 18, UI::ACCENT));
+    titles->addWidget(UiParts::plain_label(def.name, 18, UI::ACCENT));
     titles->addWidget(ui.make_label(QString("Stufe %1").arg(f.level), 13, UI::TEXT_DIM));
     titles->addStretch(1);
     head->addLayout(titles, 1);
     col->addLayout(head);
-    col->addWidget(wrapped(entry.desc, 13, UI::TEXT_DIM));
-    if (!missing.isEmpty()) col->addWidget(wrapped("Benötigt: " + missing.join(", "), 13, UI::WARN));
+    col->addWidget(UiParts::plain_label(entry.desc, 13, UI::TEXT_DIM));
+    if (!missing.isEmpty())
+        col->addWidget(UiParts::plain_label("Benötigt: " + missing.join(", "), 13, UI::WARN));
 
     QPointer<ResearchView> self(this);
     if (is_running) {
@@ -256,7 +245,7 @@ void ResearchView::_open_sheet(const QJsonObject& definition) {
             now < job.started_at
                 ? QString("Wartet auf einen freien Forschungsplatz")
                 : QString("Forschung läuft — noch %1").arg(UI::fmt_duration(job.finish_at - now));
-        col->addWidget(wrapped(line, 13, UI::ENERGY));
+        col->addWidget(UiParts::plain_label(line, 13, UI::ENERGY));
         KitButton* cancel = ui.make_button("Forschung abbrechen", UI::DANGER);
         cancel->setObjectName("cancel_button");
         connect(cancel, &QAbstractButton::clicked, this, [self, id = job.id] {
@@ -268,7 +257,7 @@ void ResearchView::_open_sheet(const QJsonObject& definition) {
         const QString text = is_running
                                  ? QString("Mit dem laufenden Auftrag ist die Höchststufe %1 erreicht.")
                                  : QString("Höchststufe %1 erreicht.");
-        col->addWidget(wrapped(text.arg(f.max_level), 13, UI::OK));
+        col->addWidget(UiParts::plain_label(text.arg(f.max_level), 13, UI::OK));
     } else {
         const QString label =
             is_running ? QString("Danach einreihen: Kosten für Stufe %1:") : QString("Kosten für Stufe %1:");
@@ -348,15 +337,14 @@ void ResearchView::_open_research_levels(const QJsonObject& definition) {
 
     auto* content = new QWidget;
     content->setObjectName("research_levels");
-    auto* col = new QVBoxLayout(content);
-    col->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(col, 6);
-    col->addWidget(wrapped(QString("%1 — Technologiebaum").arg(def.name.isEmpty() ? def.key : def.name), 17,
-                           UI::ACCENT));
-    col->addWidget(wrapped(QString("Zeiten mit deiner aktuellen Infrastruktur (Labor %1, Universität %2).")
-                               .arg(in.lab)
-                               .arg(in.university),
-                           13, UI::TEXT_DIM));
+    QVBoxLayout* col = kit_layout::bare_column(content, 6);
+    col->addWidget(UiParts::plain_label(
+        QString("%1 — Technologiebaum").arg(def.name.isEmpty() ? def.key : def.name), 17, UI::ACCENT));
+    col->addWidget(
+        UiParts::plain_label(QString("Zeiten mit deiner aktuellen Infrastruktur (Labor %1, Universität %2).")
+                                 .arg(in.lab)
+                                 .arg(in.university),
+                             13, UI::TEXT_DIM));
     for (int n = 1; n <= 15; ++n) {
         const QJsonObject cost = GameState::level_cost(entry.base, entry.factor, n);
         auto* row_panel = new KitPanel(ui.panel_style(n == level + 1 ? UI::BG_PANEL_HIGH : UI::BG_PANEL));

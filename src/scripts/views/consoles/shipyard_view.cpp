@@ -9,6 +9,7 @@
 #include "json_read.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_openers.h"
 #include "kit_panel.h"
 #include "picture_box.h"
@@ -29,15 +30,6 @@ using namespace shipyard_rules;
 namespace {
 const QColor READY_BORDER(0x2e, 0x82, 0x99);
 
-KitLabel* wrapped(const QString& text, double size, const QColor& colour) {
-    KitLabel* label = UI::instance().make_label(text, size, colour);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    // Long German compounds must not widen a tile beyond its grid cell.
-    label->setMinimumWidth(1);
-    return label;
-}
-
 QJsonObject unit_cost(const QJsonObject& definition) {
     return GameState::level_cost(CatalogueEntry::read(definition).base, 1.0, 1);
 }
@@ -52,9 +44,7 @@ void clear_column(QLayout* column) {
 
 ShipyardView::ShipyardView(QWidget* parent) : UnitConsoleView(parent) {
     UI& ui = UI::instance();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(outer, 8);
+    QVBoxLayout* outer = kit_layout::bare_column(this, 8);
     QPointer<ShipyardView> self(this);
     UiParts::Segment segment = UiParts::segment({"Schiffe", "Verteidigung"},
                                                 [self](int index) {
@@ -192,7 +182,7 @@ void ShipyardView::_rebuild() {
         else
             ++waiting;
     }
-    if (waiting > 0) _hint_column->addWidget(wrapped(waiting_note(waiting), 13, UI::TEXT_DIM));
+    if (waiting > 0) _hint_column->addWidget(UiParts::plain_label(waiting_note(waiting), 13, UI::TEXT_DIM));
     _follow_state();
 }
 
@@ -212,7 +202,7 @@ void ShipyardView::_rebuild_queue() {
             if (self) self->_cancel(id);
         }));
     if (items.size() >= 2)
-        _queue_cards->addWidget(wrapped(
+        _queue_cards->addWidget(UiParts::plain_label(
             "„⤒“ ordnet die wartenden Aufträge. Der laufende wird erst zu Ende gebaut.", 12, UI::TEXT_DIM));
 }
 
@@ -234,7 +224,7 @@ QWidget* ShipyardView::_tile(const QJsonObject& definition) {
     ui.set_spacing(col, 6);
     col->addWidget(_picture(def.key, 92));
     auto* head = new QHBoxLayout;
-    head->addWidget(wrapped(def.name.isEmpty() ? def.key : def.name, 14, UI::TEXT), 1);
+    head->addWidget(UiParts::plain_label(def.name.isEmpty() ? def.key : def.name, 14, UI::TEXT), 1);
     if (const int owned = _owned(def.key); owned > 0)
         head->addWidget(ui.make_label(QString("×%1").arg(owned), 13, UI::ACCENT), 0, Qt::AlignTop);
     col->addLayout(head);
@@ -269,9 +259,7 @@ void ShipyardView::_open_sheet(const QJsonObject& definition) {
 
     auto* content = new QWidget;
     content->setObjectName("unit_sheet");
-    auto* col = new QVBoxLayout(content);
-    col->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(col, 8);
+    QVBoxLayout* col = kit_layout::bare_column(content, 8);
     const double picture_height = std::clamp(0.42 * ui.canvas_size().width(), 300.0, 520.0);
     QWidget* stage = nullptr;
     if (kit_openers().model_stage)
@@ -284,12 +272,12 @@ void ShipyardView::_open_sheet(const QJsonObject& definition) {
     }
     const int owned = _owned(def.key);
     auto* head = new QHBoxLayout;
-    head->addWidget(wrapped(def.name, 20, UI::ACCENT), 1);
+    head->addWidget(UiParts::plain_label(def.name, 20, UI::ACCENT), 1);
     KitLabel* owned_label = ui.make_label(QString("vorhanden: %1").arg(owned), 13, UI::TEXT_DIM);
     owned_label->setObjectName("owned");
     head->addWidget(owned_label, 0, Qt::AlignBottom);
     col->addLayout(head);
-    col->addWidget(wrapped(entry.desc, 13, UI::TEXT_DIM));
+    col->addWidget(UiParts::plain_label(entry.desc, 13, UI::TEXT_DIM));
 
     const QJsonObject cost = unit_cost(definition);
     const double seconds = unit_seconds(cost, yard());
@@ -321,7 +309,7 @@ void ShipyardView::_open_sheet(const QJsonObject& definition) {
 
     const QStringList missing = gs.missing_requirements(entry.requirements);
     if (!missing.isEmpty()) {
-        col->addWidget(wrapped("Benötigt: " + missing.join(", "), 13, UI::WARN));
+        col->addWidget(UiParts::plain_label("Benötigt: " + missing.join(", "), 13, UI::WARN));
     } else {
         col->addWidget(UiParts::cost_row(cost));
         const int affordable = affordable_amount(cost, gs.live_metal, gs.live_crystal, gs.live_deuterium);

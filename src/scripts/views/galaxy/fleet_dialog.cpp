@@ -6,6 +6,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_panel.h"
 #include "planet_record.h"
 #include "resource_triple.h"
@@ -130,9 +131,7 @@ QWidget* FleetDialog::_coordinate_row() {
     const int rows = int(std::ceil(universe["systems"].toDouble(10000) / std::max(cols, 1)));
     const int positions = universe["positions"].toInt(15);
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(line, 6);
+    QHBoxLayout* line = kit_layout::bare_row(row, 6);
     const auto column = [&](const QString& caption, UiParts::Stepper stepper) {
         auto* box = new QWidget;
         auto* col = new QVBoxLayout(box);
@@ -158,9 +157,7 @@ FleetDialog::StepperRow FleetDialog::_stepper_row(const QString& name, const QCo
     UI& ui = UI::instance();
     StepperRow r;
     r.row = new QWidget;
-    auto* line = new QHBoxLayout(r.row);
-    line->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(line, 4);
+    QHBoxLayout* line = kit_layout::bare_row(r.row, 4);
     auto* names = new QVBoxLayout;
     KitLabel* title = ui.make_label(name, 15, colour);
     title->setWordWrap(wrap);
@@ -353,9 +350,7 @@ void FleetDialog::_build() {
 
     // 9. Cargo.
     _cargo_section = new QWidget;
-    auto* cargo = new QVBoxLayout(_cargo_section);
-    cargo->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(cargo, 6);
+    QVBoxLayout* cargo = kit_layout::bare_column(_cargo_section, 6);
     auto* cargo_head = new QHBoxLayout;
     cargo_head->addWidget(_caption("Ladung"));
     cargo_head->addStretch(1);

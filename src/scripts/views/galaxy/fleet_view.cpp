@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_openers.h"
 #include "kit_panel.h"
 #include "resource_triple.h"
@@ -24,14 +25,9 @@
 using namespace fleet_console_rules;
 
 namespace {
+// Fleet texts do not wrap unless asked.
 KitLabel* label(const QString& text, double size, const QColor& colour, bool wrap = false) {
-    KitLabel* l = UI::instance().make_label(text, size, colour);
-    l->setTextFormat(Qt::PlainText);
-    if (wrap) {
-        l->setWordWrap(true);
-        l->setMinimumWidth(1);
-    }
-    return l;
+    return UiParts::plain_label(text, size, colour, wrap);
 }
 
 QHBoxLayout* row_of(QWidget* parent, double spacing = 6) {
@@ -93,9 +89,7 @@ QWidget* stat_row(const QString& caption, const QString& value, const QColor& co
 
 FleetView::FleetView(QWidget* parent) : ConsoleView(parent) {
     UI& ui = UI::instance();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(outer, 8);
+    QVBoxLayout* outer = kit_layout::bare_column(this, 8);
     KitButton* start = ui.make_button("+  Neue Flotte entsenden", UiColors::ACCENT);
     start->setObjectName("new_fleet");
     connect(start, &QAbstractButton::clicked, this, &FleetView::_open_target_sheet);
@@ -214,9 +208,7 @@ void FleetView::_show_sheet(QWidget* content) {
 
 void FleetView::_open_fleet_details(const QJsonObject& fleet) {
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(column, 8);
+    QVBoxLayout* column = kit_layout::bare_column(content, 8);
     const QString mission = fleet["mission"].toString();
     QHBoxLayout* route = row_of(nullptr);
     column->addLayout(route);
@@ -359,9 +351,7 @@ void FleetView::_open_target_sheet() {
     GameState& gs = GameState::instance();
     auto* content = new QWidget;
     content->setObjectName("target_sheet");
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 8);
+    QVBoxLayout* column = kit_layout::bare_column(content, 8);
     column->addWidget(label("Flotte entsenden", 18, UiColors::ACCENT));
     QPointer<FleetView> self(this);
     const QList<QJsonObject> others = other_planets();
@@ -519,9 +509,7 @@ void FleetView::_open_unit_card(const QString& key, bool ship, int count) {
     UI& ui = UI::instance();
     auto* content = new QWidget;
     content->setObjectName("unit_card");
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 8);
+    QVBoxLayout* column = kit_layout::bare_column(content, 8);
     const double stage_height = std::clamp(0.38 * ui.canvas_size().width(), 240.0, 440.0);
     QWidget* stage = nullptr;
     if (kit_openers().model_stage) stage = kit_openers().model_stage(key, ship ? "ship" : "defense", true, false);

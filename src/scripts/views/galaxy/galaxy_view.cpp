@@ -7,6 +7,7 @@
 #include "json_read.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_panel.h"
 #include "map_legend.h"
 #include "orbit_strip.h"
@@ -105,9 +106,7 @@ void GalaxyView::build() {
 QWidget* GalaxyView::build_top_bar() {
     UI& ui = UI::instance();
     auto* bar = new QWidget;
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(row, 6);
+    QHBoxLayout* row = kit_layout::bare_row(bar, 6);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     _title = ui.outline(ui.make_caption(QString(), 15, UI::ACCENT));

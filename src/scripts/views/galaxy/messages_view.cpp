@@ -7,6 +7,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_panel.h"
 #include "message_rules.h"
 #include "ui.h"
@@ -63,9 +64,7 @@ QString username() {
 
 MessagesView::MessagesView(QWidget* parent) : MessageConsoleView(parent) {
     UI& ui = UI::instance();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(outer, 8);
+    QVBoxLayout* outer = kit_layout::bare_column(this, 8);
 
     QStringList labels;
     QList<QColor> accents;
@@ -366,9 +365,7 @@ QWidget* MessagesView::_stack_card(const QList<QJsonObject>& items, const QStrin
     card->setObjectName("stack_card");
     auto* head = new QWidget;
     head->setObjectName("stack_head");
-    auto* row = new QHBoxLayout(head);
-    row->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(row, 10);
+    QHBoxLayout* row = kit_layout::bare_row(head, 10);
     row->addWidget(new Emblem("item", UiColors::ACCENT_WARM, fresh, 40), 0, Qt::AlignTop);
     auto* middle = new QVBoxLayout;
     ui.set_spacing(middle, 3);
@@ -383,9 +380,7 @@ QWidget* MessagesView::_stack_card(const QList<QJsonObject>& items, const QStrin
     flow->setContentsMargins(0, 0, 0, 0);
     for (const auto& [kind, n] : stack_kinds(items)) {
         auto* pair = new QWidget;
-        auto* pr = new QHBoxLayout(pair);
-        pr->setContentsMargins(0, 0, 0, 0);
-        ui.set_spacing(pr, 2);
+        QHBoxLayout* pr = kit_layout::bare_row(pair, 2);
         pr->addWidget(_item_icon(kind, 26));
         pr->addWidget(ui.make_label(QString("×%1").arg(n), 12, UiColors::ACCENT_WARM));
         flow->addWidget(pair);
@@ -442,9 +437,7 @@ QWidget* MessagesView::_empty_state() {
     const bool all = _filter == "all";
     auto* w = new QWidget;
     w->setObjectName("empty_state");
-    auto* column = new QVBoxLayout(w);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 8);
+    QVBoxLayout* column = kit_layout::bare_column(w, 8);
     column->addSpacing(ui.to_points(36));
     column->addWidget(new Emblem(all ? "system" : _filter, UiColors::TEXT_DIM, false, 64), 0,
                       Qt::AlignHCenter);

@@ -4,6 +4,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_openers.h"
 #include "message_rules.h"
 #include "messages_view.h"
@@ -19,21 +20,9 @@
 using namespace message_rules;
 
 namespace {
-KitLabel* text_line(const QString& text, double size, const QColor& colour, bool wrap = true) {
-    KitLabel* l = UI::instance().make_label(text, size, colour);
-    l->setTextFormat(Qt::PlainText);
-    if (wrap) {
-        l->setWordWrap(true);
-        l->setMinimumWidth(1);
-    }
-    return l;
-}
-
 QWidget* column_widget(double spacing, QVBoxLayout** layout) {
     auto* w = new QWidget;
-    auto* column = new QVBoxLayout(w);
-    column->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(column, spacing);
+    QVBoxLayout* column = kit_layout::bare_column(w, spacing);
     *layout = column;
     return w;
 }
@@ -75,7 +64,7 @@ void MessagesView::_open_message(const QJsonObject& message) {
     const QJsonObject body = body_of(message);
     QVBoxLayout* column = nullptr;
     QWidget* content = column_widget(8, &column);
-    KitLabel* subject = text_line(message["subject"].toString(), 17, UiColors::ACCENT);
+    KitLabel* subject = UiParts::plain_label(message["subject"].toString(), 17, UiColors::ACCENT);
     subject->setObjectName("sheet_subject");
     column->addWidget(subject);
     if (type == "combat")
@@ -127,7 +116,7 @@ QWidget* MessagesView::_combat_body(const QJsonObject& body) {
     w->setObjectName("combat_body");
     const QJsonObject report = body["report"].toObject();
     if (report.isEmpty()) {
-        column->addWidget(text_line("Bericht nicht lesbar", 13, UiColors::TEXT_DIM));
+        column->addWidget(UiParts::plain_label("Bericht nicht lesbar", 13, UiColors::TEXT_DIM));
         return w;
     }
     const QString winner = report["winner"].toString();
@@ -135,7 +124,7 @@ QWidget* MessagesView::_combat_body(const QJsonObject& body) {
 
     auto* head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 0);
-    KitLabel* head_text = text_line(combat_head(body), 13, UiColors::TEXT_DIM);
+    KitLabel* head_text = UiParts::plain_label(combat_head(body), 13, UiColors::TEXT_DIM);
     head_text->setObjectName("combat_head");
     head->addWidget(head_text, 1);
     if (non_empty_object(body["coords"]))
@@ -168,9 +157,9 @@ QWidget* MessagesView::_combat_body(const QJsonObject& body) {
     }
     if (report["surrendered"].toBool())
         column->addWidget(
-            text_line("Kampflose Kapitulation: Der Verteidiger war hoffnungslos unterlegen — kein "
-                      "Schuss fiel, seine Einheiten bleiben heil, dafür gibt es mehr Beute.",
-                      12, UiColors::WARN));
+            UiParts::plain_label("Kampflose Kapitulation: Der Verteidiger war hoffnungslos unterlegen — kein "
+                                 "Schuss fiel, seine Einheiten bleiben heil, dafür gibt es mehr Beute.",
+                                 12, UiColors::WARN));
     if (_can_watch_battle()) {
         KitButton* watch = tall_button("Kampf ansehen", UiColors::ACCENT);
         watch->setObjectName("watch_battle");
@@ -184,14 +173,14 @@ QWidget* MessagesView::_combat_body(const QJsonObject& body) {
     const QJsonObject loot = report["loot"].toObject();
     if (whole_sum_positive(loot)) column->addWidget(UiParts::res_line("Beute:", loot, 14));
     if (body["mission_capped"].toBool())
-        column->addWidget(
-            text_line("Tagesgrenze der Einsätze erreicht: Dieser Einsatz ist abgehakt, bringt aber "
-                      "keine Tagespunkte und keine Einsatzbelohnung.",
-                      12, UiColors::WARN));
+        column->addWidget(UiParts::plain_label(
+            "Tagesgrenze der Einsätze erreicht: Dieser Einsatz ist abgehakt, bringt aber "
+            "keine Tagespunkte und keine Einsatzbelohnung.",
+            12, UiColors::WARN));
     else if (body["mission_points"].toInt() > 0)
-        column->addWidget(
-            text_line(QString("Einsatz erledigt: +%1 Tagespunkte").arg(body["mission_points"].toInt()), 12,
-                      UiColors::ENERGY));
+        column->addWidget(UiParts::plain_label(
+            QString("Einsatz erledigt: +%1 Tagespunkte").arg(body["mission_points"].toInt()), 12,
+            UiColors::ENERGY));
     const QJsonObject debris = report["debris"].toObject();
     if (whole_sum_positive(debris, false)) {
         column->addWidget(UiParts::res_line("Trümmerfeld:", debris, 13));
@@ -202,13 +191,13 @@ QWidget* MessagesView::_combat_body(const QJsonObject& body) {
             connect(salvage, &QAbstractButton::clicked, this,
                     [this, coords] { _open_fleet_dialog(coords, QString(), "recycle"); });
             column->addWidget(salvage);
-            column->addWidget(
-                text_line("Recycler sammeln nur im Orbit ein — Verteidigung und Flotte des Planeten "
-                          "greifen sie dabei nicht an.",
-                          11, UiColors::TEXT_DIM));
+            column->addWidget(UiParts::plain_label(
+                "Recycler sammeln nur im Orbit ein — Verteidigung und Flotte des Planeten "
+                "greifen sie dabei nicht an.",
+                11, UiColors::TEXT_DIM));
         }
     }
-    KitLabel* result = text_line("Ergebnis: " + winner_text(winner), 15, verdict);
+    KitLabel* result = UiParts::plain_label("Ergebnis: " + winner_text(winner), 15, verdict);
     result->setObjectName("verdict");
     column->addWidget(result);
     return w;
@@ -216,8 +205,9 @@ QWidget* MessagesView::_combat_body(const QJsonObject& body) {
 
 QWidget* MessagesView::_losses_row(const QString& caption, const QJsonObject& losses, const QColor& colour) {
     const QStringList parts = loss_parts(losses, display_name);
-    KitLabel* l = text_line(QString("%1: %2").arg(caption, parts.isEmpty() ? "keine" : parts.join(", ")), 12,
-                            parts.isEmpty() ? UiColors::TEXT_DIM : colour);
+    KitLabel* l =
+        UiParts::plain_label(QString("%1: %2").arg(caption, parts.isEmpty() ? "keine" : parts.join(", ")), 12,
+                             parts.isEmpty() ? UiColors::TEXT_DIM : colour);
     l->setObjectName("losses");
     return l;
 }
@@ -228,19 +218,19 @@ QWidget* MessagesView::_spy_body(const QJsonObject& body) {
     QWidget* w = column_widget(4, &column);
     w->setObjectName("spy_body");
     if (body.contains("by")) {
-        column->addWidget(text_line(QString("%1 hat deinen Planeten ausgespäht.").arg(body["by"].toString()),
-                                    13, UiColors::WARN));
+        column->addWidget(UiParts::plain_label(
+            QString("%1 hat deinen Planeten ausgespäht.").arg(body["by"].toString()), 13, UiColors::WARN));
         return w;
     }
     const QString owner = body["owner"].toString();
-    column->addWidget(
-        text_line("Besitzer: " + (owner.isEmpty() ? QString("?") : owner), 13, UiColors::TEXT_DIM));
+    column->addWidget(UiParts::plain_label("Besitzer: " + (owner.isEmpty() ? QString("?") : owner), 13,
+                                           UiColors::TEXT_DIM));
     column->addWidget(UiParts::res_line("Rohstoffe:", body["resources"].toObject(), 14));
     if (non_empty_object(body["target"])) {
         const QJsonObject target = body["target"].toObject();
         auto* place = new QHBoxLayout;
         place->setContentsMargins(0, 0, 0, 0);
-        place->addWidget(text_line("Ort:", 12, UiColors::TEXT_DIM, false));
+        place->addWidget(UiParts::plain_label("Ort:", 12, UiColors::TEXT_DIM, false));
         place->addWidget(UiParts::coord_button(target, this, "attack"));
         place->addStretch(1);
         column->addLayout(place);
@@ -261,14 +251,15 @@ QWidget* MessagesView::_spy_body(const QJsonObject& body) {
                                        std::pair{"buildings", "Gebäude"}}) {
         const QStringList parts = count_parts(body[key].toObject(), display_name);
         if (!parts.isEmpty()) {
-            KitLabel* l = text_line(QString("%1: %2").arg(caption, parts.join(", ")), 12, UiColors::TEXT_DIM);
+            KitLabel* l = UiParts::plain_label(QString("%1: %2").arg(caption, parts.join(", ")), 12,
+                                               UiColors::TEXT_DIM);
             l->setObjectName(QString("seen_") + key);
             column->addWidget(l);
         }
     }
     if (!body.contains("ships"))
-        column->addWidget(text_line("Mehr Sonden oder bessere Spionagetechnik liefern tiefere Berichte.", 12,
-                                    UiColors::TEXT_DIM));
+        column->addWidget(UiParts::plain_label(
+            "Mehr Sonden oder bessere Spionagetechnik liefern tiefere Berichte.", 12, UiColors::TEXT_DIM));
     return w;
 }
 
@@ -288,12 +279,14 @@ QWidget* MessagesView::_system_body(const QJsonObject& body) {
         const QStringList texts = item_lines(kind, amount, display_name);
         if (texts.isEmpty()) lines->addWidget(UiParts::cost_row(amount, false));
         for (const QString& t : texts)
-            lines->addWidget(text_line(t, 13, kind == "fleet_gift" ? UiColors::TEXT : UiColors::TEXT_DIM));
+            lines->addWidget(
+                UiParts::plain_label(t, 13, kind == "fleet_gift" ? UiColors::TEXT : UiColors::TEXT_DIM));
         row->addLayout(lines, 1);
         column->addLayout(row);
         const QString note = body["note"].toString();
-        if (!note.isEmpty()) column->addWidget(text_line(note, 13, UiColors::TEXT_DIM));
-        column->addWidget(text_line("Einlösen über das Paket-Symbol oben im Spiel.", 12, UiColors::ACCENT));
+        if (!note.isEmpty()) column->addWidget(UiParts::plain_label(note, 13, UiColors::TEXT_DIM));
+        column->addWidget(
+            UiParts::plain_label("Einlösen über das Paket-Symbol oben im Spiel.", 12, UiColors::ACCENT));
         return w;
     }
     int shown = 0;
@@ -310,30 +303,31 @@ QWidget* MessagesView::_system_body(const QJsonObject& body) {
         ++shown;
     }
     if (body.contains("inflow_limit")) {
-        column->addWidget(
-            text_line(QString("Empfangsgrenze im geschützten Modus: je Tag der Wert von %1 Stunden "
-                              "eigener Förderung (%2 Metalleinheiten).")
-                          .arg(int(body["inflow_hours"].toDouble()))
-                          .arg(UI::fmt_number(body["inflow_limit"].toDouble())),
-                      12, UiColors::TEXT_DIM));
+        column->addWidget(UiParts::plain_label(
+            QString("Empfangsgrenze im geschützten Modus: je Tag der Wert von %1 Stunden "
+                    "eigener Förderung (%2 Metalleinheiten).")
+                .arg(int(body["inflow_hours"].toDouble()))
+                .arg(UI::fmt_number(body["inflow_limit"].toDouble())),
+            12, UiColors::TEXT_DIM));
         ++shown;
     }
     if (non_empty_object(body["coords"])) {
         auto* place = new QHBoxLayout;
         place->setContentsMargins(0, 0, 0, 0);
-        place->addWidget(text_line("Ort:", 13, UiColors::TEXT_DIM, false));
+        place->addWidget(UiParts::plain_label("Ort:", 13, UiColors::TEXT_DIM, false));
         place->addWidget(UiParts::coord_button(body["coords"].toObject(), this, "transport"));
         place->addStretch(1);
         column->addLayout(place);
         ++shown;
     }
     for (const QString& line : field_lines(body)) {
-        KitLabel* l = text_line(line, 13, UiColors::TEXT_DIM);
+        KitLabel* l = UiParts::plain_label(line, 13, UiColors::TEXT_DIM);
         l->setObjectName("field");
         column->addWidget(l);
         ++shown;
     }
-    if (shown == 0) column->addWidget(text_line("Keine weiteren Details.", 13, UiColors::TEXT_DIM));
+    if (shown == 0)
+        column->addWidget(UiParts::plain_label("Keine weiteren Details.", 13, UiColors::TEXT_DIM));
     return w;
 }
 

@@ -3,6 +3,7 @@
 
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_panel.h"
 #include "overlay_layer.h"
 #include "ui.h"
@@ -88,9 +89,7 @@ void IntroCoach::_build_card() {
     col->addWidget(_hint);
 
     _close_row = new QWidget;
-    auto* ask = new QVBoxLayout(_close_row);
-    ask->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(ask, 6);
+    QVBoxLayout* ask = kit_layout::bare_column(_close_row, 6);
     KitLabel* question = ui.make_label(
         QString::fromUtf8("Einweisung beenden? Du findest sie später unter Konto & Einstellungen wieder."),
         13, UI::ACCENT_WARM);

@@ -5,6 +5,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_openers.h"
 #include "kit_panel.h"
 #include "skill_tree_drawing.h"
@@ -47,9 +48,7 @@ KitLabel* wrapped(const QString& text, double size, const QColor& colour) {
 }
 
 QHBoxLayout* row_layout(QWidget* w, double spacing) {
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(h, spacing);
+    QHBoxLayout* h = kit_layout::bare_row(w, spacing);
     return h;
 }
 
@@ -199,9 +198,7 @@ void SkillTreeView::_show(QWidget* host, const QJsonObject& view, const QString&
     _host = host;
     _folds.clear();
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(column, 10);
+    kit_layout::bare_column(content, 10);
     _root = content;
     _fill({}, -1);
     _sheet = UiParts::open_sheet(host, content);

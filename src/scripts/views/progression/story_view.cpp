@@ -6,6 +6,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_openers.h"
 #include "kit_panel.h"
 #include "overlay_layer.h"
@@ -390,9 +391,7 @@ QWidget* StoryView::open_chronicle(QWidget* host, const QJsonObject& story) {
     UI& ui = UI::instance();
     const QString speaker = sr::speaker(story);
     auto* column = new QWidget;
-    auto* col = new QVBoxLayout(column);
-    col->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(col, 8);
+    QVBoxLayout* col = kit_layout::bare_column(column, 8);
     col->addWidget(ui.make_title("Chronik", 18, UI::ACCENT));
     col->addWidget(wrapped(ui.make_label(sr::chronicle_head(story), 12, UI::TEXT_DIM)));
     const QList<sr::ChronicleChapter> chapters = sr::chronicle_chapters(story);

@@ -6,6 +6,7 @@
 #include "frame_timer.h"
 #include "game_state.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_openers.h"
 #include "kit_panel.h"
 #include "node_groups.h"
@@ -253,9 +254,7 @@ void UnlockReveal::build_card() {
     UI& ui = UI::instance();
     _column = new QWidget(this);
     _column->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* col = new QVBoxLayout(_column);
-    col->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(col, 8);
+    QVBoxLayout* col = kit_layout::bare_column(_column, 8);
     StyleBox style = ui.dialog_style(_look.tone);
     style.content_margin = {18, 14, 18, 12};
     auto* card = new KitPanel(style);
@@ -315,9 +314,7 @@ void UnlockReveal::add_achievement_lines(QVBoxLayout* lines) {
         QList<bool> series = _look.series;
         if (earned) series[stage] = true;
         auto* row = new QWidget;
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        ui.set_spacing(h, 8);
+        QHBoxLayout* h = kit_layout::bare_row(row, 8);
         h->addStretch();
         h->addWidget(AchievementLook::stage_pips(series, stage), 0, Qt::AlignVCenter);
         h->addWidget(ui.make_caption(QString("Stufe %1 von %2").arg(stage + 1).arg(series.size()), 10));
@@ -340,9 +337,7 @@ void UnlockReveal::add_achievement_lines(QVBoxLayout* lines) {
         const double threshold = std::max(a.value("threshold").toDouble(1), 1.0);
         const double progress = a.value("progress").toDouble(0);
         auto* row = new QWidget;
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        ui.set_spacing(h, 8);
+        QHBoxLayout* h = kit_layout::bare_row(row, 8);
         h->addWidget(AchievementLook::bar(progress / threshold, _look.tone, 6), 1, Qt::AlignVCenter);
         h->addWidget(ui.make_label(QString("%1 / %2").arg(UI::fmt_number(progress), UI::fmt_number(threshold)), 12));
         lines->addWidget(row);
@@ -362,9 +357,7 @@ void UnlockReveal::add_reward_box(QVBoxLayout* lines) {
     s.content_margin.setBottom(7);
     auto* box = new KitPanel(s);
     auto* row = new QWidget;
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(h, 10);
+    QHBoxLayout* h = kit_layout::bare_row(row, 10);
     if (!kind.isEmpty()) {
         RewardStageView* crate = kit_openers().reward_stage ? kit_openers().reward_stage(kind) : nullptr;
         if (crate) {
@@ -405,9 +398,7 @@ void UnlockReveal::add_promotion_lines(QVBoxLayout* lines) {
     t->setWordWrap(true);
     lines->addWidget(t);
     auto* ladder = new QWidget;
-    auto* h = new QHBoxLayout(ladder);
-    h->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(h, 8);
+    QHBoxLayout* h = kit_layout::bare_row(ladder, 8);
     h->addStretch();
     if (_entry.from > 0 && _entry.from != rank) {
         h->addWidget(pill(QString("Rang %1").arg(_entry.from), UI::TEXT_DIM));

@@ -3,6 +3,7 @@
 #include "game_state.h"
 #include "inventory_rules.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "ui.h"
 #include "ui_parts.h"
 
@@ -25,9 +26,7 @@ BottomSheet* BoostPicker::open(QWidget* host, const QString& kind, const QJsonOb
     const GameState& state = GameState::instance();
     const auto name_of = [](const QString& key) { return GameState::instance().display_name(key); };
     auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(layout, 10);
+    QVBoxLayout* layout = kit_layout::bare_column(column, 10);
     layout->addWidget(UiParts::sheet_head(inventory_rules::picker_title(kind),
                                           inventory_rules::picker_subtitle(item.value("amount").toObject()),
                                           "item", UI::DEUTERIUM));
@@ -42,9 +41,7 @@ BottomSheet* BoostPicker::open(QWidget* host, const QString& kind, const QJsonOb
         card->setObjectName("boost_target");
         card->setProperty("queue_id", target.value("queue_id").toInt());
         auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        ui.set_spacing(line, 10);
+        QHBoxLayout* line = kit_layout::bare_row(row, 10);
         line->addWidget(UiParts::icon_box(
             UiParts::game_texture(folder.arg(target.value("item_key").toString())), 52, 44));
         auto* texts = new QVBoxLayout;

@@ -6,6 +6,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "reward_popup.h"
 #include "ui.h"
 #include "ui_parts.h"
@@ -47,13 +48,9 @@ QCoro::Task<> InventorySheet::open(QPointer<GameHost> host) {
     UI& ui = UI::instance();
     QPointer<QWidget> box = new QWidget;
     box->setObjectName("inventory_sheet");
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 10);
+    QVBoxLayout* column = kit_layout::bare_column(box, 10);
     auto* head = new QWidget;
-    auto* head_row = new QHBoxLayout(head);
-    head_row->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(head_row, 10);
+    QHBoxLayout* head_row = kit_layout::bare_row(head, 10);
     head_row->addWidget(UiParts::icon_box(UiParts::game_texture(HEAD_PICTURE), 44, 36));
     head_row->addWidget(ui.make_label("Inventar", 18, UI::ACCENT), 1);
     column->addWidget(head);
@@ -111,9 +108,7 @@ QWidget* InventorySheet::row(const ItemGroup& group, bool storage_full, QPointer
     auto* panel = new KitPanel(style);
     panel->setObjectName("inventory_row");
     auto* line = new QWidget;
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(layout, 10);
+    QHBoxLayout* layout = kit_layout::bare_row(line, 10);
     layout->addWidget(
         UiParts::icon_box(UiParts::item_picture(kind), 56, 52), 0,
         Qt::AlignVCenter);

@@ -61,24 +61,9 @@ QString planet_line(const QString& coords, bool home) {
     return QString("[%1]%2").arg(coords, home ? QString("  ·  Heimat") : QString());
 }
 
-AbandonRow::Press AbandonRow::press() {
-    if (_busy) return Press::ignored;
-    if (!_armed) {
-        _armed = true;
-        return Press::armed;
-    }
-    _busy = true;
-    return Press::send;
-}
-
-void AbandonRow::refused() {
-    _armed = false;
-    _busy = false;
-}
-
-QString AbandonRow::button_text() const {
-    return _armed ? QString("Wirklich aufgeben? Nochmal tippen") : QString("%1 aufgeben").arg(_label);
-}
+AbandonRow::AbandonRow(QString label)
+    : _label(std::move(label)),
+      _tap(QString("%1 aufgeben").arg(_label), "Wirklich aufgeben? Nochmal tippen", false) {}
 
 QString abandon_notice(const QString& label, const QJsonObject& reply) {
     using ui_format::fmt_number;

@@ -2,6 +2,8 @@
 // The menu sheet's and planet switcher's rules as plain functions and small state machines: the
 // rank texts, the play-mode block, the switcher's lines and the two-tap abandon row. No widgets;
 // main thread or any.
+#include "account_rules.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -40,19 +42,18 @@ QString planet_line(const QString& coords, bool home);
 // The two-tap abandon row: the first press arms, the second sends; a refusal disarms.
 class AbandonRow {
 public:
-    enum class Press { armed, send, ignored };
-    explicit AbandonRow(QString label) : _label(std::move(label)) {}
-    Press press();
-    void refused();
-    bool armed() const { return _armed; }
-    bool busy() const { return _busy; }
-    QString button_text() const;
+    using Press = account_rules::TwoTap::Press;
+    explicit AbandonRow(QString label);
+    Press press() { return _tap.press(); }
+    void refused() { _tap.refused(); }
+    bool armed() const { return _tap.armed(); }
+    bool busy() const { return _tap.busy(); }
+    QString button_text() const { return _tap.text(); }
     const QString& label() const { return _label; }
 
 private:
     QString _label;
-    bool _armed = false;
-    bool _busy = false;
+    account_rules::TwoTap _tap;
 };
 // The notice of a successful abandon reply.
 QString abandon_notice(const QString& label, const QJsonObject& reply);

@@ -5,6 +5,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_openers.h"
 #include "sheet_slot.h"
 #include "ui.h"
@@ -92,9 +93,7 @@ void open_menu(GameHost* host) {
     sheet_slot::free_sheet(host);
     UI& ui = UI::instance();
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 10);
+    QVBoxLayout* column = kit_layout::bare_column(content, 10);
     column->addWidget(sheet_slot::label("Menü", 18, UiColors::ACCENT));
 
     QPointer<GameHost> weak(host);
@@ -149,9 +148,7 @@ void open_planet_switcher(GameHost* host) {
     UI& ui = UI::instance();
     const GameState& state = GameState::instance();
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 6);
+    QVBoxLayout* column = kit_layout::bare_column(content, 6);
     column->addWidget(sheet_slot::label("Planet wechseln", 18, UiColors::ACCENT));
     column->addWidget(sheet_slot::label(colonies_text(int(state.planets.size())), 13, UiColors::TEXT_DIM));
     const int current = state.planet_id();
@@ -192,9 +189,7 @@ void open_planet_switcher(GameHost* host) {
 
 AbandonControl::AbandonControl(GameHost* host, int planet_id, const QString& label, QWidget* parent)
     : QWidget(parent), _host(host), _planet_id(planet_id), _row(label) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(column, 2);
+    QVBoxLayout* column = kit_layout::bare_column(this, 2);
     _warning =
         sheet_slot::label("Die Kolonie fällt zurück ins Nichts. Ein Teil der verbauten Rohstoffe kehrt zur "
                           "Heimat zurück (10 %, mit Recyclinganlage bis 30 %) — Schiffe und Verteidigung "

@@ -4,6 +4,7 @@
 #include "frame_timer.h"
 #include "game_state.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "sheet_slot.h"
 #include "ui.h"
 #include "ui_parts.h"
@@ -58,10 +59,7 @@ ProductionSheet* ProductionSheet::open(GameHost* host) {
 
 ProductionSheet::ProductionSheet(const QJsonObject& planet, QWidget* parent)
     : QWidget(parent), _planet(planet), _storage(planet["storage"].toObject()) {
-    UI& ui = UI::instance();
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 8);
+    QVBoxLayout* column = kit_layout::bare_column(this, 8);
     column->addWidget(sheet_slot::label("Förderung", 18, UiColors::ACCENT));
     if (const QString climate = climate_line(planet); !climate.isEmpty()) {
         column->addWidget(sheet_slot::label(climate, 13, UiColors::ACCENT_WARM));

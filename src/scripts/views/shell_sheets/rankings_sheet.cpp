@@ -5,6 +5,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_openers.h"
 #include "ui.h"
 #include "ui_parts.h"
@@ -180,9 +181,7 @@ private:
 
 QWidget* chip_row(const QList<KitPanel*>& chips, bool centred) {
     auto* w = new QWidget;
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(row, 5);
+    QHBoxLayout* row = kit_layout::bare_row(w, 5);
     if (centred) row->addStretch(1);
     for (KitPanel* c : chips)
         row->addWidget(c);
@@ -207,9 +206,7 @@ RankingsSheet::RankingsSheet(GameHost* host, const QString& category)
     : _host(host), _category(rankings_rules::category(category).key) {
     UI& ui = UI::instance();
     setObjectName("rankings_sheet");
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 10);
+    QVBoxLayout* column = kit_layout::bare_column(this, 10);
     _head =
         UiParts::sheet_head("Bestenliste", rankings_rules::category(_category).legend, "trophy", UI::ENERGY);
     column->addWidget(_head);
@@ -245,9 +242,7 @@ void RankingsSheet::build_strip() {
     _strip->setStyleSheet("background: transparent;");
     ui.set_fixed_height(_strip, ui.tap());
     auto* row_widget = new QWidget;
-    auto* row = new QHBoxLayout(row_widget);
-    row->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(row, 6);
+    QHBoxLayout* row = kit_layout::bare_row(row_widget, 6);
     for (const Category& c : categories()) {
         auto* chip = new StripChip(c.key, c.label);
         ui.set_fixed_height(chip, ui.tap());
@@ -447,9 +442,7 @@ QWidget* RankingsSheet::empty_state(const QString& glyph, const QColor& tone, co
     UI& ui = UI::instance();
     auto* w = new QWidget;
     w->setObjectName("highscore_empty");
-    auto* column = new QVBoxLayout(w);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 8);
+    QVBoxLayout* column = kit_layout::bare_column(w, 8);
     column->addSpacing(ui.to_points(14));
     column->addWidget(new Emblem(glyph, tone, false, 60), 0, Qt::AlignHCenter);
     column->addWidget(title_label(title, 18, UI::TEXT, Qt::AlignHCenter));
@@ -488,12 +481,9 @@ void RankingsSheet::go(const QString& target) {
 }
 
 QWidget* RankingsSheet::podium(const QList<QWidget*>& cards) {
-    UI& ui = UI::instance();
     auto* w = new QWidget;
     w->setObjectName("highscore_podium");
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(row, 8);
+    QHBoxLayout* row = kit_layout::bare_row(w, 8);
     for (const int i : podium_slots(int(cards.size()))) {
         // The first place takes 1.12 times the share of the others.
         const int stretch = i == 0 ? 112 : 100;
@@ -586,9 +576,7 @@ QWidget* RankingsSheet::player_row(const QJsonObject& row, bool numbered) {
     if (own && numbered) card->setProperty("highscore_own", true);
     ui.set_min_height(card, ui.tap());
     auto* line = new QWidget;
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(layout, 10);
+    QHBoxLayout* layout = kit_layout::bare_row(line, 10);
     if (numbered) layout->addWidget(UiParts::place_badge(row.value("rank").toInt(), 32), 0, Qt::AlignVCenter);
     const QString name = row.value("username").toString();
     layout->addWidget(new Avatar(name, 36, own ? UI::ACCENT : STEEL, own, false), 0, Qt::AlignVCenter);
@@ -643,9 +631,7 @@ QWidget* RankingsSheet::alliance_row(const QJsonObject& row) {
     card->setObjectName("highscore_row");
     ui.set_min_height(card, ui.tap());
     auto* line = new QWidget;
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(layout, 10);
+    QHBoxLayout* layout = kit_layout::bare_row(line, 10);
     if (row.contains("rank"))
         layout->addWidget(UiParts::place_badge(row.value("rank").toInt(), 32), 0, Qt::AlignVCenter);
     layout->addWidget(new Emblem("alliance", own ? UI::ACCENT : STEEL, own, 36), 0, Qt::AlignVCenter);

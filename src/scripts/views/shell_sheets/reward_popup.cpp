@@ -6,6 +6,7 @@
 #include "inventory_rules.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_openers.h"
 #include "node_groups.h"
 #include "overlay_layer.h"
@@ -131,9 +132,7 @@ RewardPopup::RewardPopup(QWidget* host, const QString& name, const QString& kind
     const GameState& state = GameState::instance();
     for (const inventory_rules::PopupLine& line : inventory_rules::popup_lines(kind, result, name_of)) {
         auto* row = new QWidget;
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        ui.set_spacing(layout, 6);
+        QHBoxLayout* layout = kit_layout::bare_row(row, 6);
         layout->addStretch(1);
         if (!line.resource.isEmpty()) layout->addWidget(UiParts::res_icon(line.resource, 19));
         KitLabel* text = ui.make_label(line.text, line.size, line.colour);

@@ -4,6 +4,7 @@
 #include "account_sheet.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "sheet_slot.h"
 #include "ui.h"
 #include "ui_parts.h"
@@ -24,9 +25,7 @@ SoundDetailsSheet* SoundDetailsSheet::open(GameHost* host) {
 
 SoundDetailsSheet::SoundDetailsSheet(GameHost* host, QWidget* parent) : QWidget(parent) {
     UI& ui = UI::instance();
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 10);
+    QVBoxLayout* column = kit_layout::bare_column(this, 10);
     column->addWidget(sheet_slot::label("Klänge im Einzelnen", 18, UiColors::ACCENT));
     column->addWidget(
         sheet_slot::label("Jeder Klang lässt sich hier getrennt regeln — der Regler wirkt auf den "

@@ -4,10 +4,10 @@
 #include "frame_timer.h"
 #include "gesture_taming.h"
 #include "kit_button.h"
+#include "kit_layout.h"
 #include "kit_panel.h"
 #include "node_groups.h"
 #include "overlay_layer.h"
-#include "kit_panel.h"
 #include "ui.h"
 #include "ui_parts.h"
 
@@ -103,9 +103,7 @@ BottomSheet::BottomSheet(QWidget* host, QWidget* content) : _host(host), _conten
     apply_placement();
 
     auto* head = new QWidget;
-    auto* row = new QHBoxLayout(head);
-    row->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(row, 6);
+    QHBoxLayout* row = kit_layout::bare_row(head, 6);
     auto* balance = new QWidget;
     balance->setAttribute(Qt::WA_TransparentForMouseEvents);
     ui.set_fixed_width(balance, 44);
@@ -373,9 +371,7 @@ QPair<QScrollArea*, QWidget*> UiParts::scroll_column() {
     area->viewport()->setAutoFillBackground(false);
     GestureTaming::make_drag_scroll(area);
     auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(layout, 8);
+    kit_layout::bare_column(column, 8);
     column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     area->setWidget(column);
     column->setAutoFillBackground(false); // setWidget turned it on

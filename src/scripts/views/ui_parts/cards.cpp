@@ -129,6 +129,16 @@ KitPanel* UiParts::empty_hint(const QString& text) {
     return panel;
 }
 
+KitLabel* UiParts::plain_label(const QString& text, double size, const QColor& colour, bool wrap) {
+    KitLabel* label = UI::instance().make_label(text, size, colour);
+    label->setTextFormat(Qt::PlainText);
+    if (wrap) {
+        label->setWordWrap(true);
+        label->setMinimumWidth(1);
+    }
+    return label;
+}
+
 QWidget* UiParts::sheet_head(const QString& title, const QString& subtitle, const QString& glyph,
                              const QColor& tone, QWidget* right) {
     UI& ui = UI::instance();

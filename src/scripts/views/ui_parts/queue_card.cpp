@@ -4,6 +4,7 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_panel.h"
 #include "queue_item.h"
 #include "thin_bar.h"
@@ -136,15 +137,11 @@ QWidget* UiParts::queue_card(const QJsonObject& record, std::function<void(int)>
     UI& ui = UI::instance();
     KitPanel* card = ui.make_panel(UI::BG_PANEL_HIGH);
     auto* column_widget = new QWidget;
-    auto* column = new QVBoxLayout(column_widget);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 6);
+    QVBoxLayout* column = kit_layout::bare_column(column_widget, 6);
     card->column()->addWidget(column_widget);
 
     auto* head = new QWidget;
-    auto* row = new QHBoxLayout(head);
-    row->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(row, 8);
+    QHBoxLayout* row = kit_layout::bare_row(head, 8);
     const QString name = GameState::instance().display_name(item.item_key);
     KitLabel* title = ui.make_label(ui_parts_rules::queue_title(item, name), 15, UI::TEXT);
     title->setSizePolicy(QSizePolicy::Ignored, title->sizePolicy().verticalPolicy());

@@ -3,6 +3,7 @@
 #include "game_state.h"
 #include "json_read.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "picture_box.h"
 #include "resource_triple.h"
 #include "ui.h"
@@ -25,9 +26,7 @@ const Resource LINE_RESOURCES[] = {
 // A row that keeps to its own width; the caller's layout places it.
 QHBoxLayout* compact_row(QWidget* w, double spacing) {
     w->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    UI::instance().set_spacing(row, spacing);
+    QHBoxLayout* row = kit_layout::bare_row(w, spacing);
     return row;
 }
 

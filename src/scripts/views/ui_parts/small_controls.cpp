@@ -3,6 +3,7 @@
 #include "frame_timer.h"
 #include "kit_button.h"
 #include "kit_label.h"
+#include "kit_layout.h"
 #include "kit_panel.h"
 #include "thin_bar.h"
 #include "ui.h"
@@ -135,15 +136,11 @@ UiParts::FoldSection UiParts::fold_section(const QString& title, const QString& 
                                            std::function<void(QWidget*)> fill, const QColor& accent) {
     UI& ui = UI::instance();
     auto* root = new QWidget;
-    auto* column = new QVBoxLayout(root);
-    column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(column, 6);
+    QVBoxLayout* column = kit_layout::bare_column(root, 6);
 
     auto* head = new QWidget;
     ui.set_min_height(head, ui.tap());
-    auto* row = new QHBoxLayout(head);
-    row->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(row, 8);
+    QHBoxLayout* row = kit_layout::bare_row(head, 8);
     auto* mark = new ColourBox(accent);
     ui.set_fixed_size(mark, 3, 12);
     row->addWidget(mark, 0, Qt::AlignVCenter);
@@ -167,9 +164,7 @@ UiParts::FoldSection UiParts::fold_section(const QString& title, const QString& 
     row->addWidget(arrow);
 
     auto* body = new QWidget;
-    auto* body_column = new QVBoxLayout(body);
-    body_column->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(body_column, 8);
+    kit_layout::bare_column(body, 8);
     body->hide();
     column->addWidget(head);
     column->addWidget(body);
@@ -198,9 +193,7 @@ UiParts::Segment UiParts::segment(const QStringList& labels, std::function<void(
     pill_panel.shadow_color = Qt::transparent;
     auto* root = new KitPanel(pill_panel);
     auto* row_widget = new QWidget;
-    auto* row = new QHBoxLayout(row_widget);
-    row->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(row, 3);
+    QHBoxLayout* row = kit_layout::bare_row(row_widget, 3);
     root->column()->addWidget(row_widget);
 
     auto state = std::make_shared<SegmentState>();
@@ -236,9 +229,7 @@ UiParts::Stepper UiParts::stepper(int minimum, int maximum, int start, std::func
     state->on_change = std::move(on_change);
 
     auto* row_widget = new QWidget;
-    auto* row = new QHBoxLayout(row_widget);
-    row->setContentsMargins(0, 0, 0, 0);
-    ui.set_spacing(row, 4);
+    QHBoxLayout* row = kit_layout::bare_row(row_widget, 4);
     const auto make = [&ui](const QString& text) {
         KitButton* b = ui.make_button(text, UI::TEXT_DIM);
         ui.set_min_size(b, 44, 44);

@@ -29,6 +29,7 @@
 #include <QWidget>
 #include <functional>
 
+class KitLabel;
 class RewardStageView;
 class QAbstractButton;
 class QAbstractSlider;
@@ -153,6 +154,9 @@ public:
     static Stepper stepper(int minimum, int maximum, int start, std::function<void(int)> on_change);
     static ThinBar* progress_bar(double fraction, const QColor& colour = UiColors::ACCENT, double height = 5);
     static KitPanel* empty_hint(const QString& text);
+    // A label of plain text; a wrapping one may shrink to any width, so that long German
+    // compounds never widen the cell it stands in.
+    static KitLabel* plain_label(const QString& text, double size, const QColor& colour, bool wrap = true);
     // A sheet's heading: a lit Emblem, the title, the wrapped subtitle and an optional control.
     static QWidget* sheet_head(const QString& title, const QString& subtitle, const QString& glyph,
                                const QColor& tone = UiColors::ACCENT, QWidget* right = nullptr);

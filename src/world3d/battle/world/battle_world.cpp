@@ -13,6 +13,7 @@
 #include "primitives.h"
 #include "user_args.h"
 #include "viewport.h"
+#include "world_parts.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -27,18 +28,6 @@ namespace Battle {
 namespace {
 constexpr float NEAR_PLANE = 0.6f;
 constexpr float FAR_PLANE = 9000.0f;
-
-NoiseTexturePtr noise(int size, float frequency, int octaves, quint32 seed) {
-    NoiseParams p;
-    p.width = p.height = size;
-    p.seed = seed;
-    p.frequency = frequency;
-    p.octaves = octaves;
-    p.gain = 0.52f;
-    p.seamless = true;
-    p.mipmaps = true;
-    return NoiseTexture::create(p);
-}
 
 QMatrix4x4 matrix(const Xform& x) {
     const Basis& b = x.basis;
@@ -129,8 +118,8 @@ bool BattleWorld::noise_ready() const {
 
 void BattleWorld::_construct() {
     if (!_embedded) _options = BattleOptions::read(UserArgs::all());
-    _noise = noise(256, 0.012f, 5, 811);
-    _planet_noise = noise(512, 0.006f, 6, 2027);
+    _noise = world_parts::noise(256, 0.012f, 5, 811);
+    _planet_noise = world_parts::noise(512, 0.006f, 6, 2027);
     _models.side_shader();
     _backdrop.build(this, _noise, _planet_noise);
     _camera = new Camera3D(this);
