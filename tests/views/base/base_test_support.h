@@ -1,0 +1,21 @@
+#pragma once
+// Helpers of the base view tests: a fixed wall-clock moment, its times as ISO-8601 text, JSON
+// from literal text and a window hosting a base view.
+#include "shell_test_support.h"
+
+#include <QJsonObject>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+class BaseView;
+
+// The wall-clock moment the tests' states are set at.
+inline constexpr double NOW = 1'700'000'000;
+
+// `t` in seconds since the epoch as ISO-8601 UTC text.
+QString iso(double t);
+// The object `text` holds; empty when it is not a JSON object.
+QJsonObject json(const char* text);
+// A window of `size` with a base view filling it, stepped until laid out; the view in `view`.
+std::unique_ptr<QWidget> make_base_window(QSize size, BaseView** view);
