@@ -3,8 +3,11 @@
 // server answers from `overview` and `me`, and a refresh that applies them.
 #include "shell_test_support.h"
 
+#include <QColor>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <memory>
 
@@ -34,3 +37,11 @@ QStringList label_texts(QWidget* root);
 QString iso_from_now(double seconds);
 // The catalogue the console tests read.
 QJsonObject test_catalogue();
+
+// GameState's notices with their colours, in the order they came.
+using Notices = QList<QPair<QString, QColor>>;
+// Creates UI, Api and GameState for the console views; GameState's notices are appended to
+// `notices` for as long as `context` lives.
+void create_console_services(QObject* context, Notices* notices);
+// Deletes `view` and every sheet it left open.
+void close_console_view(QWidget* view);

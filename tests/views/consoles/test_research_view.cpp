@@ -44,7 +44,7 @@ class TestResearchView : public QObject {
     Q_OBJECT
     std::unique_ptr<ConsoleFixture> f;
     QPointer<ResearchView> view;
-    QList<QPair<QString, QColor>> notices;
+    Notices notices;
 
     void open_view() {
         f->refresh();
@@ -61,24 +61,14 @@ class TestResearchView : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
-        connect(&GameState::instance(), &GameState::notice, this,
-                [this](const QString& text, const QColor& colour) {
-                    notices.append({text, colour});
-                });
-    }
+    void initTestCase() { create_console_services(this, &notices); }
     void init() {
         UserArgs::set({});
         notices.clear();
         f = std::make_unique<ConsoleFixture>();
     }
     void cleanup() {
-        delete view.data();
-        for (QObject* sheet : NodeGroups::members("sheet_overlay"))
-            delete sheet;
+        close_console_view(view);
         f.reset();
     }
 
