@@ -3,11 +3,11 @@
 // achievements sheet's notices, sections and groups, other players' texts printed literally, and
 // screenshots in portrait and landscape.
 #include "api.h"
+#include "community_test_support.h"
 #include "frame_loop.h"
 #include "game_state.h"
 #include "kit_openers.h"
 #include "profile_widgets.h"
-#include "shell_test_support.h"
 #include "social_sheets.h"
 #include "step_slider.h"
 #include "synthetic_pointer.h"
@@ -28,11 +28,7 @@
 namespace sp = synthetic_pointer;
 
 namespace {
-const double NOW = 1767225600; // 2026-01-01T00:00:00Z
 const QString MARKUP = "<b>Fett</b><img src=x>";
-QString iso_before(double seconds) {
-    return QDateTime::fromSecsSinceEpoch(qint64(NOW - seconds), Qt::UTC).toString(Qt::ISODate);
-}
 QJsonObject bounty(const QString& target, bool on_me, bool by_me, int count = 1, double metal = 20000) {
     return {{"target", target},
             {"on_me", on_me},
