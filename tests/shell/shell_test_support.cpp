@@ -154,3 +154,12 @@ bool await_refresh(int ms) {
     }(done);
     return QTest::qWaitFor([&] { return *done; }, ms);
 }
+
+bool await_gamedata(int ms) {
+    auto loaded = std::make_shared<std::optional<bool>>();
+    [](std::shared_ptr<std::optional<bool>> loaded) -> QCoro::Task<> {
+        *loaded = co_await Api::instance().load_gamedata();
+    }(loaded);
+    (void)QTest::qWaitFor([&] { return loaded->has_value(); }, ms);
+    return loaded->value_or(false);
+}

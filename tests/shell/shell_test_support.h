@@ -80,6 +80,8 @@ void start_live_services();
 RequestResult await_request(std::function<QCoro::Task<RequestResult>()> call, int ms = 60000);
 // Refreshes the game state and waits until the refresh has finished, at most `ms` milliseconds.
 bool await_refresh(int ms = 60000);
+// Loads the catalogue and waits until it has loaded, at most `ms` milliseconds; whether it did.
+bool await_gamedata(int ms = 60000);
 
 // The test main of tests that host screens or views: the program's registrations and its mouse
 // finger first.

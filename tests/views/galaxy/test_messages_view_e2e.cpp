@@ -16,8 +16,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -40,41 +38,29 @@ QStringList texts(QWidget* root) {
 
 class TestMessagesViewEndToEnd : public QObject {
     Q_OBJECT
-    QProcess server;
+    std::unique_ptr<ServerProcess> server;
     QString host;
     QWidget* window = nullptr;
 
 private slots:
     void initTestCase() {
-        server.setProgram(ORBANEL_SERVER);
-        server.setArguments({"--port=0", "--time-scale=5000"});
-        server.start();
-        QVERIFY(server.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([this] { return server.canReadLine(); }, 10000));
-        const QString line = QString::fromUtf8(server.readLine()).trimmed();
-        const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)").match(line);
-        QVERIFY2(match.hasMatch(), qPrintable(line));
+        server = std::make_unique<ServerProcess>(ORBANEL_SERVER, QStringList{"--time-scale=5000"});
+        QVERIFY(!server->host().isEmpty());
         start_live_services();
-        Api::instance().host = match.captured(1);
-        host = match.captured(1);
+        Api::instance().host = server->host();
+        host = server->host();
         window = make_window({390, 844});
     }
     void cleanupTestCase() {
         delete window;
-        server.kill();
-        server.waitForFinished(3000);
+        server.reset();
     }
 
     void a_real_battle_report_opens_and_its_loot_claims() {
         const QString pid = QString::number(QCoreApplication::applicationPid());
         const QString victim = "ziel" + pid, raider = "pirat" + pid;
         QVERIFY(await_request([&] { return Api::instance().register_account(victim, "geheim123"); }).ok);
-        QVERIFY(await_request([] {
-                    return [](Api& api) -> QCoro::Task<RequestResult> {
-                        const bool ok = co_await api.load_gamedata();
-                        co_return ok ? RequestResult::success({}) : RequestResult::failure("gamedata");
-                    }(Api::instance());
-                }).ok);
+        QVERIFY(await_gamedata());
         QVERIFY(await_refresh());
         GameState& gs = GameState::instance();
         const QJsonObject theirs = gs.planet;
