@@ -5,12 +5,12 @@
 // the pack's notice and nothing to claim. Screenshots of the centre and the report.
 #include "api.h"
 #include "frame_loop.h"
+#include "galaxy_test_support.h"
 #include "game_screen.h"
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
 #include "messages_view.h"
-#include "shell_test_support.h"
 #include "test_support.h"
 #include "ui.h"
 
@@ -28,12 +28,6 @@ QJsonObject first_of(const QJsonArray& list, const QString& type) {
     return {};
 }
 
-QStringList texts(QWidget* root) {
-    QStringList out;
-    for (KitLabel* l : root->findChildren<KitLabel*>())
-        out << l->text();
-    return out;
-}
 } // namespace
 
 class TestMessagesViewEndToEnd : public QObject {
@@ -109,8 +103,8 @@ private slots:
         };
         QVERIFY(QTest::qWaitFor([&] { return card_of("Kampfbericht") != nullptr; }, DEADLINE_MS));
         QWidget* card = card_of("Kampfbericht");
-        QVERIFY(texts(card).contains("Sieg"));
-        QVERIFY2(texts(card).contains("Beute: Beutepaket"),
+        QVERIFY(kit_label_texts(card).contains("Sieg"));
+        QVERIFY2(kit_label_texts(card).contains("Beute: Beutepaket"),
                  QJsonDocument(first_of(view->_msgs(), "combat")).toJson(QJsonDocument::Compact).constData());
         QCOMPARE(view->claim_all_button()->text(), QString("Beute nehmen (1)"));
 
@@ -129,7 +123,7 @@ private slots:
         QTest::qWait(800);
         QCOMPARE(save_shot(window, "combat_report_e2e_1280x800.png"), pixel_size(window));
         window->resize(390, 844);
-        const QStringList sheet = texts(view->sheet());
+        const QStringList sheet = kit_label_texts(view->sheet());
         QVERIFY(sheet.contains(QString("%1 gegen %2 · 1 Runden").arg(raider, victim)));
         QVERIFY(sheet.contains("Ergebnis: Der Angreifer siegt"));
         QVERIFY(sheet.contains("Beute:"));
@@ -148,7 +142,7 @@ private slots:
             QTest::qWaitFor([&] { return first_of(view->_msgs(), "combat")["read"].toBool(); }, DEADLINE_MS));
 
         view->_open_message(first_of(view->_msgs(), "spy"));
-        QVERIFY(texts(view->sheet()).contains("Besitzer: " + victim));
+        QVERIFY(kit_label_texts(view->sheet()).contains("Besitzer: " + victim));
         QVERIFY(view->sheet()->findChild<KitButton*>("Angriff planen"));
         delete view->sheet();
 
