@@ -10,49 +10,18 @@
 #include "json_read.h"
 #include "kit_button.h"
 #include "kit_openers.h"
+#include "server_test_support.h"
 #include "step_slider.h"
 #include "ui.h"
 
 #include <QDir>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-// Gives every planet of `username` a senate of `level` in the stopped server's database.
-bool give_senate(const QString& database, const QString& username, int level) {
-    bool done = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "senate");
-        db.setDatabaseName(database);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare("SELECT p.id, p.buildings FROM planets p JOIN accounts a ON a.id = p.owner WHERE a.username = ?");
-            q.addBindValue(username);
-            q.exec();
-            QList<QPair<int, QJsonObject>> rows;
-            while (q.next())
-                rows.append({q.value(0).toInt(), QJsonDocument::fromJson(q.value(1).toByteArray()).object()});
-            done = !rows.isEmpty();
-            for (auto& [id, buildings] : rows) {
-                buildings["senate"] = level;
-                QSqlQuery u(db);
-                u.prepare("UPDATE planets SET buildings = ? WHERE id = ?");
-                u.addBindValue(QString::fromUtf8(QJsonDocument(buildings).toJson(QJsonDocument::Compact)));
-                u.addBindValue(id);
-                done = done && u.exec();
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase("senate");
-    return done;
-}
-
 // The newest visible sheet holding a child of that name.
 BottomSheet* sheet_with(QWidget* window, const char* child) {
     BottomSheet* found = nullptr;
@@ -96,7 +65,7 @@ private slots:
         QVERIFY(game);
         // The new player gets a senate while the server is down.
         server.reset();
-        QVERIFY(give_senate(QDir(data.path()).filePath("orbanel-server.sqlite"), user, 1));
+        QVERIFY(set_stored_building(QDir(data.path()).filePath("orbanel-server.sqlite"), user, "senate", 1));
         QVERIFY(start_server());
 
         // The seeker view: the senate's cap, the rivals in the directory; found.
