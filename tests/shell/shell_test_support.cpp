@@ -72,6 +72,13 @@ QWidget* make_window(QSize size) {
     return window;
 }
 
+QWidget* make_host(QWidget* window) {
+    auto* host = new QWidget(window);
+    host->resize(window->size());
+    host->show();
+    return host;
+}
+
 QSize save_shot(QWidget* window, const QString& name) {
     const QImage picture = window->grab().toImage();
     const QString path = SettingsFile::data_dir() + "/" + name;

@@ -46,6 +46,8 @@ private:
 
 // A top-level window of `size` points, registered as the interface kit's root window.
 QWidget* make_window(QSize size);
+// A shown child of `window` as large as it, to host the views and sheets under test.
+QWidget* make_host(QWidget* window);
 // Saves the window's picture as PNG under `name`; returns the size of the picture read back from
 // the saved file (empty when none was written), to be compared with `pixel_size` of the window.
 QSize save_shot(QWidget* window, const QString& name);

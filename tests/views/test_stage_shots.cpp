@@ -46,11 +46,8 @@ class TestStageShots : public QObject {
 
     void open_window(QSize size) {
         window.reset(make_window(size));
-        host = new QWidget(window.get());
-        host->resize(size);
-        host->show();
+        host = make_host(window.get());
     }
-    void step_seconds(double s) { FrameLoop::instance().step(std::max(1, int(std::lround(s * 60)))); }
     template <class T> T* find() const { return window ? window->findChild<T*>() : nullptr; }
     void close_layers() {
         for (QWidget* layer : OverlayLayer::of(window.get())->layers())

@@ -109,8 +109,6 @@ class TestAllianceSheets : public QObject {
     QPointer<QWidget> host;
     std::unique_ptr<CannedServer> server;
 
-    void step_seconds(double s) { FrameLoop::instance().step(std::max(1, int(std::lround(s * 60)))); }
-
     // Starts an opening and waits until one more sheet stands; the top sheet.
     BottomSheet* open(const std::function<void()>& start) {
         const qsizetype before = visible_sheets(window.get()).size();

@@ -114,11 +114,8 @@ class TestCommunitySheets : public QObject {
 
     void open_window(QSize size) {
         window.reset(make_window(size));
-        host = new QWidget(window.get());
-        host->resize(size);
-        host->show();
+        host = make_host(window.get());
     }
-    void step_seconds(double s) { FrameLoop::instance().step(std::max(1, int(std::lround(s * 60)))); }
     BottomSheet* sheet() const {
         for (BottomSheet* s : window->findChildren<BottomSheet*>())
             if (s->isVisible()) return s;

@@ -53,7 +53,6 @@ class TestSocialKit : public QObject {
     std::unique_ptr<QWidget> window;
     QPointer<QWidget> host;
 
-    void step_seconds(double s) { FrameLoop::instance().step(std::max(1, int(std::lround(s * 60)))); }
     void show_in_window(QWidget* w) {
         w->setParent(window.get());
         w->move(20, 100);

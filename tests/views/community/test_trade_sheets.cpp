@@ -64,7 +64,6 @@ class TestTradeSheets : public QObject {
     std::unique_ptr<QWidget> window;
     QPointer<QWidget> host;
 
-    void step_seconds(double s) { FrameLoop::instance().step(std::max(1, int(std::lround(s * 60)))); }
     BottomSheet* open_with(const std::function<void()>& open) {
         open();
         step_until_done([&] { return !visible_sheets(window.get()).isEmpty(); });

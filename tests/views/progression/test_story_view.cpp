@@ -95,11 +95,8 @@ class TestStoryView : public QObject {
     }
     void open_window(QSize size) {
         window.reset(make_window(size));
-        host = new QWidget(window.get());
-        host->resize(size);
-        host->show();
+        host = make_host(window.get());
     }
-    void step_seconds(double s) { FrameLoop::instance().step(int(std::lround(s * 60))); }
 
 private slots:
     void initTestCase() {
