@@ -3,6 +3,7 @@
 // between consoles and building sheets reach the bridge; the frame follows a sheet that a turned
 // window moved.
 #include "api.h"
+#include "base_test_support.h"
 #include "base_view.h"
 #include "device_facts.h"
 #include "frame_loop.h"
@@ -11,7 +12,6 @@
 #include "kit_label.h"
 #include "mouse_finger.h"
 #include "resources.h"
-#include "shell_test_support.h"
 #include "synthetic_pointer.h"
 #include "ui.h"
 #include "ui_parts.h"
@@ -78,11 +78,8 @@ private slots:
     }
 
     void the_bridge_takes_taps_frames_compact_and_focus() {
-        std::unique_ptr<QWidget> window(make_window(QSize(390, 844)));
-        auto* view = new BaseView(window.get());
-        view->setGeometry(window->rect());
-        view->show();
-        FrameLoop::instance().step(2);
+        BaseView* view = nullptr;
+        auto window = make_base_window(QSize(390, 844), &view);
         auto* bridge = dynamic_cast<StandInColony*>(view->_colony3d());
         QVERIFY(bridge);
         QCOMPARE(bridge->geometry(), view->rect());
@@ -153,11 +150,8 @@ private slots:
     }
 
     void a_turned_window_refits_the_frame_to_the_moved_sheet() {
-        std::unique_ptr<QWidget> window(make_window(QSize(390, 844)));
-        auto* view = new BaseView(window.get());
-        view->setGeometry(window->rect());
-        view->show();
-        FrameLoop::instance().step(2);
+        BaseView* view = nullptr;
+        auto window = make_base_window(QSize(390, 844), &view);
         auto* bridge = dynamic_cast<StandInColony*>(view->_colony3d());
         QVERIFY(bridge);
         auto* content = new KitLabel("Metallmine");
