@@ -136,11 +136,15 @@ GameScreen* register_and_enter(RootScreen* root, const QString& host, const QStr
     return game;
 }
 
-void start_live_services() {
-    FrameLoop::instance().start_real();
+void create_services() {
     UI::create();
     Api::create();
     GameState::create();
+}
+
+void start_live_services() {
+    FrameLoop::instance().start_real();
+    create_services();
 }
 
 RequestResult await_request(std::function<QCoro::Task<RequestResult>()> call, int ms) {

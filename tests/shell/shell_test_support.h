@@ -75,6 +75,8 @@ RootScreen* start_root(QWidget* window);
 // screen has started with a planet; none when that does not happen within 15 s.
 GameScreen* register_and_enter(RootScreen* root, const QString& host, const QString& user);
 
+// Creates UI, Api and GameState, the services the screens and views read.
+void create_services();
 // Runs the frame loop on the wall clock and creates the services an end-to-end test plays with.
 void start_live_services();
 

@@ -62,9 +62,7 @@ class TestStageShots : public QObject {
 private slots:
     void initTestCase() {
         UserArgs::set(QStringList{ORBANEL_SHOTS_ARGS});
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         QCOMPARE(three_d(), QStringLiteral(ORBANEL_SHOTS_ARGS) == "--3d");
     }
 

@@ -50,9 +50,7 @@ private slots:
     void initTestCase() {
         QVERIFY(data.isValid());
         FrameLoop::instance().start_real();
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         QVERIFY(start_server());
     }
 

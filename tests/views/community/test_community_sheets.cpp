@@ -156,11 +156,7 @@ class TestCommunitySheets : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
-    }
+    void initTestCase() { create_services(); }
     void init() {
         WallClock::set(NOW);
         open_window({390, 844});

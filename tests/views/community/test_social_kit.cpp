@@ -61,16 +61,10 @@ class TestSocialKit : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
-    }
+    void initTestCase() { create_services(); }
     void init() {
         window.reset(make_window({390, 844}));
-        host = new QWidget(window.get());
-        host->resize(window->size());
-        host->show();
+        host = make_host(window.get());
         WallClock::set(NOW);
     }
     void cleanup() {

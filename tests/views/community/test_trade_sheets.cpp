@@ -80,16 +80,12 @@ class TestTradeSheets : public QObject {
 
 private slots:
     void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         Api::instance().username = "ich";
     }
     void init() {
         window.reset(make_window({390, 844}));
-        host = new QWidget(window.get());
-        host->resize(window->size());
-        host->show();
+        host = make_host(window.get());
         WallClock::set(NOW);
         stocks(20000, 3000, 0);
     }

@@ -142,9 +142,7 @@ QString iso_from_now(double seconds) {
 }
 
 void create_console_services(QObject* context, Notices* notices) {
-    UI::create();
-    Api::create();
-    GameState::create();
+    create_services();
     QObject::connect(&GameState::instance(), &GameState::notice, context,
                      [notices](const QString& text, const QColor& colour) {
                          notices->append({text, colour});

@@ -1,11 +1,8 @@
 #include "galaxy_test_support.h"
 
-#include "api.h"
 #include "device_facts.h"
-#include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
-#include "ui.h"
 #include "user_args.h"
 
 #include <QDateTime>
@@ -21,9 +18,7 @@ void create_galaxy_services() {
     facts.adapter_name = "Testkarte 3000";
     DeviceFacts::inject(facts);
     UserArgs::set({});
-    UI::create();
-    Api::create();
-    GameState::create();
+    create_services();
 }
 
 QStringList kit_label_texts(QWidget* root) {

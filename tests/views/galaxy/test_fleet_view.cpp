@@ -52,9 +52,7 @@ class TestFleetView : public QObject {
 
 private slots:
     void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         Api::instance().gamedata = {
             {"ships", QJsonArray{QJsonObject{{"key", "light_fighter"}, {"name", "Leichter Jäger"}, {"attack", 50},
                                              {"speed", 12500}, {"capacity", 50}},

@@ -190,9 +190,7 @@ class TestIntroCoach : public QObject {
 
 private slots:
     void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         Api::instance().host = "http://127.0.0.1:9100";
         Api::instance().username = "vesta";
     }

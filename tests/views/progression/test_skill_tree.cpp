@@ -86,11 +86,7 @@ class TestSkillTree : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
-    }
+    void initTestCase() { create_services(); }
     void init() { open_window({390, 844}); }
     void cleanup() {
         SkillTreeView::_reset();

@@ -99,11 +99,7 @@ class TestStoryView : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
-    }
+    void initTestCase() { create_services(); }
     void init() { open_window({390, 844}); }
     void cleanup() {
         window.reset();

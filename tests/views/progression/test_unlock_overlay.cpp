@@ -55,11 +55,7 @@ class TestUnlockOverlay : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
-    }
+    void initTestCase() { create_services(); }
     void init() {
         UserArgs::set({});
         UnlockOverlay::_reset();
