@@ -1,7 +1,12 @@
 #include "base_test_support.h"
 
+#include "api.h"
 #include "base_view.h"
 #include "frame_loop.h"
+#include "game_state.h"
+#include "mouse_finger.h"
+#include "register_views.h"
+#include "ui.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -21,4 +26,14 @@ std::unique_ptr<QWidget> make_base_window(QSize size, BaseView** view) {
     (*view)->show();
     FrameLoop::instance().step(2);
     return window;
+}
+
+std::function<void()> base_test_setup(bool mouse_finger) {
+    return [mouse_finger] {
+        register_views();
+        Api::create();
+        GameState::create();
+        UI::create();
+        if (mouse_finger) MouseFinger::install();
+    };
 }

@@ -10,7 +10,6 @@
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
-#include "mouse_finger.h"
 #include "resources.h"
 #include "synthetic_pointer.h"
 #include "ui.h"
@@ -187,12 +186,6 @@ private slots:
 
 int main(int argc, char** argv) {
     TestBase3d test;
-    return run_orbanel_test(argc, argv, &test, [] {
-        register_views();
-        Api::create();
-        GameState::create();
-        UI::create();
-        MouseFinger::install();
-    });
+    return run_orbanel_test(argc, argv, &test, base_test_setup(true));
 }
 #include "test_base_3d.moc"

@@ -187,11 +187,6 @@ private slots:
 
 int main(int argc, char** argv) {
     TestBaseAmbience test;
-    return run_orbanel_test(argc, argv, &test, [] {
-        register_views();
-        Api::create();
-        GameState::create();
-        UI::create();
-    });
+    return run_orbanel_test(argc, argv, &test, base_test_setup(false));
 }
 #include "test_base_ambience.moc"

@@ -289,11 +289,6 @@ private slots:
 
 int main(int argc, char** argv) {
     TestBuildingSheet test;
-    return run_orbanel_test(argc, argv, &test, [] {
-        register_views();
-        Api::create();
-        GameState::create();
-        UI::create();
-    });
+    return run_orbanel_test(argc, argv, &test, base_test_setup(false));
 }
 #include "test_building_sheet.moc"

@@ -393,11 +393,6 @@ private slots:
 
 int main(int argc, char** argv) {
     TestTasksSheet test;
-    return run_orbanel_test(argc, argv, &test, [] {
-        register_views();
-        Api::create();
-        GameState::create();
-        UI::create();
-    });
+    return run_orbanel_test(argc, argv, &test, base_test_setup(false));
 }
 #include "test_tasks_sheet.moc"

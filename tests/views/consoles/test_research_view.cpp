@@ -46,12 +46,7 @@ class TestResearchView : public QObject {
     QPointer<ResearchView> view;
     Notices notices;
 
-    void open_view() {
-        f->refresh();
-        view = new ResearchView;
-        f->window->layout()->addWidget(view);
-        FrameLoop::instance().step(3);
-    }
+    void open_view() { view = f->open_view<ResearchView>(); }
     QJsonObject def(const QString& key) { return GameState::instance().definition("researches", key); }
     QWidget* sheet_content() {
         return view->sheet() ? view->sheet()->findChild<QWidget*>("research_sheet") : nullptr;

@@ -36,12 +36,7 @@ class TestShipyardView : public QObject {
     QPointer<ShipyardView> view;
     Notices notices;
 
-    void open_view() {
-        f->refresh();
-        view = new ShipyardView;
-        f->window->layout()->addWidget(view);
-        FrameLoop::instance().step(3);
-    }
+    void open_view() { view = f->open_view<ShipyardView>(); }
     QJsonObject def(const QString& category, const QString& key) {
         return GameState::instance().definition(category, key);
     }
