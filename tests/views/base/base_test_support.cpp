@@ -3,6 +3,7 @@
 #include "api.h"
 #include "base_view.h"
 #include "frame_loop.h"
+#include "game_screen.h"
 #include "game_state.h"
 #include "mouse_finger.h"
 #include "register_views.h"
@@ -26,6 +27,11 @@ std::unique_ptr<QWidget> make_base_window(QSize size, BaseView** view) {
     (*view)->show();
     FrameLoop::instance().step(2);
     return window;
+}
+
+BaseView* enter_base(QWidget* window, const QString& host, const QString& user) {
+    GameScreen* game = register_and_enter(start_root(window), host, user);
+    return game ? qobject_cast<BaseView*>(game->place_view("base")) : nullptr;
 }
 
 std::function<void()> base_test_setup(bool mouse_finger) {

@@ -3,15 +3,14 @@
 // server's job times in the queue bar and the arrivals with their server times. Screenshots in
 // portrait and landscape.
 #include "api.h"
+#include "base_test_support.h"
 #include "base_view.h"
 #include "frame_loop.h"
-#include "game_screen.h"
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_panel.h"
 #include "login_screen.h"
 #include "root_screen.h"
-#include "shell_test_support.h"
 #include "ui.h"
 #include "ui_format.h"
 #include "wall_clock.h"
@@ -45,10 +44,8 @@ private slots:
     void a_growing_colony_with_jobs_and_arrivals() {
         Api::instance().host = host;
         QWidget* window = make_window({390, 844});
-        GameScreen* game = register_and_enter(
-            start_root(window), host, "builder" + QString::number(QCoreApplication::applicationPid()));
-        QVERIFY(game);
-        auto* base = qobject_cast<BaseView*>(game->place_view("base"));
+        BaseView* base =
+            enter_base(window, host, "builder" + QString::number(QCoreApplication::applicationPid()));
         QVERIFY(base);
         const int planet = GameState::instance().planet_id();
 

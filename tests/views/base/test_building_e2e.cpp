@@ -2,16 +2,15 @@
 // cost, build time and gain are what the server then charges, takes and yields; a storage's gain
 // starts at the server's cap.
 #include "api.h"
+#include "base_test_support.h"
 #include "base_view.h"
 #include "building_effect_rules.h"
 #include "building_sheet.h"
 #include "frame_loop.h"
-#include "game_screen.h"
 #include "game_state.h"
 #include "json_read.h"
 #include "kit_button.h"
 #include "kit_label.h"
-#include "shell_test_support.h"
 #include "ui.h"
 
 #include <QTest>
@@ -94,10 +93,8 @@ private slots:
         Api::instance().host = host;
         UI::instance().set_keep_sheet("building", false);
         QWidget* window = make_window({390, 844});
-        GameScreen* game = register_and_enter(start_root(window), host,
-                                              "sheets" + QString::number(QCoreApplication::applicationPid()));
-        QVERIFY(game);
-        auto* base = qobject_cast<BaseView*>(game->place_view("base"));
+        BaseView* base =
+            enter_base(window, host, "sheets" + QString::number(QCoreApplication::applicationPid()));
         QVERIFY(base);
         GameState& gs = GameState::instance();
 

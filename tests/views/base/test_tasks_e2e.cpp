@@ -3,15 +3,14 @@
 // server's tasks view promised, with the crate flying and no second toast for the pushed grant.
 // Screenshots in portrait and landscape.
 #include "api.h"
+#include "base_test_support.h"
 #include "base_view.h"
 #include "frame_loop.h"
-#include "game_screen.h"
 #include "game_state.h"
 #include "json_read.h"
 #include "kit_button.h"
 #include "overlay_layer.h"
 #include "reward_fly.h"
-#include "shell_test_support.h"
 #include "tasks_sheet.h"
 #include "ui.h"
 
@@ -86,10 +85,8 @@ private slots:
     void claims_in_the_sheet_grant_what_the_server_promised() {
         Api::instance().host = host;
         QWidget* window = make_window({390, 844});
-        GameScreen* game = register_and_enter(
-            start_root(window), host, "aufgaben" + QString::number(QCoreApplication::applicationPid()));
-        QVERIFY(game);
-        auto* base = qobject_cast<BaseView*>(game->place_view("base"));
+        BaseView* base =
+            enter_base(window, host, "aufgaben" + QString::number(QCoreApplication::applicationPid()));
         QVERIFY(base);
         GameState& gs = GameState::instance();
         const int home = gs.planet_id();
