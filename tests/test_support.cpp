@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
@@ -31,6 +33,10 @@ bool step_until_done(const std::function<bool()>& done, int timeout_ms) {
         QThread::yieldCurrentThread();
     }
     return true;
+}
+
+void step_seconds(double seconds) {
+    FrameLoop::instance().step(std::max(1, int(std::lround(seconds * 60))));
 }
 
 StderrCapture::StderrCapture() {

@@ -13,6 +13,8 @@ int run_orbanel_test(int argc, char** argv, QObject* test, const std::function<v
 // Steps the frame loop until `done` holds or `timeout_ms` of wall time passed; for what completes
 // on other threads or the network after a varying number of frames. Returns whether `done` held.
 bool step_until_done(const std::function<bool()>& done, int timeout_ms = 10000);
+// Steps the frame loop through `seconds` of frame time, one frame at the least.
+void step_seconds(double seconds);
 
 // Collects what is written to standard error while it lives (console warnings).
 class StderrCapture {

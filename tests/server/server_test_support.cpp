@@ -3,6 +3,8 @@
 #include "routes.h"
 
 #include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QUrl>
 
@@ -80,4 +82,33 @@ int TestServer::grow_fleet_base(int account, int fighters) {
     }
     if (!order_and_wait(w.shipyard(account, home, "ship", "light_fighter", fighters))) return 0;
     return home;
+}
+
+bool set_stored_building(const QString& database, const QString& username, const QString& key, int level) {
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "edit");
+        db.setDatabaseName(database);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.prepare("SELECT p.id, p.buildings FROM planets p JOIN accounts a ON a.id = p.owner WHERE "
+                      "a.username = ?");
+            q.addBindValue(username);
+            q.exec();
+            QList<QPair<int, QJsonObject>> rows;
+            while (q.next())
+                rows.append({q.value(0).toInt(), QJsonDocument::fromJson(q.value(1).toByteArray()).object()});
+            done = !rows.isEmpty();
+            for (auto& [id, buildings] : rows) {
+                buildings[key] = level;
+                QSqlQuery u(db);
+                u.prepare("UPDATE planets SET buildings = ? WHERE id = ?");
+                u.addBindValue(QString::fromUtf8(QJsonDocument(buildings).toJson(QJsonDocument::Compact)));
+                u.addBindValue(id);
+                done = done && u.exec();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase("edit");
+    return done;
 }

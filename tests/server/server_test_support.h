@@ -6,6 +6,7 @@
 #include "world.h"
 
 #include <QJsonObject>
+#include <QString>
 #include <memory>
 
 struct Pushed {
@@ -44,3 +45,7 @@ public:
 private:
     std::unique_ptr<HttpServer> _http;
 };
+
+// Sets `key` to `level` on every planet of `username` in the stored world `database` (not served
+// while it is edited); false when the account has no planet or a write failed.
+bool set_stored_building(const QString& database, const QString& username, const QString& key, int level);

@@ -9,9 +9,6 @@
 
 #include <QDateTime>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -19,34 +16,6 @@
 namespace ar = AllianceRules;
 
 namespace {
-// Sets a building level of every planet of `username` in a stored world.
-bool set_building(const QString& database, const QString& username, const QString& key, int level) {
-    bool done = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "edit");
-        db.setDatabaseName(database);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare("SELECT p.id, p.buildings FROM planets p JOIN accounts a ON a.id = p.owner WHERE a.username = ?");
-            q.addBindValue(username);
-            q.exec();
-            QList<QPair<int, QJsonObject>> rows;
-            while (q.next())
-                rows.append({q.value(0).toInt(), QJsonDocument::fromJson(q.value(1).toByteArray()).object()});
-            for (auto& [id, buildings] : rows) {
-                buildings[key] = level;
-                QSqlQuery u(db);
-                u.prepare("UPDATE planets SET buildings = ? WHERE id = ?");
-                u.addBindValue(QString::fromUtf8(QJsonDocument(buildings).toJson(QJsonDocument::Compact)));
-                u.addBindValue(id);
-                done = u.exec() && !rows.isEmpty();
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase("edit");
-    return done;
-}
-
 // A stored start world with the rivals and players of the given senate levels.
 class World3 {
 public:
@@ -63,7 +32,7 @@ public:
             tokens[name] = s->sign_up(name);
         s.reset();
         for (const auto& [name, senate] : players)
-            if (senate > 0) QVERIFY(set_building(file(), name, "senate", senate));
+            if (senate > 0) QVERIFY(set_stored_building(file(), name, "senate", senate));
         restart();
     }
     void restart() {
@@ -179,7 +148,7 @@ private slots:
         World3 w;
         w.start({{"chefin", 0}, {"anna", 0}, {"bert", 0}, {"carl", 0}, {"dora", 0}, {"emil", 0}});
         w.s.reset();
-        QVERIFY(set_building(w.file(), "chefin", "senate", 1)); // cap 10
+        QVERIFY(set_stored_building(w.file(), "chefin", "senate", 1)); // cap 10
         w.restart();
         QCOMPARE(w.post("chefin", "/api/alliance/found", {{"name", "Kleine Runde"}, {"tag", "KR"}}).status, 200);
         const int kr = w.alliance_id("KR");

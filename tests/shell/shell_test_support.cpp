@@ -72,6 +72,13 @@ QWidget* make_window(QSize size) {
     return window;
 }
 
+QWidget* make_host(QWidget* window) {
+    auto* host = new QWidget(window);
+    host->resize(window->size());
+    host->show();
+    return host;
+}
+
 QSize save_shot(QWidget* window, const QString& name) {
     const QImage picture = window->grab().toImage();
     const QString path = SettingsFile::data_dir() + "/" + name;
@@ -129,11 +136,15 @@ GameScreen* register_and_enter(RootScreen* root, const QString& host, const QStr
     return game;
 }
 
-void start_live_services() {
-    FrameLoop::instance().start_real();
+void create_services() {
     UI::create();
     Api::create();
     GameState::create();
+}
+
+void start_live_services() {
+    FrameLoop::instance().start_real();
+    create_services();
 }
 
 RequestResult await_request(std::function<QCoro::Task<RequestResult>()> call, int ms) {
@@ -153,4 +164,13 @@ bool await_refresh(int ms) {
         *done = true;
     }(done);
     return QTest::qWaitFor([&] { return *done; }, ms);
+}
+
+bool await_gamedata(int ms) {
+    auto loaded = std::make_shared<std::optional<bool>>();
+    [](std::shared_ptr<std::optional<bool>> loaded) -> QCoro::Task<> {
+        *loaded = co_await Api::instance().load_gamedata();
+    }(loaded);
+    (void)QTest::qWaitFor([&] { return loaded->has_value(); }, ms);
+    return loaded->value_or(false);
 }

@@ -46,6 +46,8 @@ private:
 
 // A top-level window of `size` points, registered as the interface kit's root window.
 QWidget* make_window(QSize size);
+// A shown child of `window` as large as it, to host the views and sheets under test.
+QWidget* make_host(QWidget* window);
 // Saves the window's picture as PNG under `name`; returns the size of the picture read back from
 // the saved file (empty when none was written), to be compared with `pixel_size` of the window.
 QSize save_shot(QWidget* window, const QString& name);
@@ -73,6 +75,8 @@ RootScreen* start_root(QWidget* window);
 // screen has started with a planet; none when that does not happen within 15 s.
 GameScreen* register_and_enter(RootScreen* root, const QString& host, const QString& user);
 
+// Creates UI, Api and GameState, the services the screens and views read.
+void create_services();
 // Runs the frame loop on the wall clock and creates the services an end-to-end test plays with.
 void start_live_services();
 
@@ -80,6 +84,8 @@ void start_live_services();
 RequestResult await_request(std::function<QCoro::Task<RequestResult>()> call, int ms = 60000);
 // Refreshes the game state and waits until the refresh has finished, at most `ms` milliseconds.
 bool await_refresh(int ms = 60000);
+// Loads the catalogue and waits until it has loaded, at most `ms` milliseconds; whether it did.
+bool await_gamedata(int ms = 60000);
 
 // The test main of tests that host screens or views: the program's registrations and its mouse
 // finger first.

@@ -30,7 +30,6 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QUrlQuery>
-#include <QVBoxLayout>
 
 namespace {
 KitButton* button_with(QWidget* root, const QString& text) {
@@ -69,11 +68,7 @@ private slots:
     void set_up_log_out_and_sign_in_with_a_code() {
         Api::instance().host = host;
         QWidget* window = make_window({390, 844});
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* root = new RootScreen(window);
-        layout->addWidget(root);
-        root->start();
+        RootScreen* root = start_root(window);
         QStringList notices;
         connect(&GameState::instance(), &GameState::notice, this,
                 [&notices](QString text) { notices.append(text); });
@@ -142,21 +137,9 @@ private slots:
     void sheets_in_both_orientations() {
         Api::instance().logout();
         QWidget* window = make_window({390, 844});
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* root = new RootScreen(window);
-        layout->addWidget(root);
-        root->start();
-        QVERIFY(
-            QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000));
-        auto* login = qobject_cast<LoginScreen*>(root->current_screen());
-        login->user_field()->setText("bild" + QString::number(QCoreApplication::applicationPid()));
-        login->password_field()->setText("geheim123");
-        login->address_field()->setText(host);
-        login->register_button()->click();
-        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<GameScreen*>(root->current_screen()); }, 15000));
-        auto* game = qobject_cast<GameScreen*>(root->current_screen());
-        QVERIFY(QTest::qWaitFor([game] { return game->started(); }, 15000));
+        GameScreen* game = register_and_enter(start_root(window), host,
+                                              "bild" + QString::number(QCoreApplication::applicationPid()));
+        QVERIFY(game);
         QVERIFY(GameState::instance().planets.size() == 2);
 
         const QList<QPair<QString, std::function<void()>>> sheets{

@@ -97,9 +97,7 @@ class TestGameScreen : public QObject {
 
 private slots:
     void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         ViewRegistry::add("scripts/views/base_view", [] { return new StandInView("base"); });
         ViewRegistry::add("scripts/views/galaxy_view", [] { return new StandInGalaxy; });
         for (const char* id : {"research", "shipyard", "fleet", "messages"})

@@ -66,9 +66,7 @@ class TestGameScreenProbes : public QObject {
 
 private slots:
     void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         GestureTaming::install();
         ViewRegistry::add("scripts/views/base_view", [] { return new StandInBase; });
         ViewRegistry::add("scripts/views/intro_coach", [] { return nullptr; });

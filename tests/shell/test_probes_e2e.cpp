@@ -23,9 +23,7 @@ class TestProbesEndToEnd : public QObject {
 private slots:
     void initTestCase() {
         FrameLoop::instance().start_real();
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
     }
 
     void every_sheet_name_then_the_shot() {

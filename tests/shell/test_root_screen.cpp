@@ -65,9 +65,7 @@ class TestRootScreen : public QObject {
 
 private slots:
     void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         ClassRegistry::add("CheckScene", [] { return new CheckScene; });
         window = make_window({390, 844});
         auto* layout = new QVBoxLayout(window);

@@ -15,9 +15,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QWebSocket>
 #include <QSignalSpy>
-#include <QVBoxLayout>
+#include <QWebSocket>
 
 class TestShellEndToEnd : public QObject {
     Q_OBJECT
@@ -39,11 +38,7 @@ private slots:
     void register_play_and_log_out() {
         Api::instance().host = host;
         QWidget* window = make_window({390, 844});
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* root = new RootScreen(window);
-        layout->addWidget(root);
-        root->start();
+        RootScreen* root = start_root(window);
 
         QVERIFY(QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000));
         auto* login = qobject_cast<LoginScreen*>(root->current_screen());

@@ -54,9 +54,7 @@ class TestModelStageViews : public QObject {
 private slots:
     void initTestCase() {
         UserArgs::set({"--3d"});
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         Resources::set_root(SOURCE_RES);
     }
 

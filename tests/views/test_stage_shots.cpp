@@ -46,11 +46,8 @@ class TestStageShots : public QObject {
 
     void open_window(QSize size) {
         window.reset(make_window(size));
-        host = new QWidget(window.get());
-        host->resize(size);
-        host->show();
+        host = make_host(window.get());
     }
-    void step_seconds(double s) { FrameLoop::instance().step(std::max(1, int(std::lround(s * 60)))); }
     template <class T> T* find() const { return window ? window->findChild<T*>() : nullptr; }
     void close_layers() {
         for (QWidget* layer : OverlayLayer::of(window.get())->layers())
@@ -65,9 +62,7 @@ class TestStageShots : public QObject {
 private slots:
     void initTestCase() {
         UserArgs::set(QStringList{ORBANEL_SHOTS_ARGS});
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         QCOMPARE(three_d(), QStringLiteral(ORBANEL_SHOTS_ARGS) == "--3d");
     }
 

@@ -89,9 +89,7 @@ class TestAccountSheets : public QObject {
 
 private slots:
     void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         if (!Pace::exists()) Pace::create();
         window = make_window({390, 844});
         auto* layout = new QVBoxLayout(window);

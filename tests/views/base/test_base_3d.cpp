@@ -3,15 +3,14 @@
 // between consoles and building sheets reach the bridge; the frame follows a sheet that a turned
 // window moved.
 #include "api.h"
+#include "base_test_support.h"
 #include "base_view.h"
 #include "device_facts.h"
 #include "frame_loop.h"
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
-#include "mouse_finger.h"
 #include "resources.h"
-#include "shell_test_support.h"
 #include "synthetic_pointer.h"
 #include "ui.h"
 #include "ui_parts.h"
@@ -78,11 +77,8 @@ private slots:
     }
 
     void the_bridge_takes_taps_frames_compact_and_focus() {
-        std::unique_ptr<QWidget> window(make_window(QSize(390, 844)));
-        auto* view = new BaseView(window.get());
-        view->setGeometry(window->rect());
-        view->show();
-        FrameLoop::instance().step(2);
+        BaseView* view = nullptr;
+        auto window = make_base_window(QSize(390, 844), &view);
         auto* bridge = dynamic_cast<StandInColony*>(view->_colony3d());
         QVERIFY(bridge);
         QCOMPARE(bridge->geometry(), view->rect());
@@ -153,11 +149,8 @@ private slots:
     }
 
     void a_turned_window_refits_the_frame_to_the_moved_sheet() {
-        std::unique_ptr<QWidget> window(make_window(QSize(390, 844)));
-        auto* view = new BaseView(window.get());
-        view->setGeometry(window->rect());
-        view->show();
-        FrameLoop::instance().step(2);
+        BaseView* view = nullptr;
+        auto window = make_base_window(QSize(390, 844), &view);
         auto* bridge = dynamic_cast<StandInColony*>(view->_colony3d());
         QVERIFY(bridge);
         auto* content = new KitLabel("Metallmine");
@@ -193,12 +186,6 @@ private slots:
 
 int main(int argc, char** argv) {
     TestBase3d test;
-    return run_orbanel_test(argc, argv, &test, [] {
-        register_views();
-        Api::create();
-        GameState::create();
-        UI::create();
-        MouseFinger::install();
-    });
+    return run_orbanel_test(argc, argv, &test, base_test_setup(true));
 }
 #include "test_base_3d.moc"

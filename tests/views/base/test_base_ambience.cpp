@@ -2,11 +2,11 @@
 // standing still on a broken table, the shuttle countdown with and without a shipyard, the live
 // sheets following the queues, and screenshots with lights and traffic.
 #include "api.h"
+#include "base_test_support.h"
 #include "base_view.h"
 #include "frame_loop.h"
 #include "game_state.h"
 #include "live_sheets.h"
-#include "shell_test_support.h"
 #include "ui.h"
 #include "user_args.h"
 #include "wall_clock.h"
@@ -17,18 +17,11 @@
 #include <memory>
 
 namespace {
-const double NOW = 1'700'000'000;
-
-QString iso(double t) {
-    return QDateTime::fromSecsSinceEpoch(qint64(t), Qt::UTC).toString(Qt::ISODate);
-}
-
 QJsonObject planet(int shipyard, const QJsonObject& ships = {}) {
-    QJsonObject p = QJsonDocument::fromJson(R"({"id": 5, "name": "Nova", "surface": "class_m",
+    QJsonObject p = json(R"({"id": 5, "name": "Nova", "surface": "class_m",
         "buildings": {"metal_mine": 16, "crystal_mine": 12, "deuterium_synth": 8, "solar_plant": 14,
                       "robotics_factory": 6, "research_lab": 4, "metal_storage": 3, "senate": 1,
-                      "university": 31, "terraformer": 30, "trade_office": 2}})")
-                        .object();
+                      "university": 31, "terraformer": 30, "trade_office": 2}})");
     QJsonObject buildings = p["buildings"].toObject();
     buildings["shipyard"] = shipyard;
     p["buildings"] = buildings;
@@ -56,15 +49,6 @@ class TestBaseAmbience : public QObject {
     Q_OBJECT
     std::unique_ptr<CannedServer> server;
 
-    std::unique_ptr<QWidget> make(QSize size, BaseView** view) {
-        std::unique_ptr<QWidget> window(make_window(size));
-        *view = new BaseView(window.get());
-        (*view)->setGeometry(window->rect());
-        (*view)->show();
-        FrameLoop::instance().step(2);
-        return window;
-    }
-
 private slots:
     void initTestCase() {
         server = std::make_unique<CannedServer>();
@@ -86,7 +70,7 @@ private slots:
 
     void transporters_drive_on_the_frame_clock() {
         BaseView* view = nullptr;
-        auto window = make(QSize(390, 844), &view);
+        auto window = make_base_window(QSize(390, 844), &view);
         set_state(planet(5));
         QCOMPARE(view->transporters().size(), 3);
         QVERIFY(view->light_chains().size() > 20);
@@ -119,7 +103,7 @@ private slots:
 
     void a_broken_road_table_leaves_transporters_standing() {
         BaseView* view = nullptr;
-        auto window = make(QSize(390, 844), &view);
+        auto window = make_base_window(QSize(390, 844), &view);
         set_state(planet(5));
         // Only pad 0 and 1 are joined; the other pads lie on no road.
         base_rules::RoadGraph broken = base_rules::road_graph();
@@ -140,7 +124,7 @@ private slots:
 
     void shuttles_fly_only_with_a_shipyard() {
         BaseView* view = nullptr;
-        auto window = make(QSize(390, 844), &view);
+        auto window = make_base_window(QSize(390, 844), &view);
         set_state(planet(0, QJsonObject{{"small_cargo", 2}, {"espionage_probe", 2}}));
         // The traffic step at the frame clock's delta, without painting 13 s of frames.
         const double delta = FrameLoop::instance().delta();
@@ -158,7 +142,7 @@ private slots:
     void live_sheets_follow_the_queues() {
         LiveSheets::instance().clear();
         BaseView* view = nullptr;
-        auto window = make(QSize(390, 844), &view);
+        auto window = make_base_window(QSize(390, 844), &view);
         // A defence job alone animates the shipyard; the robotics factory waits for a building job.
         set_state(planet(5), QJsonArray{job("defense", "rocket_launcher")});
         QVERIFY(step_until_done([view] { return view->live_showing("shipyard"); }));
@@ -188,7 +172,7 @@ private slots:
     void screenshots_with_lights_and_traffic() {
         for (const QSize size : {QSize(390, 844), QSize(1280, 800)}) {
             BaseView* view = nullptr;
-            auto window = make(size, &view);
+            auto window = make_base_window(size, &view);
             set_state(planet(5, QJsonObject{{"small_cargo", 2}}), QJsonArray{job("building", "metal_mine")});
             // Transporters under way, a shuttle launched, the lights mid-pulse.
             FrameLoop::instance().step(200);
@@ -203,11 +187,6 @@ private slots:
 
 int main(int argc, char** argv) {
     TestBaseAmbience test;
-    return run_orbanel_test(argc, argv, &test, [] {
-        register_views();
-        Api::create();
-        GameState::create();
-        UI::create();
-    });
+    return run_orbanel_test(argc, argv, &test, base_test_setup(false));
 }
 #include "test_base_ambience.moc"

@@ -3,15 +3,14 @@
 // server's job times in the queue bar and the arrivals with their server times. Screenshots in
 // portrait and landscape.
 #include "api.h"
+#include "base_test_support.h"
 #include "base_view.h"
 #include "frame_loop.h"
-#include "game_screen.h"
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_panel.h"
 #include "login_screen.h"
 #include "root_screen.h"
-#include "shell_test_support.h"
 #include "ui.h"
 #include "ui_format.h"
 #include "wall_clock.h"
@@ -22,23 +21,8 @@
 
 namespace {
 // Posts one request and waits for its answer.
-RequestResult call(const QString& method, const QString& path, const QJsonObject& body = {}) {
-    Q_ASSERT(method == "POST");
-    std::optional<RequestResult> out;
-    [](std::optional<RequestResult>* out, QString path, QJsonObject body) -> QCoro::Task<> {
-        *out = co_await Api::instance().post_json(path, body);
-    }(&out, path, body);
-    if (!QTest::qWaitFor([&] { return out.has_value(); }, 10000)) return RequestResult::failure("timeout");
-    return *out;
-}
-
-void refresh() {
-    bool done = false;
-    [](bool* done) -> QCoro::Task<> {
-        co_await GameState::instance().refresh();
-        *done = true;
-    }(&done);
-    QVERIFY2(QTest::qWaitFor([&] { return done; }, 10000), "the refresh did not end");
+RequestResult post(const QString& path, const QJsonObject& body) {
+    return await_request([=] { return Api::instance().post_json(path, body); }, 10000);
 }
 } // namespace
 
@@ -60,40 +44,35 @@ private slots:
     void a_growing_colony_with_jobs_and_arrivals() {
         Api::instance().host = host;
         QWidget* window = make_window({390, 844});
-        GameScreen* game = register_and_enter(
-            start_root(window), host, "builder" + QString::number(QCoreApplication::applicationPid()));
-        QVERIFY(game);
-        auto* base = qobject_cast<BaseView*>(game->place_view("base"));
+        BaseView* base =
+            enter_base(window, host, "builder" + QString::number(QCoreApplication::applicationPid()));
         QVERIFY(base);
         const int planet = GameState::instance().planet_id();
 
         // Grow a few buildings, one order after the other finishing on the server's clock.
         for (const char* key : {"metal_mine", "solar_plant", "crystal_mine"}) {
             const int before = GameState::instance().building_level(key);
-            const RequestResult r = call("POST", "/api/build", {{"planet_id", planet}, {"key", key}});
+            const RequestResult r = post("/api/build", {{"planet_id", planet}, {"key", key}});
             QVERIFY2(r.ok, qPrintable(r.error));
             QVERIFY(QTest::qWaitFor(
-                [&] {
-                    refresh();
-                    return GameState::instance().building_level(key) > before;
-                },
+                [&] { return await_refresh(10000) && GameState::instance().building_level(key) > before; },
                 20000));
         }
         QCOMPARE(GameState::instance().building_level("metal_mine"), 1);
-        refresh();
+        QVERIFY(await_refresh(10000));
         QCOMPARE(base->slot_element("metal_mine")->level, GameState::instance().building_level("metal_mine"));
         QVERIFY(!base->slot_element("metal_mine")->picture.isNull());
 
         // Two running or waiting jobs: the queue bar reads the server's times.
         for (const char* key : {"metal_mine", "crystal_mine"}) {
-            const RequestResult r = call("POST", "/api/build", {{"planet_id", planet}, {"key", key}});
+            const RequestResult r = post("/api/build", {{"planet_id", planet}, {"key", key}});
             QVERIFY2(r.ok, qPrintable(r.error));
         }
         // Rivals and a delivery, sent through the development routes.
-        QVERIFY(call("POST", "/api/dev/incoming", {{"mission", "attack"}, {"seconds", 600}}).ok);
-        QVERIFY(call("POST", "/api/dev/incoming", {{"mission", "spy"}, {"seconds", 240}}).ok);
-        QVERIFY(call("POST", "/api/dev/delivery", {{"kind", "route"}, {"seconds", 900}}).ok);
-        refresh();
+        QVERIFY(post("/api/dev/incoming", {{"mission", "attack"}, {"seconds", 600}}).ok);
+        QVERIFY(post("/api/dev/incoming", {{"mission", "spy"}, {"seconds", 240}}).ok);
+        QVERIFY(post("/api/dev/delivery", {{"kind", "route"}, {"seconds", 900}}).ok);
+        QVERIFY(await_refresh(10000));
         const QList<QJsonObject> jobs = GameState::instance().active_queue("building");
         QCOMPARE(jobs.size(), 2);
         const double finish = ui_format::parse_time(jobs[0]["finish_at"].toString());

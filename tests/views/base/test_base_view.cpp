@@ -2,6 +2,7 @@
 // bars and their taps, pan and pinch by real touch input and a mouse acting as one finger,
 // compact, the surface race, missing pictures, the timetable option, and the isometric board.
 #include "api.h"
+#include "base_test_support.h"
 #include "base_view.h"
 #include "frame_loop.h"
 #include "game_state.h"
@@ -9,9 +10,7 @@
 #include "kit_button.h"
 #include "kit_label.h"
 #include "kit_panel.h"
-#include "mouse_finger.h"
 #include "resources.h"
-#include "shell_test_support.h"
 #include "synthetic_pointer.h"
 #include "ui.h"
 #include "user_args.h"
@@ -27,16 +26,6 @@
 #include <memory>
 
 namespace {
-const double NOW = 1'700'000'000;
-
-QString iso(double t) {
-    return QDateTime::fromSecsSinceEpoch(qint64(t), Qt::UTC).toString(Qt::ISODate);
-}
-
-QJsonObject json(const char* text) {
-    return QJsonDocument::fromJson(text).object();
-}
-
 void write_png(const QString& path, QSize size, QColor colour) {
     QDir().mkpath(QFileInfo(path).path());
     QImage img(size, QImage::Format_ARGB32);
@@ -109,15 +98,6 @@ class TestBaseView : public QObject {
     std::unique_ptr<CannedServer> server;
     QPointingDevice* touch = nullptr;
 
-    std::unique_ptr<QWidget> make(QSize size, BaseView** view) {
-        std::unique_ptr<QWidget> window(make_window(size));
-        *view = new BaseView(window.get());
-        (*view)->setGeometry(window->rect());
-        (*view)->show();
-        FrameLoop::instance().step(2);
-        return window;
-    }
-
 private slots:
     void initTestCase() {
         Api::instance().gamedata = json(R"({"buildings": [{"key": "metal_mine", "name": "Metallmine"},
@@ -151,7 +131,7 @@ private slots:
 
     void slots_tags_countdowns_and_header_follow_the_state() {
         BaseView* view = nullptr;
-        auto window = make(QSize(390, 844), &view);
+        auto window = make_base_window(QSize(390, 844), &view);
         // Before the first state every slot is empty; the picture is fitted already.
         QVERIFY(view->centred());
         QCOMPARE(view->slot_element("metal_mine")->level, 0);
@@ -205,7 +185,7 @@ private slots:
 
     void taps_open_sheets_and_tabs_and_drags_pan() {
         BaseView* view = nullptr;
-        auto window = make(QSize(390, 844), &view);
+        auto window = make_base_window(QSize(390, 844), &view);
         set_state(colony(), jobs(), {}, hostile());
         QSignalSpy sheets(view, &BaseView::sheet_requested);
         QSignalSpy tabs(view, &GameView::request_tab);
@@ -274,7 +254,7 @@ private slots:
 
     void the_stage_frame_moves_overlays_and_compact_hides_them() {
         BaseView* view = nullptr;
-        auto window = make(QSize(1280, 800), &view);
+        auto window = make_base_window(QSize(1280, 800), &view);
         set_state(colony(), jobs(), {}, hostile());
         const double k = UI::instance().unit_points();
         const QPointF picture = view->camera().offset;
@@ -307,7 +287,7 @@ private slots:
         write_png(bg + "ice_world.png", QSize(600, 900), Qt::white);
         write_png(bg + "rock.png", QSize(100, 150), Qt::gray);
         BaseView* view = nullptr;
-        auto window = make(QSize(390, 844), &view);
+        auto window = make_base_window(QSize(390, 844), &view);
         QJsonObject planet = colony();
         planet["surface"] = "dune";
         set_state(planet);
@@ -340,7 +320,7 @@ private slots:
 
     void an_empty_slots_ring_is_drawn_once_for_its_size_and_zoom() {
         BaseView* view = nullptr;
-        auto window = make(QSize(390, 844), &view);
+        auto window = make_base_window(QSize(390, 844), &view);
         const auto* slot = view->slot_element("metal_mine");
         QCOMPARE(slot->level, 0);
         window->grab();
@@ -381,7 +361,7 @@ private slots:
     void the_timetable_option_shows_two_deliveries() {
         UserArgs::set({"--fahrplan"});
         BaseView* view = nullptr;
-        auto window = make(QSize(390, 844), &view);
+        auto window = make_base_window(QSize(390, 844), &view);
         set_state(colony());
         QVERIFY(view->arrival_bar()->isHidden());
         FrameLoop::instance().step(int(BaseView::OPTION_DELAY * 60) + 2);
@@ -437,7 +417,7 @@ private slots:
                                               {"arrive_at", iso(NOW + 3100)}}};
         for (const QSize size : {QSize(390, 844), QSize(1280, 800)}) {
             BaseView* view = nullptr;
-            auto window = make(size, &view);
+            auto window = make_base_window(size, &view);
             set_state(colony(), jobs(), fleets, hostile(), arrivals);
             const double hud = size.width() > size.height() ? 56 : 64;
             view->set_stage_frame(QRectF(0, hud, size.width() / UI::instance().unit_points(),
@@ -452,12 +432,6 @@ private slots:
 
 int main(int argc, char** argv) {
     TestBaseView test;
-    return run_orbanel_test(argc, argv, &test, [] {
-        register_views();
-        Api::create();
-        GameState::create();
-        UI::create();
-        MouseFinger::install();
-    });
+    return run_orbanel_test(argc, argv, &test, base_test_setup(true));
 }
 #include "test_base_view.moc"

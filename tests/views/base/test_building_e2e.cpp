@@ -2,39 +2,23 @@
 // cost, build time and gain are what the server then charges, takes and yields; a storage's gain
 // starts at the server's cap.
 #include "api.h"
+#include "base_test_support.h"
 #include "base_view.h"
 #include "building_effect_rules.h"
 #include "building_sheet.h"
 #include "frame_loop.h"
-#include "game_screen.h"
 #include "game_state.h"
 #include "json_read.h"
 #include "kit_button.h"
 #include "kit_label.h"
-#include "login_screen.h"
-#include "root_screen.h"
-#include "shell_test_support.h"
 #include "ui.h"
 
-#include <QLineEdit>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
-#include <QVBoxLayout>
 
 namespace {
 constexpr double TIME_SCALE = 60;
 // The server keeps job times in whole real milliseconds.
 constexpr double TIME_GRAIN = TIME_SCALE / 2000 + 0.01;
-
-void refresh() {
-    bool done = false;
-    [](bool* done) -> QCoro::Task<> {
-        co_await GameState::instance().refresh();
-        *done = true;
-    }(&done);
-    QVERIFY2(QTest::qWaitFor([&] { return done; }, 10000), "the refresh did not end");
-}
 
 QString label(QWidget* in, const QString& name) {
     auto* l = in->findChild<KitLabel*>(name);
@@ -48,13 +32,16 @@ BuildingSheet* sheet_of(BaseView* base) {
 
 class TestBuildingEndToEnd : public QObject {
     Q_OBJECT
-    QProcess server;
+    std::unique_ptr<ServerProcess> server;
     QString host;
 
     // Orders the next level of `key` through its sheet; returns the server's job. The sheet's
     // cost cards and build time must show what the server charges and takes.
     QJsonObject order_through_sheet(BaseView* base, const QString& key) {
-        refresh();
+        if (!await_refresh(10000)) {
+            qWarning() << "the refresh did not end";
+            return {};
+        }
         base->_open_sheet(key);
         BuildingSheet* sheet = sheet_of(base);
         if (!sheet || !sheet->upgrade_button() || !sheet->upgrade_button()->isEnabled()) {
@@ -87,53 +74,27 @@ class TestBuildingEndToEnd : public QObject {
 
     bool wait_for_level(const QString& key, int level) {
         return QTest::qWaitFor(
-            [&] {
-                refresh();
-                return GameState::instance().building_level(key) >= level;
-            },
+            [&] { return await_refresh(10000) && GameState::instance().building_level(key) >= level; },
             30000);
     }
 
 private slots:
     void initTestCase() {
-        server.setProgram(ORBANEL_SERVER);
-        server.setArguments({"--port=0", QString("--time-scale=%1").arg(TIME_SCALE)});
-        server.start();
-        QVERIFY(server.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([this] { return server.canReadLine(); }, 10000));
-        const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)")
-                               .match(QString::fromUtf8(server.readLine()).trimmed());
-        QVERIFY(match.hasMatch());
-        host = match.captured(1);
+        server = std::make_unique<ServerProcess>(ORBANEL_SERVER,
+                                                 QStringList{QString("--time-scale=%1").arg(TIME_SCALE)});
+        host = server->host();
+        QVERIFY(!host.isEmpty());
         start_live_services();
     }
 
-    void cleanupTestCase() {
-        server.kill();
-        server.waitForFinished(3000);
-    }
+    void cleanupTestCase() { server.reset(); }
 
     void the_sheet_shows_what_the_server_charges_takes_and_yields() {
         Api::instance().host = host;
         UI::instance().set_keep_sheet("building", false);
         QWidget* window = make_window({390, 844});
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* root = new RootScreen(window);
-        layout->addWidget(root);
-        root->start();
-        QVERIFY(
-            QTest::qWaitFor([root] { return qobject_cast<LoginScreen*>(root->current_screen()); }, 15000));
-        auto* login = qobject_cast<LoginScreen*>(root->current_screen());
-        login->user_field()->setText("sheets" + QString::number(QCoreApplication::applicationPid()));
-        login->password_field()->setText("geheim123");
-        login->address_field()->setText(host);
-        login->register_button()->click();
-        QVERIFY(QTest::qWaitFor([root] { return qobject_cast<GameScreen*>(root->current_screen()); }, 15000));
-        auto* game = qobject_cast<GameScreen*>(root->current_screen());
-        QVERIFY(QTest::qWaitFor([game] { return game->started() && GameState::instance().planet_id() > 0; },
-                                15000));
-        auto* base = qobject_cast<BaseView*>(game->place_view("base"));
+        BaseView* base =
+            enter_base(window, host, "sheets" + QString::number(QCoreApplication::applicationPid()));
         QVERIFY(base);
         GameState& gs = GameState::instance();
 

@@ -2,6 +2,7 @@
 // boxes, the highest level, a full queue, the climate hint, orders kept open or closed by the
 // strand rule, an unknown key, the stamp rule and the job box's one refresh. Screenshots.
 #include "api.h"
+#include "base_test_support.h"
 #include "base_view.h"
 #include "building_sheet.h"
 #include "frame_loop.h"
@@ -10,7 +11,6 @@
 #include "kit_label.h"
 #include "kit_panel.h"
 #include "levels_table.h"
-#include "shell_test_support.h"
 #include "ui.h"
 #include "user_args.h"
 #include "wall_clock.h"
@@ -23,16 +23,6 @@
 #include <memory>
 
 namespace {
-const double NOW = 1'700'000'000;
-
-QString iso(double t) {
-    return QDateTime::fromSecsSinceEpoch(qint64(t), Qt::UTC).toString(Qt::ISODate);
-}
-
-QJsonObject json(const char* text) {
-    return QJsonDocument::fromJson(text).object();
-}
-
 QJsonObject planet(const QJsonObject& strands = {}, int strand_slots = 1) {
     QJsonObject p = json(R"({"id": 5, "name": "Nova", "galaxy": 1, "system": 42, "position": 7,
         "surface": "class_m", "temp_max": 38, "deuterium_factor": 1.276,
@@ -85,15 +75,6 @@ class TestBuildingSheet : public QObject {
     Q_OBJECT
     std::unique_ptr<CannedServer> server;
 
-    std::unique_ptr<QWidget> make(QSize size, BaseView** view) {
-        std::unique_ptr<QWidget> window(make_window(size));
-        *view = new BaseView(window.get());
-        (*view)->setGeometry(window->rect());
-        (*view)->show();
-        FrameLoop::instance().step(2);
-        return window;
-    }
-
 private slots:
     void initTestCase() {
         server = std::make_unique<CannedServer>();
@@ -126,7 +107,7 @@ private slots:
 
     void strands_tabs_jobs_and_rebuild_by_stamp() {
         BaseView* view = nullptr;
-        auto window = make({390, 844}, &view);
+        auto window = make_base_window({390, 844}, &view);
         const QJsonObject strands{{"metal_mine", QJsonArray{20, 4}}};
         set_state(planet(strands, 3), {job("metal_mine", 1, 5, NOW - 4, NOW + 6)});
 
@@ -179,7 +160,7 @@ private slots:
 
     void two_jobs_and_the_box_that_refreshes_once() {
         BaseView* view = nullptr;
-        auto window = make({390, 844}, &view);
+        auto window = make_base_window({390, 844}, &view);
         set_state(planet(), {job("metal_mine", 0, 21, NOW - 2, NOW + 3, 1),
                              job("metal_mine", 0, 22, NOW + 3, NOW + 9, 2)});
         WallClock::set(NOW);
@@ -202,7 +183,7 @@ private slots:
 
     void highest_level_full_queue_requirements_and_climate() {
         BaseView* view = nullptr;
-        auto window = make({1280, 800}, &view);
+        auto window = make_base_window({1280, 800}, &view);
         set_state(planet(), {job("shipyard", 0, 3, NOW, NOW + 60, 1)}, 1);
         view->_open_sheet("terraformer");
         BuildingSheet* sheet = content(view);
@@ -238,7 +219,7 @@ private slots:
 
     void orders_close_single_and_keep_multi_strand_sheets() {
         BaseView* view = nullptr;
-        auto window = make({390, 844}, &view);
+        auto window = make_base_window({390, 844}, &view);
         UI::instance().set_keep_sheet("building", false);
         set_state(planet());
         view->_open_sheet("metal_mine");
@@ -263,7 +244,7 @@ private slots:
 
     void levels_table_rows_and_the_way_back() {
         BaseView* view = nullptr;
-        auto window = make({390, 844}, &view);
+        auto window = make_base_window({390, 844}, &view);
         set_state(planet());
         view->_open_sheet("metal_mine");
         content(view)->findChild<QAbstractButton*>("levels_button")->click();
@@ -308,11 +289,6 @@ private slots:
 
 int main(int argc, char** argv) {
     TestBuildingSheet test;
-    return run_orbanel_test(argc, argv, &test, [] {
-        register_views();
-        Api::create();
-        GameState::create();
-        UI::create();
-    });
+    return run_orbanel_test(argc, argv, &test, base_test_setup(false));
 }
 #include "test_building_sheet.moc"

@@ -3,15 +3,14 @@
 // server's tasks view promised, with the crate flying and no second toast for the pushed grant.
 // Screenshots in portrait and landscape.
 #include "api.h"
+#include "base_test_support.h"
 #include "base_view.h"
 #include "frame_loop.h"
-#include "game_screen.h"
 #include "game_state.h"
 #include "json_read.h"
 #include "kit_button.h"
 #include "overlay_layer.h"
 #include "reward_fly.h"
-#include "shell_test_support.h"
 #include "tasks_sheet.h"
 #include "ui.h"
 
@@ -19,26 +18,8 @@
 #include <QTest>
 
 namespace {
-RequestResult await_call(std::function<QCoro::Task<RequestResult>()> call) {
-    std::optional<RequestResult> out;
-    [](std::optional<RequestResult>* out, std::function<QCoro::Task<RequestResult>()> call) -> QCoro::Task<> {
-        *out = co_await call();
-    }(&out, std::move(call));
-    if (!QTest::qWaitFor([&] { return out.has_value(); }, 10000)) return RequestResult::failure("timeout");
-    return *out;
-}
-
-bool refresh() {
-    bool done = false;
-    [](bool* done) -> QCoro::Task<> {
-        co_await GameState::instance().refresh();
-        *done = true;
-    }(&done);
-    return QTest::qWaitFor([&] { return done; }, 10000);
-}
-
 QJsonArray items() {
-    return jarr(await_call([] { return Api::instance().inventory(); }).data.toObject(), "items");
+    return jarr(await_request([] { return Api::instance().inventory(); }, 10000).data.toObject(), "items");
 }
 
 bool flying(QWidget* window) {
@@ -59,12 +40,12 @@ class TestTasksEndToEnd : public QObject {
 
     // Orders the next level of `key` on `planet` and waits until `done` holds.
     bool build_until(int planet, const QString& key, std::function<bool()> done) {
-        const RequestResult r = await_call([&] { return Api::instance().build(planet, key, 0); });
+        const RequestResult r = await_request([&] { return Api::instance().build(planet, key, 0); }, 10000);
         if (!r.ok) {
             qWarning() << r.error;
             return false;
         }
-        return QTest::qWaitFor([&] { return refresh() && done(); }, 30000);
+        return QTest::qWaitFor([&] { return await_refresh(10000) && done(); }, 30000);
     }
 
     // Presses the claim button of the open sheet's `card` and waits for the crate and the new
@@ -104,10 +85,8 @@ private slots:
     void claims_in_the_sheet_grant_what_the_server_promised() {
         Api::instance().host = host;
         QWidget* window = make_window({390, 844});
-        GameScreen* game = register_and_enter(
-            start_root(window), host, "aufgaben" + QString::number(QCoreApplication::applicationPid()));
-        QVERIFY(game);
-        auto* base = qobject_cast<BaseView*>(game->place_view("base"));
+        BaseView* base =
+            enter_base(window, host, "aufgaben" + QString::number(QCoreApplication::applicationPid()));
         QVERIFY(base);
         GameState& gs = GameState::instance();
         const int home = gs.planet_id();
@@ -119,7 +98,8 @@ private slots:
         QVERIFY(build_until(home, "metal_mine", [&] { return gs.building_level("metal_mine") >= 1; }));
         QVERIFY(build_until(colony, "metal_mine", [&] {
             for (const QJsonValue& c :
-                 jarr(await_call([] { return Api::instance().tasks(); }).data.toObject(), "colonies"))
+                 jarr(await_request([] { return Api::instance().tasks(); }, 10000).data.toObject(),
+                      "colonies"))
                 if (jint(c.toObject(), "planet_id") == colony) return jbool(c.toObject(), "done");
             return false;
         }));

@@ -3,6 +3,7 @@
 // the empty view, a failed fetch, the daily destinations, and the guide and daily claims with
 // their flights. Screenshots.
 #include "api.h"
+#include "base_test_support.h"
 #include "base_view.h"
 #include "building_sheet.h"
 #include "frame_loop.h"
@@ -12,7 +13,6 @@
 #include "kit_openers.h"
 #include "overlay_layer.h"
 #include "reward_fly.h"
-#include "shell_test_support.h"
 #include "tasks_sheet.h"
 #include "tasks_sheet_rules.h"
 #include "thin_bar.h"
@@ -30,16 +30,6 @@
 namespace tsr = tasks_sheet_rules;
 
 namespace {
-const double NOW = 1'700'000'000;
-
-QString iso(double t) {
-    return QDateTime::fromSecsSinceEpoch(qint64(t), Qt::UTC).toString(Qt::ISODate);
-}
-
-QJsonObject json(const char* text) {
-    return QJsonDocument::fromJson(text).object();
-}
-
 // Everything at once: a claimable story step, guide step 3 of 12 done, a colony step done and a
 // finished one, four dailies (done, claimed, a spy task under way, an alliance task under way).
 QJsonObject full_view() {
@@ -104,15 +94,6 @@ RewardFlight* flight_in(QWidget* window) {
 class TestTasksSheet : public QObject {
     Q_OBJECT
     std::unique_ptr<CannedServer> server;
-
-    std::unique_ptr<QWidget> make(QSize size, BaseView** view) {
-        std::unique_ptr<QWidget> window(make_window(size));
-        *view = new BaseView(window.get());
-        (*view)->setGeometry(window->rect());
-        (*view)->show();
-        FrameLoop::instance().step(2);
-        return window;
-    }
 
     // Opens the sheet on the view and lets it rise.
     TasksSheet* open(BaseView* view) {
@@ -196,7 +177,7 @@ private slots:
             return UI::instance().make_label("Geschichtskarte", 14, UI::TEXT);
         };
         BaseView* view = nullptr;
-        auto window = make({390, 844}, &view);
+        auto window = make_base_window({390, 844}, &view);
         QCOMPARE(view->quest_chip()->text(), QString("Aufgaben (3)"));
         QCOMPARE(view->_claimable_count(view->_tasks_cache()), 3);
 
@@ -265,7 +246,7 @@ private slots:
 
     void without_a_story_opener_the_story_section_has_no_card() {
         BaseView* view = nullptr;
-        auto window = make({390, 844}, &view);
+        auto window = make_base_window({390, 844}, &view);
         TasksSheet* sheet = open(view);
         QVERIFY(sheet);
         QVERIFY(label_texts(sheet).contains("Story · Orbanel"));
@@ -275,7 +256,7 @@ private slots:
 
     void an_empty_view_and_the_guide_done() {
         BaseView* view = nullptr;
-        auto window = make({390, 844}, &view);
+        auto window = make_base_window({390, 844}, &view);
         server->on("GET /api/tasks", RequestResult::success(QJsonObject{}));
         // The tasks sheet takes the slot from a building sheet and clears its key.
         view->_open_sheet("metal_mine");
@@ -303,7 +284,7 @@ private slots:
 
     void a_failed_fetch_opens_nothing() {
         BaseView* view = nullptr;
-        auto window = make({390, 844}, &view);
+        auto window = make_base_window({390, 844}, &view);
         QVERIFY(open(view));
         server->on("GET /api/tasks", RequestResult::failure("Server nicht erreichbar", 0));
         QSignalSpy notices(&GameState::instance(), &GameState::notice);
@@ -319,7 +300,7 @@ private slots:
 
     void los_leads_to_the_tab_or_the_sheet() {
         BaseView* view = nullptr;
-        auto window = make({390, 844}, &view);
+        auto window = make_base_window({390, 844}, &view);
         QWidget* alliance_host = nullptr;
         kit_openers().open_alliance = [&](QWidget* host) { alliance_host = host; };
         QSignalSpy tabs(view, &GameView::request_tab);
@@ -341,7 +322,7 @@ private slots:
 
     void a_daily_claim_lands_in_the_inventory_and_the_sheet_stays() {
         BaseView* view = nullptr;
-        auto window = make({390, 844}, &view);
+        auto window = make_base_window({390, 844}, &view);
         TasksSheet* sheet = open(view);
         QVERIFY(sheet);
         QWidget* card = card_titled(sheet, "daily_card", "Bauherr des Tages");
@@ -386,7 +367,7 @@ private slots:
 
     void a_guide_claim_flies_and_reopens_the_sheet() {
         BaseView* view = nullptr;
-        auto window = make({390, 844}, &view);
+        auto window = make_base_window({390, 844}, &view);
         TasksSheet* sheet = open(view);
         QPointer<TasksSheet> before = sheet;
         server->on("POST /api/tasks/guide", RequestResult::success(json(R"({"ok": true})")));
@@ -412,11 +393,6 @@ private slots:
 
 int main(int argc, char** argv) {
     TestTasksSheet test;
-    return run_orbanel_test(argc, argv, &test, [] {
-        register_views();
-        Api::create();
-        GameState::create();
-        UI::create();
-    });
+    return run_orbanel_test(argc, argv, &test, base_test_setup(false));
 }
 #include "test_tasks_sheet.moc"

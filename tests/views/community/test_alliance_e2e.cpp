@@ -3,75 +3,29 @@
 // keeps, and finds the Kupferkrone's pact in the diplomacy sheet.
 #include "api.h"
 #include "bottom_sheet.h"
+#include "community_test_support.h"
 #include "frame_loop.h"
 #include "game_screen.h"
 #include "game_state.h"
 #include "json_read.h"
 #include "kit_button.h"
 #include "kit_openers.h"
-#include "shell_test_support.h"
+#include "server_test_support.h"
 #include "step_slider.h"
 #include "ui.h"
 
 #include <QDir>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-RequestResult await_call(std::function<QCoro::Task<RequestResult>()> call) {
-    std::optional<RequestResult> out;
-    [](std::optional<RequestResult>* out, std::function<QCoro::Task<RequestResult>()> call) -> QCoro::Task<> {
-        *out = co_await call();
-    }(&out, std::move(call));
-    if (!QTest::qWaitFor([&] { return out.has_value(); }, 10000)) return RequestResult::failure("timeout");
-    return *out;
-}
-
-// Gives every planet of `username` a senate of `level` in the stopped server's database.
-bool give_senate(const QString& database, const QString& username, int level) {
-    bool done = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "senate");
-        db.setDatabaseName(database);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare("SELECT p.id, p.buildings FROM planets p JOIN accounts a ON a.id = p.owner WHERE a.username = ?");
-            q.addBindValue(username);
-            q.exec();
-            QList<QPair<int, QJsonObject>> rows;
-            while (q.next())
-                rows.append({q.value(0).toInt(), QJsonDocument::fromJson(q.value(1).toByteArray()).object()});
-            done = !rows.isEmpty();
-            for (auto& [id, buildings] : rows) {
-                buildings["senate"] = level;
-                QSqlQuery u(db);
-                u.prepare("UPDATE planets SET buildings = ? WHERE id = ?");
-                u.addBindValue(QString::fromUtf8(QJsonDocument(buildings).toJson(QJsonDocument::Compact)));
-                u.addBindValue(id);
-                done = done && u.exec();
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase("senate");
-    return done;
-}
-
-QList<BottomSheet*> sheets(QWidget* window) {
-    QList<BottomSheet*> out;
-    for (BottomSheet* s : window->findChildren<BottomSheet*>())
-        if (s->isVisible()) out.append(s);
-    return out;
-}
 // The newest visible sheet holding a child of that name.
 BottomSheet* sheet_with(QWidget* window, const char* child) {
     BottomSheet* found = nullptr;
-    for (BottomSheet* s : sheets(window))
+    for (BottomSheet* s : visible_sheets(window))
         if (s->findChild<QWidget*>(child)) found = s;
     return found;
 }
@@ -96,9 +50,7 @@ private slots:
     void initTestCase() {
         QVERIFY(data.isValid());
         FrameLoop::instance().start_real();
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         QVERIFY(start_server());
     }
 
@@ -111,7 +63,7 @@ private slots:
         QVERIFY(game);
         // The new player gets a senate while the server is down.
         server.reset();
-        QVERIFY(give_senate(QDir(data.path()).filePath("orbanel-server.sqlite"), user, 1));
+        QVERIFY(set_stored_building(QDir(data.path()).filePath("orbanel-server.sqlite"), user, "senate", 1));
         QVERIFY(start_server());
 
         // The seeker view: the senate's cap, the rivals in the directory; found.
@@ -134,9 +86,13 @@ private slots:
         QCOMPARE(save_shot(window, "alliance_e2e_member_390x844.png"), pixel_size(window));
 
         // Upgrades: donate 200 metal from the current planet.
-        QVERIFY(QTest::qWaitFor([&] {
-            return await_call([] { return Api::instance().alliance(); }).data.toObject()["role"].toString() == "leader";
-        }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return await_request([] { return Api::instance().alliance(); }, 10000)
+                           .data.toObject()["role"]
+                           .toString() == "leader";
+            },
+            5000));
         kit_openers().open_alliance_perks(game);
         QVERIFY(QTest::qWaitFor([&] { return sheet_with(window, "donation_card"); }, 10000));
         BottomSheet* perks = sheet_with(window, "donation_card");
@@ -150,7 +106,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return sheet_with(window, "donation_card") && sheet_with(window, "donation_card") != perks; }, 10000));
         perks = sheet_with(window, "donation_card");
         // The sheet shows what the server keeps.
-        const QJsonObject kept = await_call([] { return Api::instance().alliance_perks(); }).data.toObject();
+        const QJsonObject kept =
+            await_request([] { return Api::instance().alliance_perks(); }, 10000).data.toObject();
         QCOMPARE(jobj(kept, "treasury").value("metal").toDouble(), 200.0);
         QCOMPARE(tile_text(perks, "treasury_metal"), UI::fmt_number(200));
         QCOMPARE(perks->findChild<QLabel*>("my_points")->text(), UI::fmt_number(kept.value("my_points").toDouble()));

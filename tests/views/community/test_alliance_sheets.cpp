@@ -6,11 +6,11 @@
 #include "alliance_crest.h"
 #include "alliance_view_rules.h"
 #include "api.h"
+#include "community_test_support.h"
 #include "emblem.h"
 #include "frame_loop.h"
 #include "game_state.h"
 #include "kit_openers.h"
-#include "shell_test_support.h"
 #include "social_sheets.h"
 #include "step_slider.h"
 #include "thin_bar.h"
@@ -32,25 +32,8 @@
 namespace avr = alliance_view_rules;
 
 namespace {
-const double NOW = 1767225600; // 2026-01-01T00:00:00Z
-QString iso_before(double seconds) {
-    return QDateTime::fromSecsSinceEpoch(qint64(NOW - seconds), Qt::UTC).toString(Qt::ISODate);
-}
 QJsonObject json(const char* text) {
     return QJsonDocument::fromJson(text).object();
-}
-void type_text(QWidget* field, const QString& text) {
-    for (const uint c : text.toUcs4()) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
-                        QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1));
-        QApplication::sendEvent(field, &press);
-    }
-}
-QList<BottomSheet*> sheets(QWidget* window) {
-    QList<BottomSheet*> out;
-    for (BottomSheet* s : window->findChildren<BottomSheet*>())
-        if (s->isVisible()) out.append(s);
-    return out;
 }
 QStringList label_texts(QWidget* in) {
     QStringList out;
@@ -126,15 +109,13 @@ class TestAllianceSheets : public QObject {
     QPointer<QWidget> host;
     std::unique_ptr<CannedServer> server;
 
-    void step_seconds(double s) { FrameLoop::instance().step(std::max(1, int(std::lround(s * 60)))); }
-
     // Starts an opening and waits until one more sheet stands; the top sheet.
     BottomSheet* open(const std::function<void()>& start) {
-        const qsizetype before = sheets(window.get()).size();
+        const qsizetype before = visible_sheets(window.get()).size();
         start();
-        if (!step_until_done([&] { return sheets(window.get()).size() > before; })) return nullptr;
+        if (!step_until_done([&] { return visible_sheets(window.get()).size() > before; })) return nullptr;
         step_seconds(0.6);
-        return sheets(window.get()).last();
+        return visible_sheets(window.get()).last();
     }
     void serve_member(const QJsonObject& view) {
         server->on("GET /api/alliance", RequestResult::success(view));
@@ -155,16 +136,10 @@ class TestAllianceSheets : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
-    }
+    void initTestCase() { create_services(); }
     void init() {
         window.reset(make_window({390, 844}));
-        host = new QWidget(window.get());
-        host->resize(window->size());
-        host->show();
+        host = make_host(window.get());
         WallClock::set(NOW);
         Api::instance().username = "chefin";
         server = std::make_unique<CannedServer>();
@@ -408,7 +383,7 @@ private slots:
         step_seconds(0.2);
         QCOMPARE(disband->text(), QString("Sicher? Nochmal tippen"));
         QVERIFY(!disband->isEnabled());
-        QCOMPARE(sheets(window.get()).size(), 1);
+        QCOMPARE(visible_sheets(window.get()).size(), 1);
         kit_openers() = saved;
     }
 
@@ -583,9 +558,11 @@ private slots:
         QCOMPARE(sent.toObject(), json(R"({"tag": "sw", "kind": "nap"})"));
         QCOMPARE(notices.last()[0].toString(), QString("Vertrag vorgeschlagen"));
         // Reopened in its first state; "Krieg" sends war.
-        QVERIFY(step_until_done([&] { return sheets(window.get()).size() == 1 && sheets(window.get())[0] != sheet; }));
+        QVERIFY(step_until_done([&] {
+            return visible_sheets(window.get()).size() == 1 && visible_sheets(window.get())[0] != sheet;
+        }));
         step_seconds(0.6);
-        sheet = sheets(window.get())[0];
+        sheet = visible_sheets(window.get())[0];
         QCOMPARE(sheet->findChild<QLineEdit*>("propose_tag")->text(), QString());
         QList<KitButton*> kinds = sheet->findChild<QWidget*>("propose_kind")->findChildren<KitButton*>();
         QCOMPARE(kinds.size(), 4);
@@ -598,7 +575,7 @@ private slots:
         QCOMPARE(sent.toObject()["kind"].toString(), QString("war"));
         QCOMPARE(notices.last()[0].toString(), QString::fromUtf8("Kriegserklärung übermittelt"));
         step_seconds(0.6);
-        for (BottomSheet* s : sheets(window.get()))
+        for (BottomSheet* s : visible_sheets(window.get()))
             delete s;
 
         // The cards, for a member and for the leader.
@@ -639,7 +616,7 @@ private slots:
         // A failed accept enables its button again.
         server->on("POST /api/alliance/treaties/accept", RequestResult::failure("Zu spät", 400));
         step_seconds(0.6);
-        sheet = sheets(window.get()).last();
+        sheet = visible_sheets(window.get()).last();
         KitButton* accept = sheet->findChildren<KitPanel*>("treaty_card")[0]->findChildren<KitButton*>().first();
         notices.clear();
         server->delay = 0.3;

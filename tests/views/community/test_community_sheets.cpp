@@ -3,11 +3,11 @@
 // achievements sheet's notices, sections and groups, other players' texts printed literally, and
 // screenshots in portrait and landscape.
 #include "api.h"
+#include "community_test_support.h"
 #include "frame_loop.h"
 #include "game_state.h"
 #include "kit_openers.h"
 #include "profile_widgets.h"
-#include "shell_test_support.h"
 #include "social_sheets.h"
 #include "step_slider.h"
 #include "synthetic_pointer.h"
@@ -28,11 +28,7 @@
 namespace sp = synthetic_pointer;
 
 namespace {
-const double NOW = 1767225600; // 2026-01-01T00:00:00Z
 const QString MARKUP = "<b>Fett</b><img src=x>";
-QString iso_before(double seconds) {
-    return QDateTime::fromSecsSinceEpoch(qint64(NOW - seconds), Qt::UTC).toString(Qt::ISODate);
-}
 QJsonObject bounty(const QString& target, bool on_me, bool by_me, int count = 1, double metal = 20000) {
     return {{"target", target},
             {"on_me", on_me},
@@ -118,11 +114,8 @@ class TestCommunitySheets : public QObject {
 
     void open_window(QSize size) {
         window.reset(make_window(size));
-        host = new QWidget(window.get());
-        host->resize(size);
-        host->show();
+        host = make_host(window.get());
     }
-    void step_seconds(double s) { FrameLoop::instance().step(std::max(1, int(std::lround(s * 60)))); }
     BottomSheet* sheet() const {
         for (BottomSheet* s : window->findChildren<BottomSheet*>())
             if (s->isVisible()) return s;
@@ -163,11 +156,7 @@ class TestCommunitySheets : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
-    }
+    void initTestCase() { create_services(); }
     void init() {
         WallClock::set(NOW);
         open_window({390, 844});

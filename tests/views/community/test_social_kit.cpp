@@ -3,10 +3,10 @@
 // tabs, one-line labels, and the sheet frame (a failed fetch, and an action whose answer comes
 // after its sheet was closed).
 #include "api.h"
+#include "community_test_support.h"
 #include "frame_loop.h"
 #include "game_state.h"
 #include "kit_openers.h"
-#include "shell_test_support.h"
 #include "social_kit_rules.h"
 #include "social_sheets.h"
 #include "step_slider.h"
@@ -29,25 +29,6 @@ namespace kr = social_kit_rules;
 namespace sp = synthetic_pointer;
 
 namespace {
-const double NOW = 1767225600; // 2026-01-01T00:00:00Z
-QString iso_before(double seconds) {
-    return QDateTime::fromSecsSinceEpoch(qint64(NOW - seconds), Qt::UTC).toString(Qt::ISODate);
-}
-// Types each character as a key press carrying its text (QTest's key clicks take ASCII only).
-void type_text(QWidget* field, const QString& text) {
-    for (const uint c : text.toUcs4()) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
-                        QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1));
-        QApplication::sendEvent(field, &press);
-    }
-}
-QList<BottomSheet*> sheets(QWidget* window) {
-    QList<BottomSheet*> out;
-    for (BottomSheet* s : window->findChildren<BottomSheet*>())
-        if (s->isVisible()) out.append(s);
-    return out;
-}
-
 // A sheet built on the frame with one action button, for the frame's own tests.
 int g_opened = 0;
 QCoro::Task<> open_probe(QWidget* host) {
@@ -72,7 +53,6 @@ class TestSocialKit : public QObject {
     std::unique_ptr<QWidget> window;
     QPointer<QWidget> host;
 
-    void step_seconds(double s) { FrameLoop::instance().step(std::max(1, int(std::lround(s * 60)))); }
     void show_in_window(QWidget* w) {
         w->setParent(window.get());
         w->move(20, 100);
@@ -81,16 +61,10 @@ class TestSocialKit : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
-    }
+    void initTestCase() { create_services(); }
     void init() {
         window.reset(make_window({390, 844}));
-        host = new QWidget(window.get());
-        host->resize(window->size());
-        host->show();
+        host = make_host(window.get());
         WallClock::set(NOW);
     }
     void cleanup() {
@@ -263,7 +237,7 @@ private slots:
         buttons[2]->click();
         QVERIFY(!f.holder->sheet);
         step_seconds(0.1);
-        QVERIFY(sheets(window.get()).isEmpty());
+        QVERIFY(visible_sheets(window.get()).isEmpty());
         QCOMPARE(opened, QStringList{"history"});
         kit_openers() = saved;
     }
@@ -288,7 +262,7 @@ private slots:
         QCOMPARE(notices.last()[1].value<QColor>(), UiColors::DANGER);
         step_seconds(0.2);
         QCOMPARE(g_opened, 0);
-        QVERIFY(sheets(window.get()).isEmpty());
+        QVERIFY(visible_sheets(window.get()).isEmpty());
     }
 
     void an_answer_after_close_still_notices_and_reopens() {
@@ -299,7 +273,7 @@ private slots:
         open_probe(host);
         QVERIFY(step_until_done([&] { return g_opened == 1; }));
         step_seconds(0.6);
-        QList<BottomSheet*> open = sheets(window.get());
+        QList<BottomSheet*> open = visible_sheets(window.get());
         QCOMPARE(open.size(), 1);
         auto* act = open[0]->findChild<KitButton*>("probe_action");
         QVERIFY(act);
@@ -312,16 +286,16 @@ private slots:
         QCOMPARE(notices.last()[0].toString(), QString("Ziel unbekannt"));
         QVERIFY(step_until_done([&] { return g_opened == 2; }));
         step_seconds(0.6);
-        QCOMPARE(sheets(window.get()).size(), 1);
+        QCOMPARE(visible_sheets(window.get()).size(), 1);
         // With the host gone, the answer still notices but opens nothing.
-        act = sheets(window.get())[0]->findChild<KitButton*>("probe_action");
+        act = visible_sheets(window.get())[0]->findChild<KitButton*>("probe_action");
         act->click();
         delete host.data();
         notices.clear();
         QVERIFY(step_until_done([&] { return !notices.isEmpty(); }));
         step_seconds(1.2);
         QCOMPARE(g_opened, 2);
-        QVERIFY(sheets(window.get()).isEmpty());
+        QVERIFY(visible_sheets(window.get()).isEmpty());
     }
 };
 

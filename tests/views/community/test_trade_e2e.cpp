@@ -88,9 +88,7 @@ private slots:
         host = server->host();
         QVERIFY(!host.isEmpty());
         FrameLoop::instance().start_real();
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         Api::instance().host = host;
         window = make_window({390, 844});
     }

@@ -4,11 +4,11 @@
 // blocker, paused route and form defaults, the history's own deals and empty state, and the
 // missions board's cards, a simulation answer after the board closed, and its 600-wide dialog.
 #include "api.h"
+#include "community_test_support.h"
 #include "fleet_dialog_holder.h"
 #include "frame_loop.h"
 #include "game_state.h"
 #include "kit_openers.h"
-#include "shell_test_support.h"
 #include "social_sheets.h"
 #include "step_slider.h"
 #include "ui.h"
@@ -23,14 +23,6 @@
 #include <memory>
 
 namespace {
-const double NOW = 1767225600;
-
-QList<BottomSheet*> sheets(QWidget* window) {
-    QList<BottomSheet*> out;
-    for (BottomSheet* s : window->findChildren<BottomSheet*>())
-        if (s->isVisible()) out.append(s);
-    return out;
-}
 QStringList texts(QWidget* root) {
     QStringList out;
     for (QLabel* l : root->findChildren<QLabel*>())
@@ -72,12 +64,11 @@ class TestTradeSheets : public QObject {
     std::unique_ptr<QWidget> window;
     QPointer<QWidget> host;
 
-    void step_seconds(double s) { FrameLoop::instance().step(std::max(1, int(std::lround(s * 60)))); }
     BottomSheet* open_with(const std::function<void()>& open) {
         open();
-        step_until_done([&] { return !sheets(window.get()).isEmpty(); });
+        step_until_done([&] { return !visible_sheets(window.get()).isEmpty(); });
         step_seconds(0.6);
-        const QList<BottomSheet*> s = sheets(window.get());
+        const QList<BottomSheet*> s = visible_sheets(window.get());
         return s.isEmpty() ? nullptr : s.last();
     }
     void stocks(double metal, double crystal, double deuterium) {
@@ -89,16 +80,12 @@ class TestTradeSheets : public QObject {
 
 private slots:
     void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         Api::instance().username = "ich";
     }
     void init() {
         window.reset(make_window({390, 844}));
-        host = new QWidget(window.get());
-        host->resize(window->size());
-        host->show();
+        host = make_host(window.get());
         WallClock::set(NOW);
         stocks(20000, 3000, 0);
     }
@@ -270,7 +257,7 @@ private slots:
                   RequestResult::success(
                       QJsonObject{{"office_level", 2}, {"max_routes", 2}, {"routes", QJsonArray{}}}));
         server.on("POST /api/trade/routes/create", RequestResult::success(QJsonObject{{"ok", true}}));
-        for (BottomSheet* old : sheets(window.get()))
+        for (BottomSheet* old : visible_sheets(window.get()))
             delete old;
         GameState::instance().planet = QJsonObject{{"id", 1}};
         s = open_with([&] { SocialSheets::open_trade_routes(host); });
@@ -304,7 +291,7 @@ private slots:
         button(s, QString::fromUtf8("Zur Börse"))->click();
         QVERIFY(step_until_done([&] { return server.count("GET /api/trade") == 1; }));
         step_seconds(0.6);
-        QVERIFY(has(sheets(window.get()).last(), QString::fromUtf8("Handelsbörse")));
+        QVERIFY(has(visible_sheets(window.get()).last(), QString::fromUtf8("Handelsbörse")));
     }
 
     void missions_board_cards_simulation_after_close_and_dialog() {
@@ -346,13 +333,13 @@ private slots:
         QCOMPARE(body_of(server, "/simulate")["defender"]["ships"]["light_fighter"].toInt(), 60);
         delete s; // closed before the answer: dropped
         step_seconds(1.0);
-        QVERIFY(sheets(window.get()).isEmpty());
+        QVERIFY(visible_sheets(window.get()).isEmpty());
         server.delay = 0;
 
         s = open_with([&] { SocialSheets::open_missions(host); });
         button(s, "Angriff planen")->click();
         step_seconds(0.6);
-        QVERIFY(sheets(window.get()).isEmpty());
+        QVERIFY(visible_sheets(window.get()).isEmpty());
         auto* holder = window->findChild<FleetDialogHolder*>();
         QVERIFY(holder);
         QVERIFY(!holder->dialogs().isEmpty());

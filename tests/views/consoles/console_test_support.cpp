@@ -3,6 +3,8 @@
 #include "api.h"
 #include "frame_loop.h"
 #include "game_state.h"
+#include "node_groups.h"
+#include "ui.h"
 #include "wall_clock.h"
 
 #include <QDateTime>
@@ -137,4 +139,18 @@ QStringList label_texts(QWidget* root) {
 QString iso_from_now(double seconds) {
     return QDateTime::fromMSecsSinceEpoch(qint64((WallClock::now() + seconds) * 1000), Qt::UTC)
         .toString(Qt::ISODate);
+}
+
+void create_console_services(QObject* context, Notices* notices) {
+    create_services();
+    QObject::connect(&GameState::instance(), &GameState::notice, context,
+                     [notices](const QString& text, const QColor& colour) {
+                         notices->append({text, colour});
+                     });
+}
+
+void close_console_view(QWidget* view) {
+    delete view;
+    for (QObject* sheet : NodeGroups::members("sheet_overlay"))
+        delete sheet;
 }

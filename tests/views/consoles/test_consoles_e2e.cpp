@@ -20,8 +20,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -31,16 +29,6 @@ namespace {
 constexpr double TIME_SCALE = 900;
 // One real millisecond in game seconds: the server keeps its times in real milliseconds.
 constexpr double TOLERANCE = TIME_SCALE / 1000.0;
-
-template <typename Call> bool await_ok(Call call) {
-    bool done = false, ok = false;
-    [](Call call, bool* done, bool* ok) -> QCoro::Task<> {
-        const RequestResult r = co_await call();
-        *ok = r.ok;
-        *done = true;
-    }(call, &done, &ok);
-    return QTest::qWaitFor([&] { return done; }, 10000) && ok;
-}
 
 QJsonObject queued(const QString& kind, const QString& key) {
     for (const QJsonObject& item : GameState::instance().active_queue(kind))
@@ -52,7 +40,7 @@ QJsonObject queued(const QString& kind, const QString& key) {
 class TestConsolesEndToEnd : public QObject {
     Q_OBJECT
     QTemporaryDir data;
-    QProcess server;
+    std::unique_ptr<ServerProcess> server;
     QWidget* window = nullptr;
     QList<QString> notices;
 
@@ -80,24 +68,16 @@ private slots:
             QVERIFY(grown.now < QDateTime::currentMSecsSinceEpoch());
             QVERIFY(grown.world.commit());
         }
-        server.setProgram(ORBANEL_SERVER);
-        server.setArguments(
-            {"--port=0", "--data=" + data.path(), QString("--time-scale=%1").arg(TIME_SCALE)});
-        server.start();
-        QVERIFY(server.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([this] { return server.canReadLine(); }, 10000));
-        const QString line = QString::fromUtf8(server.readLine()).trimmed();
-        const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)").match(line);
-        QVERIFY2(match.hasMatch(), qPrintable(line));
+        server = std::make_unique<ServerProcess>(
+            ORBANEL_SERVER, QStringList{"--data=" + data.path(), QString("--time-scale=%1").arg(TIME_SCALE)});
+        QVERIFY(!server->host().isEmpty());
 
         start_live_services();
         connect(&GameState::instance(), &GameState::notice, this,
                 [this](const QString& text, const QColor&) { notices.append(text); });
-        Api::instance().host = match.captured(1);
-        QVERIFY(await_ok([] { return Api::instance().login("forscherin", "geheim123"); }));
-        bool loaded = false;
-        [](bool* out) -> QCoro::Task<> { *out = co_await Api::instance().load_gamedata(); }(&loaded);
-        QVERIFY(QTest::qWaitFor([&] { return loaded; }, 10000));
+        Api::instance().host = server->host();
+        QVERIFY(await_request([] { return Api::instance().login("forscherin", "geheim123"); }, 10000).ok);
+        QVERIFY(await_gamedata(10000));
         QVERIFY(refresh());
         QCOMPARE(GameState::instance().building_level("shipyard"), 4);
         QCOMPARE(GameState::instance().building_level("recycling_plant"), 1);
@@ -109,8 +89,7 @@ private slots:
     }
     void cleanupTestCase() {
         delete window;
-        server.kill();
-        server.waitForFinished(3000);
+        server.reset();
     }
 
     void research_time_and_cost_agree_with_the_server() {

@@ -44,14 +44,9 @@ class TestResearchView : public QObject {
     Q_OBJECT
     std::unique_ptr<ConsoleFixture> f;
     QPointer<ResearchView> view;
-    QList<QPair<QString, QColor>> notices;
+    Notices notices;
 
-    void open_view() {
-        f->refresh();
-        view = new ResearchView;
-        f->window->layout()->addWidget(view);
-        FrameLoop::instance().step(3);
-    }
+    void open_view() { view = f->open_view<ResearchView>(); }
     QJsonObject def(const QString& key) { return GameState::instance().definition("researches", key); }
     QWidget* sheet_content() {
         return view->sheet() ? view->sheet()->findChild<QWidget*>("research_sheet") : nullptr;
@@ -61,24 +56,14 @@ class TestResearchView : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
-        connect(&GameState::instance(), &GameState::notice, this,
-                [this](const QString& text, const QColor& colour) {
-                    notices.append({text, colour});
-                });
-    }
+    void initTestCase() { create_console_services(this, &notices); }
     void init() {
         UserArgs::set({});
         notices.clear();
         f = std::make_unique<ConsoleFixture>();
     }
     void cleanup() {
-        delete view.data();
-        for (QObject* sheet : NodeGroups::members("sheet_overlay"))
-            delete sheet;
+        close_console_view(view);
         f.reset();
     }
 

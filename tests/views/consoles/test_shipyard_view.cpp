@@ -34,14 +34,9 @@ class TestShipyardView : public QObject {
     Q_OBJECT
     std::unique_ptr<ConsoleFixture> f;
     QPointer<ShipyardView> view;
-    QList<QPair<QString, QColor>> notices;
+    Notices notices;
 
-    void open_view() {
-        f->refresh();
-        view = new ShipyardView;
-        f->window->layout()->addWidget(view);
-        FrameLoop::instance().step(3);
-    }
+    void open_view() { view = f->open_view<ShipyardView>(); }
     QJsonObject def(const QString& category, const QString& key) {
         return GameState::instance().definition(category, key);
     }
@@ -51,15 +46,7 @@ class TestShipyardView : public QObject {
     QString sheet_text() { return view->sheet() ? label_texts(view->sheet()).join("|") : QString(); }
 
 private slots:
-    void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
-        connect(&GameState::instance(), &GameState::notice, this,
-                [this](const QString& text, const QColor& colour) {
-                    notices.append({text, colour});
-                });
-    }
+    void initTestCase() { create_console_services(this, &notices); }
     void init() {
         UserArgs::set({});
         notices.clear();
@@ -67,9 +54,7 @@ private slots:
         f->set_building("shipyard", 4);
     }
     void cleanup() {
-        delete view.data();
-        for (QObject* sheet : NodeGroups::members("sheet_overlay"))
-            delete sheet;
+        close_console_view(view);
         f.reset();
     }
 

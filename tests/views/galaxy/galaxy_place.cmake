@@ -1,5 +1,5 @@
 orbanel_add_test(NAME test_galaxy_map_rules SOURCES test_galaxy_map_rules.cpp LIBS orbanel_galaxy_views)
 orbanel_add_test(NAME test_orbit_strip_slot_rules SOURCES test_orbit_strip_slot_rules.cpp LIBS orbanel_galaxy_views)
-orbanel_add_test(NAME test_galaxy_view SOURCES test_galaxy_view.cpp LIBS orbanel_shell_test_support orbanel_galaxy_views)
+orbanel_add_test(NAME test_galaxy_view SOURCES test_galaxy_view.cpp LIBS orbanel_galaxy_test_support orbanel_galaxy_views)
 orbanel_add_test(NAME test_galaxy_e2e SERVER SOURCES test_galaxy_e2e.cpp LIBS orbanel_shell_test_support orbanel_galaxy_views)
 target_compile_definitions(test_galaxy_view PRIVATE ORBANEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -83,9 +83,7 @@ class TestFleetDialog : public QObject {
 
 private slots:
     void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         QJsonArray ships;
         for (const char* key : {"small_cargo", "cruiser", "mothership", "colony_ship", "recycler", "voyager"})
             ships.append(QJsonObject{{"key", key}, {"name", QString(key).toUpper()}});

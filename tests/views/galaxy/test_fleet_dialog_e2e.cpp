@@ -122,12 +122,7 @@ private slots:
         Api::instance().logout();
         QVERIFY(
             await_request([pid] { return Api::instance().register_account("pilot" + pid, "geheim123"); }).ok);
-        QVERIFY(await_request([] {
-                    return [](Api& api) -> QCoro::Task<RequestResult> {
-                        const bool ok = co_await api.load_gamedata();
-                        co_return ok ? RequestResult::success({}) : RequestResult::failure("gamedata");
-                    }(Api::instance());
-                }).ok);
+        QVERIFY(await_gamedata());
         bool refreshed = false;
         [](bool* done) -> QCoro::Task<> {
             co_await GameState::instance().refresh();

@@ -5,36 +5,22 @@
 #include "fleet_dialog_holder.h"
 #include "fleet_view.h"
 #include "frame_loop.h"
+#include "galaxy_test_support.h"
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
-#include "shell_test_support.h"
 #include "test_support.h"
 #include "ui.h"
 #include "view_contract.h"
 #include "view_registry.h"
 #include "wall_clock.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QSignalSpy>
-#include <QTimeZone>
 
 namespace {
-const double NOW = 1'700'000'000;
-QString iso(double unix_seconds) {
-    return QDateTime::fromSecsSinceEpoch(qint64(unix_seconds), Qt::UTC).toString(Qt::ISODate);
-}
 QJsonObject at(int system, int position) {
     return {{"galaxy", 1}, {"system", system}, {"position", position}};
-}
-QStringList texts(QWidget* root) {
-    QStringList out;
-    for (KitLabel* l : root->findChildren<KitLabel*>())
-        out << l->text();
-    for (KitButton* b : root->findChildren<KitButton*>())
-        out << b->text();
-    return out;
 }
 // Stands in for the send-fleet dialog and keeps the preset it was opened with.
 class PresetDialog : public FleetDialogView {
@@ -66,9 +52,7 @@ class TestFleetView : public QObject {
 
 private slots:
     void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         Api::instance().gamedata = {
             {"ships", QJsonArray{QJsonObject{{"key", "light_fighter"}, {"name", "Leichter Jäger"}, {"attack", 50},
                                              {"speed", 12500}, {"capacity", 50}},
@@ -137,8 +121,8 @@ private slots:
         QCOMPARE(card->findChild<KitLabel*>("mission")->text(), mission);
         QCOMPARE(card->findChild<KitLabel*>("countdown")->text(), countdown);
         QCOMPARE(card->findChild<KitButton*>("recall") != nullptr, recall);
-        QCOMPARE(texts(card).contains("Rückflug nach"), home_line);
-        QVERIFY(texts(card).contains("4 × Leichter Jäger"));
+        QCOMPARE(kit_texts(card).contains("Rückflug nach"), home_line);
+        QVERIFY(kit_texts(card).contains("4 × Leichter Jäger"));
     }
 
     void a_trade_card_target_opens_the_dialog_with_its_mission() {
@@ -209,7 +193,7 @@ private slots:
         open_view();
         const QList<QWidget*> incoming = cards("incoming_card");
         QCOMPARE(incoming.size(), 2);
-        const QStringList attack = texts(incoming[0]), spy = texts(incoming[1]);
+        const QStringList attack = kit_texts(incoming[0]), spy = kit_texts(incoming[1]);
         QVERIFY(attack.contains("Angriff aus"));
         QVERIFY(attack.contains("Einschlag in 30s"));
         QVERIFY(attack.contains("Etwa 42 Schiffe · Zusammensetzung verborgen"));
@@ -258,7 +242,8 @@ private slots:
         QCOMPARE(ships->findChild<KitLabel*>("value_Kampfkraft")->text(), QString("600"));
         QCOMPARE(ships->findChild<KitLabel*>("value_Frachtraum")->text(), QString("600"));
         QCOMPARE(ships->findChild<KitLabel*>("group_heading")->text(), QString("Kampfverbände"));
-        QVERIFY(texts(view->box()->findChild<QWidget*>("stationed_defenses")).contains("Keine Schiffe im Orbit."));
+        QVERIFY(kit_texts(view->box()->findChild<QWidget*>("stationed_defenses"))
+                    .contains("Keine Schiffe im Orbit."));
         gs.research = {{"weapons_tech", 10}, {"shielding_tech", 10}, {"armour_tech", 10}};
         emit gs.state_updated();
         ships = view->box()->findChild<QWidget*>("stationed_ships");
@@ -285,7 +270,7 @@ private slots:
         FrameLoop::instance().step(2);
         QPointer<BottomSheet> sheet = view->sheet();
         QVERIFY(sheet && sheet->findChild<QWidget*>("target_sheet"));
-        QVERIFY(texts(sheet).contains("Ziel wählen [X : Y : Planet]"));
+        QVERIFY(kit_texts(sheet).contains("Ziel wählen [X : Y : Planet]"));
         sheet->findChild<KitButton*>("compose")->click();
         FrameLoop::instance().step(2);
         QVERIFY(sheet.isNull());
@@ -316,7 +301,7 @@ private slots:
         view->_open_unit_card("light_fighter", true, 12);
         FrameLoop::instance().step(2);
         QCOMPARE(unit_cards().size(), 1);
-        QVERIFY(texts(unit_cards().first()).contains("•  Begleitschutz für Frachter"));
+        QVERIFY(kit_texts(unit_cards().first()).contains("•  Begleitschutz für Frachter"));
         QCOMPARE(unit_cards().first()->findChild<KitLabel*>("value_Kampfkraft")->text(), QString("50"));
         window->findChild<KitButton*>("fly")->click();
         FrameLoop::instance().step(2);

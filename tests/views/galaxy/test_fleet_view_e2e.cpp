@@ -13,8 +13,6 @@
 #include "view_registry.h"
 
 #include <QJsonArray>
-#include <QProcess>
-#include <QRegularExpression>
 
 namespace {
 constexpr int DEADLINE_MS = 60000;
@@ -23,38 +21,26 @@ constexpr int DEADLINE_MS = 60000;
 
 class TestFleetViewEndToEnd : public QObject {
     Q_OBJECT
-    QProcess server;
+    std::unique_ptr<ServerProcess> server;
     QWidget* window = nullptr;
 
 private slots:
     void initTestCase() {
-        server.setProgram(ORBANEL_SERVER);
-        server.setArguments({"--port=0"});
-        server.start();
-        QVERIFY(server.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([this] { return server.canReadLine(); }, 10000));
-        const QString line = QString::fromUtf8(server.readLine()).trimmed();
-        const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)").match(line);
-        QVERIFY2(match.hasMatch(), qPrintable(line));
+        server = std::make_unique<ServerProcess>(ORBANEL_SERVER, QStringList{});
+        QVERIFY(!server->host().isEmpty());
         start_live_services();
-        Api::instance().host = match.captured(1);
+        Api::instance().host = server->host();
         window = make_window({390, 844});
     }
     void cleanupTestCase() {
         delete window;
-        server.kill();
-        server.waitForFinished(3000);
+        server.reset();
     }
 
     void a_flight_shows_is_recalled_and_comes_home() {
         const QString pid = QString::number(QCoreApplication::applicationPid());
         QVERIFY(await_request([pid] { return Api::instance().register_account("flotte" + pid, "geheim123"); }).ok);
-        QVERIFY(await_request([] {
-                    return [](Api& api) -> QCoro::Task<RequestResult> {
-                        const bool ok = co_await api.load_gamedata();
-                        co_return ok ? RequestResult::success({}) : RequestResult::failure("gamedata");
-                    }(Api::instance());
-                }).ok);
+        QVERIFY(await_gamedata());
         QVERIFY(await_refresh());
         GameState& gs = GameState::instance();
         const QJsonObject home = gs.planet;

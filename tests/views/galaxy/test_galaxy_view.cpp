@@ -2,10 +2,10 @@
 // scan and system loads (the newest request wins, whatever order the replies come in), fog mode,
 // browsing across galaxies, the row buttons' presets, and the forwarding to a 3D bridge.
 #include "api.h"
-#include "device_facts.h"
 #include "frame_loop.h"
 #include "frame_timer.h"
 #include "galaxy_map.h"
+#include "galaxy_test_support.h"
 #include "galaxy_view.h"
 #include "game_state.h"
 #include "kit_button.h"
@@ -13,9 +13,7 @@
 #include "kit_panel.h"
 #include "orbit_strip.h"
 #include "resources.h"
-#include "shell_test_support.h"
 #include "ui.h"
-#include "user_args.h"
 #include "view_registry.h"
 #include "wall_clock.h"
 
@@ -117,18 +115,6 @@ public:
     void tap_planet(int p) { emit planet_tapped(p); }
 };
 
-QStringList label_texts(QWidget* root) {
-    QStringList out;
-    for (KitLabel* l : root->findChildren<KitLabel*>())
-        out << l->text();
-    return out;
-}
-
-KitButton* button_in(QWidget* row, const QString& text) {
-    for (KitButton* b : row->findChildren<KitButton*>())
-        if (b->text() == text) return b;
-    return nullptr;
-}
 } // namespace
 
 class TestGalaxyView : public QObject {
@@ -156,14 +142,7 @@ class TestGalaxyView : public QObject {
 
 private slots:
     void initTestCase() {
-        DeviceFacts facts;
-        facts.gl_available = true;
-        facts.adapter_name = "Testkarte 3000";
-        DeviceFacts::inject(facts);
-        UserArgs::set({});
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_galaxy_services();
         Resources::set_root(tree.path());
         ViewRegistry::add("scripts/views/fleet_dialog", [] { return new FakeDialog; });
         window = make_window({390, 844});
@@ -259,17 +238,17 @@ private slots:
         QCOMPARE(view->_system(), 22);
         QCOMPARE(view->coord_text(), "System " + UI::instance().coord_text(22));
         QCOMPARE(rows(), 15);
-        QVERIFY(label_texts(view->list()).contains("Neu"));
-        QVERIFY(!label_texts(view->list()).contains("Alt"));
+        QVERIFY(kit_label_texts(view->list()).contains("Neu"));
+        QVERIFY(!kit_label_texts(view->list()).contains("Alt"));
         // The row's button targets the shown system.
-        KitButton* send = button_in(row(3), "Flotte");
+        KitButton* send = button_with(row(3), "Flotte");
         QVERIFY(send);
         send->click();
         QCOMPARE(g_presets.size(), 1);
         QCOMPARE(g_presets[0].target, (QJsonObject{{"galaxy", 2}, {"system", 22}, {"position", 4}}));
         QCOMPARE(g_presets[0].preset_mission, QString("attack"));
         QCOMPARE(g_presets[0].target_owner, QString("Neu"));
-        KitButton* colonise = button_in(row(0), "Besiedeln");
+        KitButton* colonise = button_with(row(0), "Besiedeln");
         QVERIFY(colonise);
         colonise->click();
         QCOMPARE(g_presets.last().preset_mission, QString("colonise"));
@@ -295,10 +274,10 @@ private slots:
         QVERIFY(view->in_system_mode());
         QCOMPARE(view->row_offset(), 2);
         QCOMPARE(rows(), 17);
-        QVERIFY(label_texts(row(0)).join(' ').startsWith("Dieses System liegt im Nebel"));
-        QCOMPARE(label_texts(row(16)).first(), QString("Position 15 — unbekannt"));
+        QVERIFY(kit_label_texts(row(0)).join(' ').startsWith("Dieses System liegt im Nebel"));
+        QCOMPARE(kit_label_texts(row(16)).first(), QString("Position 15 — unbekannt"));
         QCOMPARE(view->orbit()->slot_count(), 1);
-        button_in(row(5), "Hinfliegen")->click();
+        button_with(row(5), "Hinfliegen")->click();
         QCOMPARE(g_presets.last().target["position"].toInt(), 4);
         QCOMPARE(g_presets.last().preset_mission, QString("explore"));
     }
@@ -314,11 +293,11 @@ private slots:
         view->_open_system(8);
         settle(0.1);
         QCOMPARE(rows(), 4);
-        QCOMPARE(label_texts(row(3)), QStringList{"In diesem System ist niemand zu Hause"});
+        QCOMPARE(kit_label_texts(row(3)), QStringList{"In diesem System ist niemand zu Hause"});
         view->_jump(2, 9);
         settle(0.1);
         QCOMPARE(rows(), 1);
-        QCOMPARE(label_texts(row(0)), QStringList{"Kein solches System"});
+        QCOMPARE(kit_label_texts(row(0)), QStringList{"Kein solches System"});
     }
 
     void browsing_wraps_into_the_neighbouring_galaxy() {

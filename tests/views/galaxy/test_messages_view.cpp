@@ -4,9 +4,9 @@
 // the request is out and when it fails, each body builder, the send-fleet host, and the battle
 // replay host with a registered stand-in bridge and its scene files; screenshots.
 #include "api.h"
-#include "device_facts.h"
 #include "fleet_dialog_holder.h"
 #include "frame_loop.h"
+#include "galaxy_test_support.h"
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
@@ -14,7 +14,6 @@
 #include "node_groups.h"
 #include "overlay_layer.h"
 #include "resources.h"
-#include "shell_test_support.h"
 #include "stdout_capture.h"
 #include "test_support.h"
 #include "ui.h"
@@ -23,19 +22,13 @@
 #include "view_registry.h"
 #include "wall_clock.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimeZone>
 
 namespace {
-const double NOW = 1'700'000'000;
-QString iso(double t) {
-    return QDateTime::fromSecsSinceEpoch(qint64(t), QTimeZone::utc()).toString(Qt::ISODate);
-}
 QJsonObject msg(int id, const QString& type, bool read, const QJsonObject& extra = {}) {
     QJsonObject m{{"id", id},
                   {"type", type},
@@ -64,19 +57,6 @@ QJsonObject combat_body(const QJsonObject& report_extra = {}, const QJsonObject&
     for (auto i = extra.begin(); i != extra.end(); ++i)
         body[i.key()] = i.value();
     return body;
-}
-QStringList texts(QWidget* root) {
-    QStringList out;
-    for (KitLabel* l : root->findChildren<KitLabel*>())
-        out << l->text();
-    for (KitButton* b : root->findChildren<KitButton*>())
-        out << b->text();
-    return out;
-}
-KitButton* button_with(QWidget* root, const QString& text) {
-    for (KitButton* b : root->findChildren<KitButton*>())
-        if (b->text() == text) return b;
-    return nullptr;
 }
 
 QList<FleetDialogPreset> g_presets;
@@ -151,14 +131,7 @@ class TestMessagesView : public QObject {
 
 private slots:
     void initTestCase() {
-        DeviceFacts facts;
-        facts.gl_available = true;
-        facts.adapter_name = "Testkarte 3000";
-        DeviceFacts::inject(facts);
-        UserArgs::set({});
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_galaxy_services();
         Api::instance().username = "ich";
         Api::instance().gamedata = {
             {"ships", QJsonArray{QJsonObject{{"key", "light_fighter"}, {"name", "Leichter Jäger"}}}}};
@@ -203,7 +176,7 @@ private slots:
         QCOMPARE(view->box()->findChildren<QWidget*>("stack_card").size(), 1);
         QWidget* stack = view->box()->findChildren<QWidget*>("stack_card").first();
         QCOMPARE(stack->findChild<KitLabel*>("stack_title")->text(), QString("3 neue Gegenstände"));
-        QVERIFY(texts(stack).contains("×2") && texts(stack).contains("×1"));
+        QVERIFY(kit_texts(stack).contains("×2") && kit_texts(stack).contains("×1"));
         QCOMPARE(cards().size(), 3); // the stack's members are not built yet
         QCOMPARE(view->status()->text(), QString("1 ungelesen"));
         QVERIFY(view->read_all_button()->isVisibleTo(view) && !view->claim_all_button()->isVisibleTo(view));
@@ -229,8 +202,8 @@ private slots:
 
         view->pick_category(2);
         QVERIFY(view->box()->findChild<QWidget*>("empty_state"));
-        QVERIFY(texts(view->box()).contains("Nichts in dieser Sparte"));
-        QVERIFY(texts(view->box()).contains("Unter „Alle“ steht der Rest der Post."));
+        QVERIFY(kit_texts(view->box()).contains("Nichts in dieser Sparte"));
+        QVERIFY(kit_texts(view->box()).contains("Unter „Alle“ steht der Rest der Post."));
         QCOMPARE(server->count("GET /api/messages"), 2); // categories render without a request
     }
 
@@ -239,12 +212,12 @@ private slots:
         open_view();
         QCOMPARE(view->status()->text(), QString());
         QVERIFY(!view->read_all_button()->isVisibleTo(view) && !view->claim_all_button()->isVisibleTo(view));
-        QVERIFY(texts(view->box()).contains("Funkstille"));
+        QVERIFY(kit_texts(view->box()).contains("Funkstille"));
         QCOMPARE(server->count("POST /api/messages/seen"), 0);
         server->on("GET /api/messages", RequestResult::failure("Keine Verbindung zum Server", 0));
         view->_load();
         FrameLoop::instance().step(4);
-        QCOMPARE(texts(view->box()), QStringList{"Keine Verbindung zum Server"});
+        QCOMPARE(kit_texts(view->box()), QStringList{"Keine Verbindung zum Server"});
     }
 
     void notices_are_acknowledged_once_with_single_reads_as_fallback() {
@@ -279,8 +252,8 @@ private slots:
         open_view();
         QSignalSpy notices(&GameState::instance(), &GameState::notice);
         QCOMPARE(view->claim_all_button()->text(), QString("Beute nehmen (2)"));
-        QVERIFY(texts(cards()[0]).contains("Beute: Beutepaket"));
-        QVERIFY(texts(cards()[1]).contains("Beute: Beute"));
+        QVERIFY(kit_texts(cards()[0]).contains("Beute: Beutepaket"));
+        QVERIFY(kit_texts(cards()[1]).contains("Beute: Beute"));
         view->claim_all_button()->click();
         QVERIFY(GameState::instance().grant_window_open());
         FrameLoop::instance().step(6);
@@ -393,7 +366,7 @@ private slots:
                  QString("ich gegen Zed · 2 Runden · 3. Welle"));
         QCOMPARE(body->findChild<KitButton*>("profile_attacker")->text(), QString("Angreifer: ich"));
         QCOMPARE(body->findChild<KitButton*>("profile_defender")->text(), QString("Verteidiger: Zed"));
-        const QStringList all = texts(body.get());
+        const QStringList all = kit_texts(body.get());
         QVERIFY(all.filter("Kampflose Kapitulation").size() == 1);
         QVERIFY(all.contains("Verluste Angreifer: 2 × Leichter Jäger"));
         QVERIFY(all.contains("Verluste Verteidiger: keine"));
@@ -415,17 +388,17 @@ private slots:
         };
         for (const auto& c : cases) {
             std::unique_ptr<QWidget> b(view->_combat_body(combat_body(c.report, c.extra)));
-            QVERIFY2(texts(b.get()).filter(c.absent).isEmpty(), c.absent);
+            QVERIFY2(kit_texts(b.get()).filter(c.absent).isEmpty(), c.absent);
         }
         std::unique_ptr<QWidget> nameless(view->_combat_body(
             combat_body({}, {{"attacker", "?"}, {"defender", ""}, {"coords", QJsonObject{}}})));
         QVERIFY(nameless->findChildren<KitButton*>().isEmpty()); // no profile buttons, no place
-        QVERIFY(texts(nameless.get()).contains("? gegen ? · 2 Runden"));
+        QVERIFY(kit_texts(nameless.get()).contains("? gegen ? · 2 Runden"));
         std::unique_ptr<QWidget> capped(view->_combat_body(combat_body({}, {{"mission_capped", true}})));
-        QVERIFY(texts(capped.get()).filter("keine Tagespunkte und keine Einsatzbelohnung.").size() == 1);
+        QVERIFY(kit_texts(capped.get()).filter("keine Tagespunkte und keine Einsatzbelohnung.").size() == 1);
         std::unique_ptr<QWidget> no_place(view->_combat_body(
             combat_body({{"debris", QJsonObject{{"metal", 300}}}}, {{"coords", QJsonObject{}}})));
-        QVERIFY(texts(no_place.get()).contains("Trümmerfeld:") &&
+        QVERIFY(kit_texts(no_place.get()).contains("Trümmerfeld:") &&
                 !no_place->findChild<KitButton*>("salvage"));
         std::unique_ptr<QWidget> held(
             view->_combat_body(combat_body({{"winner", "defender"}}, {{"defender", "ich"}})));
@@ -436,7 +409,7 @@ private slots:
         QCOMPARE(draw->findChild<KitLabel*>("verdict")->palette().color(QPalette::WindowText),
                  UiColors::WARN);
         std::unique_ptr<QWidget> unreadable(view->_combat_body({{"report", "kaputt"}}));
-        QCOMPARE(texts(unreadable.get()), QStringList{"Bericht nicht lesbar"});
+        QCOMPARE(kit_texts(unreadable.get()), QStringList{"Bericht nicht lesbar"});
     }
 
     void the_spy_body_and_its_fleet_buttons() {
@@ -448,16 +421,16 @@ private slots:
                                   {"ships", QJsonObject{{"light_fighter", 3}}}}}})});
         open_view();
         std::unique_ptr<QWidget> found(view->_spy_body({{"by", "Zed"}, {"owner", "x"}}));
-        QCOMPARE(texts(found.get()), QStringList{"Zed hat deinen Planeten ausgespäht."});
+        QCOMPARE(kit_texts(found.get()), QStringList{"Zed hat deinen Planeten ausgespäht."});
         std::unique_ptr<QWidget> shallow(view->_spy_body({{"owner", "Zed"}}));
-        QVERIFY(texts(shallow.get())
+        QVERIFY(kit_texts(shallow.get())
                     .contains("Mehr Sonden oder bessere Spionagetechnik liefern tiefere Berichte."));
         QVERIFY(!button_with(shallow.get(), "Angriff planen"));
 
         view->_open_message(view->_msgs()[0].toObject());
         QPointer<BottomSheet> sheet = view->sheet();
-        QVERIFY(texts(sheet).contains("Flotte: Leichter Jäger 3"));
-        QVERIFY(texts(sheet).filter("Mehr Sonden").isEmpty());
+        QVERIFY(kit_texts(sheet).contains("Flotte: Leichter Jäger 3"));
+        QVERIFY(kit_texts(sheet).filter("Mehr Sonden").isEmpty());
         // The coordinate button leaves the sheet open and sends no owner.
         for (KitButton* b : sheet->findChildren<KitButton*>())
             if (b->text().startsWith('[')) {
@@ -510,14 +483,14 @@ private slots:
         };
         for (const auto& c : cases) {
             std::unique_ptr<QWidget> body(view->_system_body(c.body));
-            const QStringList all = texts(body.get());
+            const QStringList all = kit_texts(body.get());
             for (const QString& t : c.has)
                 QVERIFY2(all.contains(t), qPrintable(t + " in " + all.join("|")));
         }
         std::unique_ptr<QWidget> paid(view->_system_body({{"metal", 500}}));
-        QVERIFY(texts(paid.get()).filter("Metal:").isEmpty());
+        QVERIFY(kit_texts(paid.get()).filter("Metal:").isEmpty());
         std::unique_ptr<QWidget> item_only(view->_system_body({{"kind", "x"}, {"level", 3}}));
-        QVERIFY(texts(item_only.get()).filter("Stufe").isEmpty());
+        QVERIFY(kit_texts(item_only.get()).filter("Stufe").isEmpty());
     }
 
     void text_from_other_players_is_plain() {

@@ -5,19 +5,17 @@
 // the pack's notice and nothing to claim. Screenshots of the centre and the report.
 #include "api.h"
 #include "frame_loop.h"
+#include "galaxy_test_support.h"
 #include "game_screen.h"
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
 #include "messages_view.h"
-#include "shell_test_support.h"
 #include "test_support.h"
 #include "ui.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -30,51 +28,33 @@ QJsonObject first_of(const QJsonArray& list, const QString& type) {
     return {};
 }
 
-QStringList texts(QWidget* root) {
-    QStringList out;
-    for (KitLabel* l : root->findChildren<KitLabel*>())
-        out << l->text();
-    return out;
-}
 } // namespace
 
 class TestMessagesViewEndToEnd : public QObject {
     Q_OBJECT
-    QProcess server;
+    std::unique_ptr<ServerProcess> server;
     QString host;
     QWidget* window = nullptr;
 
 private slots:
     void initTestCase() {
-        server.setProgram(ORBANEL_SERVER);
-        server.setArguments({"--port=0", "--time-scale=5000"});
-        server.start();
-        QVERIFY(server.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([this] { return server.canReadLine(); }, 10000));
-        const QString line = QString::fromUtf8(server.readLine()).trimmed();
-        const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)").match(line);
-        QVERIFY2(match.hasMatch(), qPrintable(line));
+        server = std::make_unique<ServerProcess>(ORBANEL_SERVER, QStringList{"--time-scale=5000"});
+        QVERIFY(!server->host().isEmpty());
         start_live_services();
-        Api::instance().host = match.captured(1);
-        host = match.captured(1);
+        Api::instance().host = server->host();
+        host = server->host();
         window = make_window({390, 844});
     }
     void cleanupTestCase() {
         delete window;
-        server.kill();
-        server.waitForFinished(3000);
+        server.reset();
     }
 
     void a_real_battle_report_opens_and_its_loot_claims() {
         const QString pid = QString::number(QCoreApplication::applicationPid());
         const QString victim = "ziel" + pid, raider = "pirat" + pid;
         QVERIFY(await_request([&] { return Api::instance().register_account(victim, "geheim123"); }).ok);
-        QVERIFY(await_request([] {
-                    return [](Api& api) -> QCoro::Task<RequestResult> {
-                        const bool ok = co_await api.load_gamedata();
-                        co_return ok ? RequestResult::success({}) : RequestResult::failure("gamedata");
-                    }(Api::instance());
-                }).ok);
+        QVERIFY(await_gamedata());
         QVERIFY(await_refresh());
         GameState& gs = GameState::instance();
         const QJsonObject theirs = gs.planet;
@@ -123,8 +103,8 @@ private slots:
         };
         QVERIFY(QTest::qWaitFor([&] { return card_of("Kampfbericht") != nullptr; }, DEADLINE_MS));
         QWidget* card = card_of("Kampfbericht");
-        QVERIFY(texts(card).contains("Sieg"));
-        QVERIFY2(texts(card).contains("Beute: Beutepaket"),
+        QVERIFY(kit_label_texts(card).contains("Sieg"));
+        QVERIFY2(kit_label_texts(card).contains("Beute: Beutepaket"),
                  QJsonDocument(first_of(view->_msgs(), "combat")).toJson(QJsonDocument::Compact).constData());
         QCOMPARE(view->claim_all_button()->text(), QString("Beute nehmen (1)"));
 
@@ -143,7 +123,7 @@ private slots:
         QTest::qWait(800);
         QCOMPARE(save_shot(window, "combat_report_e2e_1280x800.png"), pixel_size(window));
         window->resize(390, 844);
-        const QStringList sheet = texts(view->sheet());
+        const QStringList sheet = kit_label_texts(view->sheet());
         QVERIFY(sheet.contains(QString("%1 gegen %2 · 1 Runden").arg(raider, victim)));
         QVERIFY(sheet.contains("Ergebnis: Der Angreifer siegt"));
         QVERIFY(sheet.contains("Beute:"));
@@ -162,7 +142,7 @@ private slots:
             QTest::qWaitFor([&] { return first_of(view->_msgs(), "combat")["read"].toBool(); }, DEADLINE_MS));
 
         view->_open_message(first_of(view->_msgs(), "spy"));
-        QVERIFY(texts(view->sheet()).contains("Besitzer: " + victim));
+        QVERIFY(kit_label_texts(view->sheet()).contains("Besitzer: " + victim));
         QVERIFY(view->sheet()->findChild<KitButton*>("Angriff planen"));
         delete view->sheet();
 

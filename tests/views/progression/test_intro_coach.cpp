@@ -162,7 +162,6 @@ class TestIntroCoach : public QObject {
     FakeFacts* facts = nullptr;
     QPointer<IntroCoach> coach;
 
-    void step_seconds(double s) { FrameLoop::instance().step(int(std::lround(s * 60))); }
     void start(const QStringList& args = {}, QSize size = {390, 844}) {
         UserArgs::set(args);
         window.reset(make_window(size));
@@ -191,9 +190,7 @@ class TestIntroCoach : public QObject {
 
 private slots:
     void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
+        create_services();
         Api::instance().host = "http://127.0.0.1:9100";
         Api::instance().username = "vesta";
     }

@@ -66,11 +66,8 @@ class TestSkillTree : public QObject {
     void open_window(QSize size) {
         SkillTreeView::_reset();
         window.reset(make_window(size));
-        host = new QWidget(window.get());
-        host->resize(size);
-        host->show();
+        host = make_host(window.get());
     }
-    void step_seconds(double s) { FrameLoop::instance().step(std::max(1, int(std::lround(s * 60)))); }
     template <class T> QList<T*> live(QWidget* root) const {
         QList<T*> out;
         for (T* w : root->findChildren<T*>())
@@ -89,11 +86,7 @@ class TestSkillTree : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
-    }
+    void initTestCase() { create_services(); }
     void init() { open_window({390, 844}); }
     void cleanup() {
         SkillTreeView::_reset();

@@ -95,18 +95,11 @@ class TestStoryView : public QObject {
     }
     void open_window(QSize size) {
         window.reset(make_window(size));
-        host = new QWidget(window.get());
-        host->resize(size);
-        host->show();
+        host = make_host(window.get());
     }
-    void step_seconds(double s) { FrameLoop::instance().step(int(std::lround(s * 60))); }
 
 private slots:
-    void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
-    }
+    void initTestCase() { create_services(); }
     void init() { open_window({390, 844}); }
     void cleanup() {
         window.reset();

@@ -42,7 +42,6 @@ class TestUnlockOverlay : public QObject {
             if (auto* r = qobject_cast<UnlockReveal*>(layer); r && r->isVisible()) return r;
         return nullptr;
     }
-    void step_seconds(double s) { FrameLoop::instance().step(int(std::lround(s * 60))); }
     // Closes the reveal shown and steps until the next one is up (or none follows).
     UnlockReveal* next() {
         UnlockReveal* r = reveal();
@@ -52,17 +51,11 @@ class TestUnlockOverlay : public QObject {
     }
     void open_window(QSize size) {
         window.reset(make_window(size));
-        host = new QWidget(window.get());
-        host->resize(size);
-        host->show();
+        host = make_host(window.get());
     }
 
 private slots:
-    void initTestCase() {
-        UI::create();
-        Api::create();
-        GameState::create();
-    }
+    void initTestCase() { create_services(); }
     void init() {
         UserArgs::set({});
         UnlockOverlay::_reset();

@@ -20,8 +20,6 @@
 
 #include <QDateTime>
 #include <QJsonArray>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -63,7 +61,7 @@ double finish_of(int job_id) {
 
 class TestInventoryEndToEnd : public QObject {
     Q_OBJECT
-    QProcess server;
+    std::unique_ptr<ServerProcess> server;
     QString host;
     QWidget* window = nullptr;
 
@@ -81,21 +79,14 @@ class TestInventoryEndToEnd : public QObject {
 
 private slots:
     void initTestCase() {
-        server.setProgram(ORBANEL_SERVER);
-        server.setArguments({"--port=0"});
-        server.start();
-        QVERIFY(server.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([this] { return server.canReadLine(); }, 10000));
-        const auto match = QRegularExpression("listening on (http://127\\.0\\.0\\.1:\\d+)")
-                               .match(QString::fromUtf8(server.readLine()));
-        QVERIFY(match.hasMatch());
-        host = match.captured(1);
+        server = std::make_unique<ServerProcess>(ORBANEL_SERVER, QStringList{});
+        QVERIFY(!server->host().isEmpty());
+        host = server->host();
         start_live_services();
     }
     void cleanupTestCase() {
         delete window;
-        server.kill();
-        server.waitForFinished(3000);
+        server.reset();
     }
 
     void boost_shortens_the_chosen_job_and_rankings_show_rivals() {
