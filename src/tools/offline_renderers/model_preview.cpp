@@ -1,5 +1,6 @@
 #include "model_preview.h"
 
+#include "control_pixels.h"
 #include "animation_player.h"
 #include "asset_materials.h"
 #include "camera_3d.h"
@@ -17,7 +18,6 @@
 #include "user_args.h"
 #include "viewport.h"
 
-#include <QPainter>
 #include <cmath>
 
 namespace orl = offline_rules;
@@ -163,10 +163,5 @@ void ModelPreview::resizeEvent(QResizeEvent*) {
 }
 
 void ModelPreview::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QImage picture = _viewport->image();
-    if (picture.isNull())
-        painter.fillRect(rect(), Qt::black);
-    else
-        painter.drawImage(rect(), picture);
+    control_pixels::paint(this, _viewport->image(), Qt::black);
 }

@@ -24,7 +24,6 @@
 
 #include <QHBoxLayout>
 #include <QNativeGestureEvent>
-#include <QPainter>
 #include <QSet>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -427,10 +426,5 @@ void ColonyBridge::resizeEvent(QResizeEvent*) {
 }
 
 void ColonyBridge::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QImage picture = _view->image();
-    if (picture.isNull())
-        painter.fillRect(rect(), UiColors::BG);
-    else
-        painter.drawImage(rect(), picture);
+    control_pixels::paint(this, _view->image(), UiColors::BG);
 }

@@ -1,5 +1,6 @@
 #include "galaxy_bridge.h"
 
+#include "control_pixels.h"
 #include "galaxy_world.h"
 
 #include "frame_loop.h"
@@ -13,7 +14,6 @@
 #include <QJsonArray>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -585,10 +585,5 @@ void GalaxyBridge::resizeEvent(QResizeEvent*) {
 }
 
 void GalaxyBridge::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QImage picture = _view->image();
-    if (picture.isNull())
-        painter.fillRect(rect(), UiColors::BG);
-    else
-        painter.drawImage(rect(), picture);
+    control_pixels::paint(this, _view->image(), UiColors::BG);
 }

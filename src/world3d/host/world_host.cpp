@@ -11,7 +11,6 @@
 #include "viewport.h"
 
 #include <QCoreApplication>
-#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -92,10 +91,5 @@ void WorldHost::resizeEvent(QResizeEvent*) {
 }
 
 void WorldHost::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QImage picture = _viewport->image();
-    if (picture.isNull())
-        painter.fillRect(rect(), Qt::black);
-    else
-        painter.drawImage(rect(), picture);
+    control_pixels::paint(this, _viewport->image(), Qt::black);
 }

@@ -3,6 +3,8 @@
 #include "render_size.h"
 #include "ui.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 namespace control_pixels {
@@ -21,6 +23,14 @@ QSize viewport(const QWidget* control, QSizeF points) {
 
 QSize viewport(const QWidget* control) {
     return viewport(control, QSizeF(control->size()));
+}
+
+void paint(QWidget* control, const QImage& picture, const QColor& fill) {
+    QPainter painter(control);
+    if (picture.isNull())
+        painter.fillRect(control->rect(), fill);
+    else
+        painter.drawImage(control->rect(), picture);
 }
 
 } // namespace control_pixels

@@ -1,5 +1,6 @@
 #include "battle_bridge.h"
 
+#include "control_pixels.h"
 #include "battle_bridge_rules.h"
 #include "battle_playback_row.h"
 #include "battle_world.h"
@@ -561,10 +562,5 @@ void BattleBridge::resizeEvent(QResizeEvent*) {
 }
 
 void BattleBridge::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QImage picture = _view ? _view->image() : QImage();
-    if (picture.isNull())
-        painter.fillRect(rect(), BACKGROUND);
-    else
-        painter.drawImage(rect(), picture);
+    control_pixels::paint(this, _view ? _view->image() : QImage(), BACKGROUND);
 }
