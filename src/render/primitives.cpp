@@ -58,15 +58,21 @@ SurfaceArrays Primitives::box_arrays(const QVector3D& size) {
 }
 
 SurfaceArrays Primitives::plane_arrays(const QVector2D& size, int sw, int sd) {
+    return plane_part_arrays(size, sw, sd, QRect(0, 0, std::max(sw, 0) + 1, std::max(sd, 0) + 1));
+}
+
+SurfaceArrays Primitives::plane_part_arrays(const QVector2D& size, int sw, int sd, const QRect& cells) {
     SurfaceArrays a;
     const int columns = std::max(sw, 0) + 1, rows = std::max(sd, 0) + 1;
-    for (int r = 0; r <= rows; ++r)
-        for (int c = 0; c <= columns; ++c) {
+    const QRect part = cells & QRect(0, 0, columns, rows);
+    if (part.isEmpty()) return a;
+    for (int r = part.top(); r <= part.top() + part.height(); ++r)
+        for (int c = part.left(); c <= part.left() + part.width(); ++c) {
             const float u = float(c) / float(columns), v = float(r) / float(rows);
             vertex(a, QVector3D((u - 0.5f) * size.x(), 0, (v - 0.5f) * size.y()), QVector3D(0, 1, 0),
                    QVector2D(u, v));
         }
-    grid_triangles(a, 0, columns, rows);
+    grid_triangles(a, 0, part.width(), part.height());
     return a;
 }
 

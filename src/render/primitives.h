@@ -6,6 +6,7 @@
 // made on the processor side, uploaded on first draw).
 #include "mesh.h"
 
+#include <QRect>
 #include <QVector2D>
 #include <QVector3D>
 
@@ -22,6 +23,10 @@ public:
 
     static SurfaceArrays box_arrays(const QVector3D& size);
     static SurfaceArrays plane_arrays(const QVector2D& size, int subdivide_width, int subdivide_depth);
+    // The cells `cells` (column, row; clipped to the plane) of that plane's grid: the same vertices
+    // and triangles, so neighbouring parts meet exactly.
+    static SurfaceArrays plane_part_arrays(const QVector2D& size, int subdivide_width, int subdivide_depth,
+                                           const QRect& cells);
     static SurfaceArrays quad_arrays(const QVector2D& size);
     static SurfaceArrays cylinder_arrays(float top_radius, float bottom_radius, float height,
                                          int radial_segments, int rings, bool cap_top, bool cap_bottom);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 MaterialPtr default_material() {
@@ -71,9 +72,13 @@ void RenderList::collect(Node3D* root, const ViewSetup& view, bool shadows_wante
     for (GeometryNode* g : _geometry)
         add_geometry(g, view, frustum);
 
+    std::optional<Aabb> receivers;
+    for (const DrawItem& item : items)
+        if (item.visible) receivers = receivers ? receivers->merged(item.bounds) : item.bounds;
     for (int i = 0; i < int(items.size()); ++i) {
         const DrawItem& item = items[size_t(i)];
-        if (item.caster) casters.push_back(i);
+        if (item.caster && receivers && shades_anything_seen(item.bounds, frustum, *receivers))
+            casters.push_back(i);
         if (!item.visible) continue;
         if (item.state.transparent()) {
             transparent.push_back(i);
@@ -129,6 +134,7 @@ void RenderList::add_geometry(GeometryNode* g, const ViewSetup& view, const Frus
     base.instances = src.instances;
     base.instance_count = src.instance_count;
     base.transform = src.transform;
+    base.bounds = bounds;
     base.depth = QVector3D::dotProduct(bounds.center() - view.position, view.forward);
     base.far_depth = base.depth;
     for (int c = 0; c < 8; ++c)
@@ -177,6 +183,18 @@ void RenderList::add_geometry(GeometryNode* g, const ViewSetup& view, const Frus
         items.push_back(item);
     }
     if (any_visible) ++object_count;
+}
+
+// A shadow runs from its caster along the light until it meets a receiver, and every receiver
+// lies above the lowest point of the receivers' box: the caster's box swept that far along the
+// light holds every shadow it casts on them. One that misses the view or the receivers shades
+// nothing seen.
+bool RenderList::shades_anything_seen(const Aabb& caster, const Frustum& frustum, const Aabb& receivers) const {
+    const QVector3D dir = shadow_light->direction();
+    if (dir.y() > -1e-3f) return true; // a level or rising light: its shadows are not bounded below
+    const float reach = std::max(caster.end().y() - receivers.position().y(), 0.0f) / -dir.y();
+    const Aabb swept = caster.merged(Aabb(caster.position() + dir * reach, caster.size()));
+    return swept.intersects(receivers) && frustum.intersects(swept);
 }
 
 void RenderList::pick_lights(const Aabb& box, quint32 layers, int limit, const QVector3D& eye,

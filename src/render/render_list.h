@@ -42,6 +42,7 @@ struct DrawItem {
     InstanceBuffer* instances = nullptr;
     int instance_count = 0;
     QMatrix4x4 transform;
+    Aabb bounds;         // the node's culling box in world space
     float depth = 0;     // of the bounds' centre along the view
     float far_depth = 0; // of the bounds' farthest corner along the view
     int priority = 0;
@@ -74,6 +75,7 @@ private:
     void walk(Node3D* node, bool visible);
     void add_geometry(GeometryNode* node, const ViewSetup& view, const Frustum& frustum);
     void pick_lights(const Aabb& box, quint32 layers, int limit, const QVector3D& eye, DrawItem& item) const;
+    bool shades_anything_seen(const Aabb& caster, const Frustum& frustum, const Aabb& receivers) const;
 
     std::vector<GeometryNode*> _geometry;
 };

@@ -56,6 +56,31 @@ private slots:
         }
     }
 
+    void casters_out_of_sight_draw_only_when_their_shadow_is_seen() {
+        REQUIRE_GL();
+        ShadowScene s(2);
+        s.sun->set_rotation_degrees(QVector3D(-45, 0, 0)); // shadows fall 1 to -z for 1 down
+        // Above and behind the camera, its shadow on the middle of the ground.
+        s.box->set_position(QVector3D(0, 9, 9));
+        QVERIFY(s.vp->render());
+        QCOMPARE(s.vp->stats().visible.objects, 1);
+        QCOMPARE(s.vp->stats().shadow.objects, 2);
+        const double lit = s.ground_at(QVector3D(2.5f, 0, 0));
+        QVERIFY2(s.ground_at(QVector3D(0, 0, 0.1f)) < lit * 0.3, qPrintable(QString("lit %1").arg(lit)));
+        // Its shadow beyond the ground's far edge: nothing seen can take it, so it is not drawn.
+        s.box->set_position(QVector3D(0, 9, 21));
+        QVERIFY(s.vp->render());
+        QCOMPARE(s.vp->stats().shadow.objects, 1);
+        QVERIFY(std::fabs(s.ground_at(QVector3D(0, 0, 0.1f)) - lit) < 0.05);
+        // Beside the view, its shadow still out of sight; then shifted so the shadow falls in it.
+        s.box->set_position(QVector3D(30, 9, 9));
+        QVERIFY(s.vp->render());
+        QCOMPARE(s.vp->stats().shadow.objects, 1);
+        s.box->set_position(QVector3D(1, 9, 9));
+        QVERIFY(s.vp->render());
+        QCOMPARE(s.vp->stats().shadow.objects, 2);
+    }
+
     void shadow_only_caster_is_invisible_but_casts() {
         REQUIRE_GL();
         ShadowScene s(1);

@@ -17,6 +17,7 @@ uniform sampler2D cliff_nrm : hint_normal;
 uniform sampler2D road_map : hint_black;
 uniform float road_extent = 72.0;
 uniform vec4 slot_marks[19];
+uniform sampler2D ring_map : hint_black; // per road-map texel the rings that pass near it
 
 uniform sampler2D water_map : hint_black;
 uniform vec4 water_rect = vec4(22.0, -90.0, 84.0, 72.0);
@@ -172,20 +173,23 @@ void fragment() {
         float dash = step(0.5, fract(road.y / 3.2)) * (1.0 - smoothstep(0.06, 0.06 + aa, road.x));
         color = mix(color, vec3(0.55, 0.58, 0.6), (edge * 0.5 + dash * 0.6) * surface);
         glow += vec3(0.2, 0.7, 1.0) * edge * surface * 0.08;
+        // Slot rings by their marks: only the rings the ring map names for this texel.
+        ivec2 n = textureSize(ring_map, 0);
+        vec2 near = texelFetch(ring_map, clamp(ivec2(ruv * vec2(n)), ivec2(0), n - 1), 0).rg;
+        for (int k = 0; k < 0; ++k) {
+            int i = int(near[k] + 0.5) - 1;
+            if (i < 0) break;
+            vec4 m = slot_marks[i];
+            if (m.z <= 0.0) continue;
+            float ring = abs(length(p - m.xy) - m.z);
+            if (ring > 1.2) continue;
+            int mark = int(m.w + 0.5);
+            vec3 tone = mark == 1 ? vec3(1.0, 0.62, 0.18) : mark == 2 ? vec3(0.3, 1.0, 0.45)
+                      : mark == 3 ? vec3(1.0, 0.25, 0.2) : vec3(0.2, 0.75, 1.0);
+            float line = 1.0 - smoothstep(0.12, 0.12 + fwidth(ring) + 0.04, ring);
+            glow += tone * line * (mark == 0 ? 0.5 : 1.4);
+        }
     }
-    for (int i = 0; i < 19; ++i) {
-        if (dist > road_extent) break; // every slot ring lies inside the road map
-        vec4 m = slot_marks[i];
-        if (m.z <= 0.0) continue;
-        float ring = abs(length(p - m.xy) - m.z);
-        if (ring > 1.2) continue;
-        int mark = int(m.w + 0.5);
-        vec3 tone = mark == 1 ? vec3(1.0, 0.62, 0.18) : mark == 2 ? vec3(0.3, 1.0, 0.45)
-                  : mark == 3 ? vec3(1.0, 0.25, 0.2) : vec3(0.2, 0.75, 1.0);
-        float line = 1.0 - smoothstep(0.12, 0.12 + fwidth(ring) + 0.04, ring);
-        glow += tone * line * (mark == 0 ? 0.5 : 1.4);
-    }
-
     ALBEDO = color;
     ROUGHNESS = roughness;
     METALLIC = 0.0;

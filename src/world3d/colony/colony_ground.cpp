@@ -4,6 +4,7 @@
 #include "colony_math.h"
 #include "colony_water.h"
 
+#include <algorithm>
 #include <cmath>
 
 double HeightImage::sample(QVector2D uv) const {
@@ -92,12 +93,50 @@ std::vector<float> bake_road_map(const std::vector<RoadSegment>& roads, const st
     return map;
 }
 
+std::vector<RoadRing> colony_rings() {
+    std::vector<RoadRing> rings;
+    for (int s = 0; s < Colony::SLOT_COUNT; ++s)
+        rings.push_back({Colony::SLOTS[s].pos, Colony::slot_radius(s)});
+    return rings;
+}
+
 std::vector<float> bake_colony_road_map() {
     std::vector<RoadSegment> roads;
     for (const auto& road : Colony::ROADS)
         roads.push_back({Colony::SLOTS[road[0]].pos, Colony::SLOTS[road[1]].pos});
-    std::vector<RoadRing> rings;
-    for (int s = 0; s < Colony::SLOT_COUNT; ++s)
-        rings.push_back({Colony::SLOTS[s].pos, Colony::slot_radius(s)});
-    return bake_road_map(roads, rings);
+    return bake_road_map(roads, colony_rings());
+}
+
+std::vector<float> bake_ring_map(const std::vector<RoadRing>& rings) {
+    constexpr int N = Colony::ROAD_TEX;
+    constexpr double S = 2.0 * Colony::ROAD_EXTENT / N;
+    // A texel's points lie within half its diagonal of its centre.
+    const double reach = RING_MARK_REACH + S * std::sqrt(0.5);
+    std::vector<float> map(size_t(N) * N * 2, 0.0f);
+    std::vector<double> nearest(size_t(N) * N * 2, 0.0);
+    auto texel = [&](double w) { return std::clamp(int(std::floor((w + Colony::ROAD_EXTENT) / S)), 0, N - 1); };
+    auto centre = [&](int i) { return (i + 0.5) * S - Colony::ROAD_EXTENT; };
+    for (size_t k = 0; k < rings.size(); ++k) {
+        const QVector2D c = rings[k].centre;
+        const double r = rings[k].radius;
+        const int i0 = texel(c.x() - r - reach), i1 = texel(c.x() + r + reach);
+        const int j0 = texel(c.y() - r - reach), j1 = texel(c.y() + r + reach);
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                const double d = std::abs(std::hypot(centre(i) - c.x(), centre(j) - c.y()) - r);
+                if (d > reach) continue;
+                const size_t t = (size_t(j) * N + size_t(i)) * 2;
+                const float number = float(k + 1);
+                if (map[t] == 0.0f || d < nearest[t]) {
+                    map[t + 1] = map[t];
+                    nearest[t + 1] = nearest[t];
+                    map[t] = number;
+                    nearest[t] = d;
+                } else if (map[t + 1] == 0.0f || d < nearest[t + 1]) {
+                    map[t + 1] = number;
+                    nearest[t + 1] = d;
+                }
+            }
+    }
+    return map;
 }

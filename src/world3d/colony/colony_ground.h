@@ -50,3 +50,12 @@ struct RoadRing {
 std::vector<float> bake_road_map(const std::vector<RoadSegment>& roads, const std::vector<RoadRing>& rings);
 // The colony's own: every road of ROADS, then every slot's ring of radius `slot_radius`.
 std::vector<float> bake_colony_road_map();
+
+// How near a ring a point must lie for the ground to draw that ring's mark.
+inline constexpr double RING_MARK_REACH = 1.2;
+// The ring map: the road map's texels, two floats a texel: the numbers (index + 1, 0 for none) of
+// the two nearest rings that pass within RING_MARK_REACH of some point of the texel, nearest
+// first, so the ground looks up the rings a point may mark instead of testing every slot.
+std::vector<float> bake_ring_map(const std::vector<RoadRing>& rings);
+// Every slot's ring, in slot order.
+std::vector<RoadRing> colony_rings();

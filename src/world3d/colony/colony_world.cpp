@@ -26,6 +26,7 @@
 
 #include <QElapsedTimer>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr double TAU = 2.0 * M_PI;
@@ -273,14 +274,38 @@ void ColonyWorld::_build_terrain() {
     road.wrap = TextureWrap::Clamp;
     m.set_param("road_map", Texture::from_floats(Colony::ROAD_TEX, Colony::ROAD_TEX, 2, _road_map, true, road));
     m.set_param("road_extent", float(Colony::ROAD_EXTENT));
+    road.filter = TextureFilter::Nearest;
+    m.set_param("ring_map", Texture::from_floats(Colony::ROAD_TEX, Colony::ROAD_TEX, 2,
+                                                 bake_ring_map(colony_rings()), true, road));
     ColonyWaterSurface::attach_terrain(m, _water_field);
 
-    _terrain = new MeshNode(Primitives::plane(QVector2D(float(Colony::WORLD_SIZE), float(Colony::WORLD_SIZE)), 255, 255),
-                            this);
+    // One 256-cell grid a side, cut into tiles so that each view and shadow cascade draws only
+    // the tiles it sees; each tile's box spans the heights its vertices are displaced to.
+    _terrain = new Node3D(this);
     _terrain->set_name("Terrain");
-    _terrain->set_material_override(_terrain_mat);
-    _terrain->set_extra_cull_margin(80);
-    _terrain->set_light_limit(TERRAIN_LIGHTS);
+    const QVector2D size(float(Colony::WORLD_SIZE), float(Colony::WORLD_SIZE));
+    const int cells = TERRAIN_SUBDIVISION + 1, per_tile = cells / TERRAIN_TILES;
+    for (int row = 0; row < TERRAIN_TILES; ++row)
+        for (int column = 0; column < TERRAIN_TILES; ++column) {
+            SurfaceArrays part = Primitives::plane_part_arrays(size, TERRAIN_SUBDIVISION, TERRAIN_SUBDIVISION,
+                                                               QRect(column * per_tile, row * per_tile, per_tile, per_tile));
+            QVector3D low(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::max());
+            QVector3D high = -low;
+            for (const QVector3D& p : part.positions) {
+                const QVector3D at(p.x(), float(height_at(QVector2D(p.x(), p.z()))), p.z());
+                low = QVector3D(std::min(low.x(), at.x()), std::min(low.y(), at.y()), std::min(low.z(), at.z()));
+                high = QVector3D(std::max(high.x(), at.x()), std::max(high.y(), at.y()), std::max(high.z(), at.z()));
+            }
+            auto mesh = std::make_shared<Mesh>();
+            mesh->add_surface(std::move(part));
+            auto* tile = new MeshNode(mesh, _terrain);
+            tile->set_name(QStringLiteral("Tile_%1_%2").arg(column).arg(row));
+            tile->set_material_override(_terrain_mat);
+            tile->set_custom_bounds(Aabb(low - QVector3D(0, 1, 0), high - low + QVector3D(0, 2, 0)));
+            tile->set_light_limit(TERRAIN_LIGHTS);
+            _terrain_tiles.push_back(tile);
+        }
     _push_slot_marks();
 }
 

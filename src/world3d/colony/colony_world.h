@@ -60,6 +60,8 @@ class ColonyWorld : public Node3D {
 public:
     static constexpr int DUST_PARTICLES = 220;
     static constexpr int TERRAIN_LIGHTS = 16;
+    static constexpr int TERRAIN_SUBDIVISION = 255; // the ground grid has one cell more a side
+    static constexpr int TERRAIN_TILES = 16;        // a side; each tile is culled on its own
 
     explicit ColonyWorld(Node3D* parent = nullptr);
     ~ColonyWorld() override;
@@ -134,7 +136,8 @@ public:
     // What the build made, for hosts and tests.
     bool noise_ready() const;
     Camera3D* camera() const { return _camera; }
-    MeshNode* terrain() const { return _terrain; }
+    Node3D* terrain() const { return _terrain; }
+    const std::vector<MeshNode*>& terrain_tiles() const { return _terrain_tiles; }
     ShaderMaterialPtr terrain_material() const { return _terrain_mat; }
     MeshNode* water_surface() const { return _water_node; }
     DirectionalLight* sun() const { return _sun; }
@@ -209,7 +212,8 @@ private:
     InstancedMeshNode* _crystals = nullptr;
     std::vector<PointLight*> _crystal_lights;
     ColonyLook::Choice _look;
-    MeshNode* _terrain = nullptr;
+    Node3D* _terrain = nullptr;
+    std::vector<MeshNode*> _terrain_tiles;
     MeshNode* _water_node = nullptr;
     ParticleEmitter* _dust = nullptr;
     std::vector<ParticleEmitter*> _steam;

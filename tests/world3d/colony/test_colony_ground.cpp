@@ -147,6 +147,47 @@ private slots:
         if (angle < 0) angle += 2 * M_PI;
         QVERIFY(std::abs(r[1] - angle * 3.0) < 1e-4);
     }
+
+    void ring_map_names_every_ring_a_point_may_mark() {
+        // Points spread over each texel: every ring within reach of a point is among the two its
+        // texel names, and a texel names a ring only near that ring.
+        const std::vector<RoadRing> rings = colony_rings();
+        const std::vector<float> map = bake_ring_map(rings);
+        int marked = 0;
+        for (int j = 0; j < N; ++j)
+            for (int i = 0; i < N; ++i) {
+                const float* t = texel(map, i, j);
+                for (int k = 0; k < 2; ++k)
+                    if (t[k] > 0) {
+                        const RoadRing& ring = rings[size_t(t[k]) - 1];
+                        const QVector2D c(float(texel_centre(i)), float(texel_centre(j)));
+                        QVERIFY(std::abs((c - ring.centre).length() - ring.radius) < RING_MARK_REACH + S);
+                    }
+                for (const double fy : {0.02, 0.5, 0.98})
+                    for (const double fx : {0.02, 0.5, 0.98}) {
+                        const QVector2D p(float((i + fx) * S - Colony::ROAD_EXTENT),
+                                          float((j + fy) * S - Colony::ROAD_EXTENT));
+                        for (size_t r = 0; r < rings.size(); ++r) {
+                            if (std::abs((p - rings[r].centre).length() - rings[r].radius) > RING_MARK_REACH) continue;
+                            ++marked;
+                            QVERIFY2(t[0] == float(r + 1) || t[1] == float(r + 1),
+                                     qPrintable(QString("ring %1 at texel %2,%3").arg(r).arg(i).arg(j)));
+                        }
+                    }
+            }
+        QVERIFY(marked > 10000);
+    }
+
+    void ring_map_keeps_the_two_nearest_rings_nearest_first() {
+        // Three rings through one texel centre at distances 0.5, 0.1 and 0.3.
+        const QVector2D c(float(texel_centre(100)), float(texel_centre(100)));
+        const std::vector<float> map = bake_ring_map({{c + QVector2D(5.5f, 0), 5.0}, {c - QVector2D(0, 4.1f), 4.0},
+                                                      {c + QVector2D(0, 6.3f), 6.0}});
+        const float* t = texel(map, 100, 100);
+        QCOMPARE(t[0], 2.0f);
+        QCOMPARE(t[1], 3.0f);
+        QCOMPARE(texel(map, 10, 10)[0], 0.0f);
+    }
 };
 
 ORBANEL_TEST_MAIN(TestColonyGround)

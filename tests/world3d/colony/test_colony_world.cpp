@@ -17,6 +17,7 @@
 #include "mesh_node.h"
 #include "particle_emitter.h"
 #include "point_light.h"
+#include "primitives.h"
 #include "resources.h"
 #include "test_support.h"
 #include "user_args.h"
@@ -28,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
+#include <set>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -126,10 +129,31 @@ private slots:
         QCOMPARE(named_children(f.world), order);
         QVERIFY(f.world->rock_buffers() >= 4); // three big meshes and at least one small one
         QVERIFY(f.world->environment() && f.world->environment()->sky);
-        // The terrain takes more ground lights than an object does and is culled with room for
-        // its displacement.
-        QCOMPARE(f.world->terrain()->light_limit(), ColonyWorld::TERRAIN_LIGHTS);
-        QCOMPARE(f.world->terrain()->extra_cull_margin(), 80.0f);
+        // The terrain's tiles take more ground lights than an object does; together they are the
+        // whole grid, and each one's box holds the ground it is displaced to.
+        const auto& tiles = f.world->terrain_tiles();
+        QCOMPARE(int(tiles.size()), ColonyWorld::TERRAIN_TILES * ColonyWorld::TERRAIN_TILES);
+        const QVector2D size(float(Colony::WORLD_SIZE), float(Colony::WORLD_SIZE));
+        std::set<std::tuple<float, float, float>> grid, covered;
+        for (const QVector3D& p : Primitives::plane_arrays(size, ColonyWorld::TERRAIN_SUBDIVISION,
+                                                           ColonyWorld::TERRAIN_SUBDIVISION).positions)
+            grid.insert({p.x(), p.y(), p.z()});
+        int triangles = 0;
+        for (MeshNode* tile : tiles) {
+            QCOMPARE(tile->parent_node(), f.world->terrain());
+            QCOMPARE(tile->light_limit(), ColonyWorld::TERRAIN_LIGHTS);
+            const SurfaceArrays& part = tile->mesh()->surface(0).arrays;
+            triangles += part.index_count() / 3;
+            for (const QVector3D& p : part.positions) covered.insert({p.x(), p.y(), p.z()});
+            const Aabb box = tile->cull_bounds();
+            for (const QVector3D& p : part.positions) {
+                const float y = float(f.world->height_at(QVector2D(p.x(), p.z())));
+                QVERIFY(box.contains(QVector3D(p.x(), y, p.z())));
+            }
+        }
+        const int cells = ColonyWorld::TERRAIN_SUBDIVISION + 1;
+        QCOMPARE(triangles, cells * cells * 2);
+        QVERIFY(covered == grid); // neighbouring tiles share their edge vertices exactly
         QVERIFY(f.world->ground_lights().size() >= 3); // two at the crystal mine, one at the vents
         QVERIFY(f.world->ground_lights().size() <= size_t(ColonyWorld::TERRAIN_LIGHTS)); // all reach the ground
         QCOMPARE(f.world->steam().size(), size_t(4));
