@@ -20,6 +20,9 @@ varying vec3 axis_z;
 
 void vertex() {
     atlas_row = UV.x;
+    // The hidden row's vertices meet in one point, so its triangles have no area and are not
+    // drawn; without a discard the depth test runs before the surface is shaded.
+    if (abs(floor(UV.x + 0.5) - hide_row) < 0.5) VERTEX = vec3(0.0);
     model_pos = VERTEX;
     model_nrm = NORMAL;
     look_drift_value = look_drift(VERTEX);
@@ -30,7 +33,6 @@ void vertex() {
 
 void fragment() {
     int row = int(atlas_row + 0.5);
-    if (abs(float(row) - hide_row) < 0.5) discard;
     vec4 c0 = texelFetch(params, ivec2(0, row), 0);
     vec4 c1 = texelFetch(params, ivec2(1, row), 0);
     vec4 c2 = texelFetch(params, ivec2(2, row), 0);

@@ -139,6 +139,32 @@ private slots:
         QCOMPARE(cut.pixelColor(64, row(-1.0f)), whole.pixelColor(64, row(-1.0f))); // no glow further down
     }
 
+    void the_hidden_atlas_row_is_not_drawn_and_hides_nothing_behind() {
+        REQUIRE_GL();
+        // A red box in front of a steel one, merged into one atlas surface, seen from the front.
+        auto vp = view(QSize(96, 96), QVector3D(0, 0, 9), QVector3D(0, 0, 0), true);
+        auto mesh = boxes({"paint_red", "steel_mid"}, 1.0f);
+        auto* holder = new Node3D(vp->root());
+        auto* node = new MeshNode(mesh, holder);
+        node->set_rotation_degrees(QVector3D(0, 90, 0)); // the second box straight behind the first
+        node->set_position(QVector3D(0, 0, -0.75f));
+        AssetMaterials::apply(holder);
+        QCOMPARE(node->mesh()->surface_name(0), QString("atlas"));
+        QVERIFY(vp->render());
+        const QColor front = vp->image().pixelColor(48, 48);
+        QVERIFY2(front.red() > front.blue() + 20, qPrintable(front.name()));
+        ShaderMaterialPtr atlas = std::dynamic_pointer_cast<ShaderMaterial>(node->surface_material(0))->duplicate();
+        atlas->set_param("hide_row", float(AssetMaterials::row_of("paint_red")));
+        node->set_material_override(atlas);
+        QVERIFY(vp->render());
+        const QColor behind = vp->image().pixelColor(48, 48);
+        QVERIFY2(behind.blue() >= behind.red() && behind.red() + behind.green() + behind.blue() > 30,
+                 qPrintable(behind.name())); // the steel box shows through
+        atlas->set_param("hide_row", float(AssetMaterials::row_of("steel_mid")));
+        QVERIFY(vp->render());
+        QCOMPARE(vp->image().pixelColor(48, 48), front);
+    }
+
     void one_building_looks_alike_in_both_modes() {
         REQUIRE_GL();
         QVector3D means[2];
