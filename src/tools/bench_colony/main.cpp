@@ -71,9 +71,11 @@ ColonyWorld* built_world(Viewport& viewport, bool embedded, ColonyConstructionLa
     viewport.root()->add_child(world);
     QElapsedTimer wait;
     wait.start();
+    // The world's clock stands while it waits: a standalone camera orbits with it, and every
+    // world is measured from its starting view.
     while (!(world->is_built() && world->noise_ready()) && wait.elapsed() < 30000) {
         FrameLoop::instance().step(1);
-        world->step(1.0 / 60);
+        world->step(0.0);
     }
     std::fflush(stdout);
     viewport.set_environment(world->environment());

@@ -61,7 +61,7 @@ public:
     static constexpr int DUST_PARTICLES = 220;
     static constexpr int TERRAIN_LIGHTS = 16;
     static constexpr int TERRAIN_SUBDIVISION = 255; // the ground grid has one cell more a side
-    static constexpr int TERRAIN_TILES = 16;        // a side; each tile is culled on its own
+    static constexpr int TERRAIN_TILES = 4;         // a side: each tile is culled on its own, and few draws
 
     explicit ColonyWorld(Node3D* parent = nullptr);
     ~ColonyWorld() override;
