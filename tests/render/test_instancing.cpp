@@ -52,6 +52,16 @@ ParticleEmitter* still_emitter(Node3D* root, int amount, float lifetime) {
     e->set_material_override(particle_material());
     return e;
 }
+
+// A still emitter that lets all its particles go at once along `direction` at `speed`.
+ParticleEmitter* burst_emitter(Node3D* root, int amount, const QVector3D& direction, float spread, float speed) {
+    ParticleEmitter* e = still_emitter(root, amount, 4.0f);
+    e->set_explosiveness(1);
+    e->set_direction(direction);
+    e->set_spread(spread);
+    e->set_velocity(speed, speed);
+    return e;
+}
 } // namespace
 
 class TestInstancing : public QObject {
@@ -211,11 +221,7 @@ private slots:
         int heights[2] = {0, 0};
         for (const int flat : {1, 0}) {
             auto vp = make_viewport(size, QVector3D(0, 0, 8));
-            ParticleEmitter* e = still_emitter(vp->root(), 40, 4.0f);
-            e->set_explosiveness(1);
-            e->set_direction(QVector3D(0, 0, 1));
-            e->set_spread(80);
-            e->set_velocity(3, 3);
+            ParticleEmitter* e = burst_emitter(vp->root(), 40, QVector3D(0, 0, 1), 80, 3);
             e->set_flatness(float(flat));
             QVERIFY(vp->render());
             run_for(*vp, 0.6);
@@ -230,11 +236,7 @@ private slots:
         // undamped it flies on out of the picture.
         for (const bool damped : {true, false}) {
             auto vp = make_viewport(size, QVector3D(0, 0, 8));
-            ParticleEmitter* e = still_emitter(vp->root(), 1, 4.0f);
-            e->set_explosiveness(1);
-            e->set_direction(QVector3D(1, 0, 0));
-            e->set_spread(0);
-            e->set_velocity(5, 5);
+            ParticleEmitter* e = burst_emitter(vp->root(), 1, QVector3D(1, 0, 0), 0, 5);
             if (damped) e->set_damping(5, 5);
             QVERIFY(vp->render());
             run_for(*vp, 1.2);

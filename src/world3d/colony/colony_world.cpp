@@ -26,7 +26,6 @@
 
 #include <QElapsedTimer>
 #include <cmath>
-#include <limits>
 
 namespace {
 constexpr double TAU = 2.0 * M_PI;
@@ -289,20 +288,17 @@ void ColonyWorld::_build_terrain() {
         for (int column = 0; column < TERRAIN_TILES; ++column) {
             SurfaceArrays part = Primitives::plane_part_arrays(size, TERRAIN_SUBDIVISION, TERRAIN_SUBDIVISION,
                                                                QRect(column * per_tile, row * per_tile, per_tile, per_tile));
-            QVector3D low(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                          std::numeric_limits<float>::max());
-            QVector3D high = -low;
-            for (const QVector3D& p : part.positions) {
-                const QVector3D at(p.x(), float(height_at(QVector2D(p.x(), p.z()))), p.z());
-                low = QVector3D(std::min(low.x(), at.x()), std::min(low.y(), at.y()), std::min(low.z(), at.z()));
-                high = QVector3D(std::max(high.x(), at.x()), std::max(high.y(), at.y()), std::max(high.z(), at.z()));
-            }
+            std::vector<QVector3D> displaced;
+            displaced.reserve(part.positions.size());
+            for (const QVector3D& p : part.positions)
+                displaced.emplace_back(p.x(), float(height_at(QVector2D(p.x(), p.z()))), p.z());
+            const Aabb box = Aabb::from_points(displaced.data(), int(displaced.size()));
             auto mesh = std::make_shared<Mesh>();
             mesh->add_surface(std::move(part));
             auto* tile = new MeshNode(mesh, _terrain);
             tile->set_name(QStringLiteral("Tile_%1_%2").arg(column).arg(row));
             tile->set_material_override(_terrain_mat);
-            tile->set_custom_bounds(Aabb(low - QVector3D(0, 1, 0), high - low + QVector3D(0, 2, 0)));
+            tile->set_custom_bounds(Aabb(box.position() - QVector3D(0, 1, 0), box.size() + QVector3D(0, 2, 0)));
             tile->set_light_limit(TERRAIN_LIGHTS);
             _terrain_tiles.push_back(tile);
         }
