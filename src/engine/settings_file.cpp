@@ -15,7 +15,8 @@ enum class ReadOutcome { Unreadable, TooLarge, Read };
 ReadOutcome read_text(const QString& path, QString* text) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return ReadOutcome::Unreadable;
-    const QByteArray bytes = file.read(SettingsFile::MAX_FILE_BYTES + 1);
+    if (file.size() > SettingsFile::MAX_FILE_BYTES) return ReadOutcome::TooLarge;
+    const QByteArray bytes = file.readAll();
     if (bytes.size() > SettingsFile::MAX_FILE_BYTES) return ReadOutcome::TooLarge;
     *text = QString::fromUtf8(bytes);
     return ReadOutcome::Read;

@@ -139,7 +139,10 @@ void AudioMixer::_on_frame(double delta) {
     }
     if (frames <= 0 || !_has_work()) return;
     if (!_sink) {
-        render(frames);
+        // Silent: render in short slices so a hitch does not grow every bus buffer to its length.
+        const int slice = std::max(1, _rate / 30);
+        for (int done = 0; done < frames; done += slice)
+            render(std::min(slice, frames - done));
         return;
     }
     _mix_out.resize(qsizetype(frames) * 2);
