@@ -10,7 +10,8 @@
 // fleet and the traffic (--demo=all):
 //   BENCH colony_demo median_ms=... anchor_ms=...
 // then the standalone world alone and with two construction crews at work at quality 3 (5 and 4
-// drones, sparks, weld lights, cranes), each at the start view:
+// drones, sparks, weld lights, cranes), each at the start view, the pair measured twice so that
+// each world is once the first drawn:
 //   BENCH colony_standalone median_ms=... anchor_ms=...
 //   BENCH colony_crews median_ms=... anchor_ms=... ratio=...
 // then how fast the construction clock runs forward (600 s from two crews setting out):
@@ -37,6 +38,7 @@
 #include <QElapsedTimer>
 #include <QOpenGLExtraFunctions>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -145,27 +147,37 @@ int main(int argc, char** argv) {
 
         delete demo;
         // The two worlds side by side, their frames taken in turn, so that a changing load on the
-        // machine weighs on both alike.
-        UserArgs::set({});
-        ColonyWorld* plain = built_world(viewport, false);
+        // machine weighs on both alike. On a software rasterizer the world whose resources reached
+        // it first draws up to 15 % faster than the other, whichever it is (memory placement), so
+        // the pair is measured twice, each world once drawn first: each figure is the mean of its
+        // two medians and the ratio the geometric mean of the two rounds' ratios.
         Viewport crew_view;
         crew_view.set_size(viewport.size());
         crew_view.set_msaa(2);
         crew_view.set_update_mode(Viewport::UpdateMode::Always);
-        UserArgs::set({"--bau=metal_mine,shipyard", "--bau-sofort"});
         ColonyConstructionLayer* layer = nullptr;
-        ColonyWorld* crews = built_world(crew_view, false, &layer);
-        std::vector<double> plain_times, crew_times;
-        for (int i = 0; i < frames + 5; ++i) {
-            const double a = frame_ms(viewport, plain, 1, 0), b = frame_ms(crew_view, crews, 1, 0);
-            if (i >= 5) plain_times.push_back(a), crew_times.push_back(b);
+        double plain_ms = 0, crews_ms = 0, ratio = 1;
+        for (const bool crews_first : {false, true}) {
+            UserArgs::set({});
+            ColonyWorld* plain = built_world(viewport, false);
+            UserArgs::set({"--bau=metal_mine,shipyard", "--bau-sofort"});
+            ColonyWorld* crews = built_world(crew_view, false, &layer);
+            std::vector<double> plain_times, crew_times;
+            for (int i = 0; i < frames + 5; ++i) {
+                double a = 0, b = 0;
+                if (crews_first) b = frame_ms(crew_view, crews, 1, 0);
+                a = frame_ms(viewport, plain, 1, 0);
+                if (!crews_first) b = frame_ms(crew_view, crews, 1, 0);
+                if (i >= 5) plain_times.push_back(a), crew_times.push_back(b);
+            }
+            const double p = median(plain_times), c = median(crew_times);
+            plain_ms += p / 2, crews_ms += c / 2, ratio *= std::sqrt(c / p);
+            delete plain;
+            delete crews;
         }
-        const double plain_ms = median(plain_times), crews_ms = median(crew_times);
         std::printf("BENCH colony_standalone median_ms=%.2f anchor_ms=%.2f\n", plain_ms, anchor);
-        std::printf("BENCH colony_crews median_ms=%.2f anchor_ms=%.2f ratio=%.3f\n", crews_ms, anchor, crews_ms / plain_ms);
+        std::printf("BENCH colony_crews median_ms=%.2f anchor_ms=%.2f ratio=%.3f\n", crews_ms, anchor, ratio);
         std::fflush(stdout);
-        delete plain;
-        delete crews;
         UserArgs::set({"--bau=metal_mine,shipyard"});
         ColonyWorld* probe = built_world(viewport, false, &layer);
         QElapsedTimer advance;
