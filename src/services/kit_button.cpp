@@ -19,18 +19,21 @@ KitButton::KitButton(const QString& text, QWidget* parent) : QAbstractButton(par
 
 void KitButton::set_box(State state, const StyleBox& box) {
     _boxes[state] = box;
+    ++_face_changes;
     updateGeometry();
     update();
 }
 
 void KitButton::set_text_color(State state, const QColor& color) {
     _text_colors[state] = color;
+    ++_face_changes;
     update();
 }
 
 void KitButton::set_picture(const QImage& picture, double max_width) {
     _picture = picture;
     _picture_max_width = max_width;
+    ++_face_changes;
     updateGeometry();
     update();
 }
@@ -70,17 +73,24 @@ QSize KitButton::minimumSizeHint() const {
 }
 
 void KitButton::paintEvent(QPaintEvent*) {
-    const UI& ui = UI::instance();
-    const double unit = ui.unit_points();
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (_scale != 1.0) {
         const QPointF c = QRectF(rect()).center();
         p.translate(c);
         p.scale(_scale, _scale);
         p.translate(-c);
+        _paint_face(p);
+        return;
     }
+    const Look look{UI::instance().unit_points(), state(), _face_changes, text(), font()};
+    _face.paint(p, size(), devicePixelRatioF(), look, [this](QPainter& into) { _paint_face(into); });
+}
+
+void KitButton::_paint_face(QPainter& p) const {
+    const UI& ui = UI::instance();
+    const double unit = ui.unit_points();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     const State s = state();
     const StyleBox& box = _boxes[s];
     box.paint(p, QRectF(rect()), unit);

@@ -3,10 +3,15 @@
 // press sound, the press scaling and the drag guard (a release 12 canvas units or more from where
 // the press went down is no press, so a finger that scrolls never fires it).
 //
+// A face painted again alike (size, state, look) is copied from a kept picture (see KeptPicture);
+// a face that is scaling paints directly.
+//
 // Made by `UI::make_button` / `UI::make_icon_button`; owned by its parent widget. Main thread.
+#include "kept_picture.h"
 #include "style_box.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QPointer>
@@ -38,6 +43,8 @@ public:
     double scale() const { return _scale; }
     void set_scale(double s);
     State state() const;
+    // Whether the face paints from its kept picture.
+    bool paints_from_picture() const { return _face.kept(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -49,6 +56,15 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    struct Look {
+        double unit = 0;
+        State state = Normal;
+        int changes = 0; // counts face changes (boxes, colours, picture)
+        QString text;
+        QFont font;
+        bool operator==(const Look&) const = default;
+    };
+    void _paint_face(QPainter& p) const;
     void _on_down();
     void _on_up();
     void _animate_scale(double to, double seconds, bool overshoot);
@@ -62,4 +78,6 @@ private:
     double _scale = 1.0;
     QPointF _press_at;
     QPointer<QPropertyAnimation> _scale_anim;
+    int _face_changes = 0;
+    KeptPicture<Look> _face;
 };

@@ -14,13 +14,8 @@ KitPanel::KitPanel(const StyleBox& style, QWidget* parent) : QFrame(parent), _st
     apply_units();
 }
 
-KitPanel::~KitPanel() {
-    QPixmapCache::remove(_picture);
-}
-
 bool KitPanel::paints_from_picture() const {
-    QPixmap picture;
-    return QPixmapCache::find(_picture, &picture);
+    return _picture.kept();
 }
 
 void KitPanel::set_style(const StyleBox& style) {
@@ -50,26 +45,7 @@ void KitPanel::_paint_box(QPainter& p, double unit) const {
 
 void KitPanel::paintEvent(QPaintEvent*) {
     const double unit = UI::instance().unit_points();
-    const qreal ratio = devicePixelRatioF();
-    const Look look{size(), ratio, unit, _style_changes};
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
     QPainter p(this);
-    if (look != _painted || pixels.width() * pixels.height() > PICTURE_PIXELS) {
-        // Painted once alike: a picture only once it paints the same again.
-        _painted = look;
-        QPixmapCache::remove(_picture);
-        _paint_box(p, unit);
-        return;
-    }
-    QPixmap picture;
-    if (!QPixmapCache::find(_picture, &picture)) {
-        picture = QPixmap(pixels);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter into(&picture);
-        _paint_box(into, unit);
-        into.end();
-        _picture = QPixmapCache::insert(picture);
-    }
-    p.drawPixmap(0, 0, picture);
+    _picture.paint(p, size(), devicePixelRatioF(), Look{unit, _style_changes},
+                   [this, unit](QPainter& into) { _paint_box(into, unit); });
 }

@@ -6,12 +6,11 @@
 // owned by its parent. Main thread.
 //
 // A small panel painted again at the same size and style keeps a picture of its box and from then
-// on only copies it (panels over animated pictures repaint whenever something moves under them).
-// The pictures live in the program's pixmap cache, whose limit bounds them all.
+// on only copies it (see KeptPicture).
+#include "kept_picture.h"
 #include "style_box.h"
 
 #include <QFrame>
-#include <QPixmapCache>
 
 class QVBoxLayout;
 
@@ -19,7 +18,6 @@ class KitPanel : public QFrame {
     Q_OBJECT
 public:
     explicit KitPanel(const StyleBox& style, QWidget* parent = nullptr);
-    ~KitPanel() override;
 
     void set_style(const StyleBox& style);
     const StyleBox& style_box() const { return _style; }
@@ -37,11 +35,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // Panels up to this many device pixels keep a picture; larger ones paint each time.
-    static constexpr int PICTURE_PIXELS = 256 * 256;
     struct Look {
-        QSize size;
-        qreal ratio = 0;
         double unit = 0;
         int style = 0; // counts style changes
         bool operator==(const Look&) const = default;
@@ -51,6 +45,5 @@ private:
     StyleBox _style;
     QVBoxLayout* _column;
     int _style_changes = 0;
-    Look _painted;
-    QPixmapCache::Key _picture;
+    KeptPicture<Look> _picture;
 };

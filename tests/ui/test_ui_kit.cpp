@@ -179,6 +179,45 @@ private slots:
         }
     }
 
+    void buttons_painted_alike_copy_a_kept_picture() {
+        UI& ui = UI::instance();
+        QWidget stage(root);
+        stage.setGeometry(0, 0, 220, 80);
+        KitButton* button = ui.make_button("Bauen");
+        button->setParent(&stage);
+        button->setGeometry(10, 10, 200, 60);
+        stage.show();
+        const QImage direct = stage.grab().toImage();
+        QVERIFY(!button->paints_from_picture());
+        const QImage copied = stage.grab().toImage();
+        QVERIFY(button->paints_from_picture());
+        QVERIFY(worst_difference(direct, copied) <= 2);
+        // A new text, a new state or a pressed (scaling) face paints anew.
+        const auto paints_anew = [&](const char* what) {
+            const QImage changed = stage.grab().toImage();
+            QVERIFY2(!button->paints_from_picture(), what);
+            QVERIFY2(worst_difference(changed, copied) > 20, what);
+        };
+        button->setText("Abbrechen");
+        paints_anew("text");
+        button->setText("Bauen");
+        stage.grab();
+        stage.grab();
+        QVERIFY(button->paints_from_picture());
+        button->setEnabled(false);
+        paints_anew("disabled");
+        button->setEnabled(true);
+        stage.grab();
+        stage.grab();
+        QVERIFY(button->paints_from_picture());
+        button->set_box(KitButton::Normal, ui.panel_style(UI::BG_PANEL_HIGH, UI::DANGER));
+        paints_anew("box");
+        button->set_scale(0.94);
+        const QImage pressed = stage.grab().toImage();
+        button->set_scale(1.0);
+        QVERIFY(worst_difference(pressed, stage.grab().toImage()) > 20);
+    }
+
     void button_drag_guard_by_canvas_units() {
         UI& ui = UI::instance();
         int voice = 0;
