@@ -176,7 +176,7 @@ void fragment() {
         // Slot rings by their marks: only the rings the ring map names for this texel.
         ivec2 n = textureSize(ring_map, 0);
         vec2 near = texelFetch(ring_map, clamp(ivec2(ruv * vec2(n)), ivec2(0), n - 1), 0).rg;
-        for (int k = 0; k < 0; ++k) {
+        for (int k = 0; k < 2; ++k) {
             int i = int(near[k] + 0.5) - 1;
             if (i < 0) break;
             vec4 m = slot_marks[i];

@@ -117,6 +117,41 @@ private slots:
         QVERIFY(viewport.image().pixelColor(4, 4).redF() < 0.6);
     }
 
+    void slot_rings_are_drawn_in_their_mark_colour() {
+        REQUIRE_GL();
+        // Straight down on a point of a slot's ring and on one 3 m outside it, once marked green
+        // (2) and once red (3): the ring takes the mark's colour, the ground beside it stays.
+        Viewport viewport;
+        viewport.set_size(QSize(8, 8));
+        viewport.set_msaa(0);
+        viewport.set_update_mode(Viewport::UpdateMode::Never);
+        ColonyWorld* world = hosted_world(viewport);
+        QVERIFY(world->is_built() && world->noise_ready());
+        for (Node3D* child : world->child_nodes())
+            child->set_visible(child == world->terrain() || child == world->sun());
+        viewport.set_environment(world->environment());
+        auto* probe = new Camera3D(viewport.root());
+        probe->set_orthographic(0.2f, 0.5f, 80.0f);
+        probe->make_current();
+        const Colony::Slot& slot = Colony::SLOTS[0];
+        const auto seen = [&](float off_ring, int mark) {
+            world->set_slot_marks({{QString::fromLatin1(slot.key), mark}});
+            const QVector2D p = slot.pos + QVector2D(float(Colony::slot_radius(0)) + off_ring, 0);
+            const float ground = float(world->height_at(p));
+            probe->set_position(QVector3D(p.x(), ground + 30.0f, p.y()));
+            probe->look_at(QVector3D(p.x(), ground, p.y()), QVector3D(0, 0, -1));
+            if (!viewport.render()) return QColor();
+            return viewport.image().pixelColor(4, 4);
+        };
+        const QColor green = seen(0, 2), red = seen(0, 3);
+        const QString text = green.name() + " " + red.name();
+        // The glow brightens both past white in places: the marks tell apart by their balance.
+        QVERIFY2(green.green() - green.red() > red.green() - red.red() + 20, qPrintable(text));
+        QVERIFY2(green.green() > green.red() && red.red() > red.green(), qPrintable(text));
+        const QColor beside_green = seen(3, 2), beside_red = seen(3, 3);
+        QCOMPARE(beside_green, beside_red);
+    }
+
     void each_variant_has_its_own_ground() {
         REQUIRE_GL();
         // The same patch of the relief ring seen straight down under each variant's look.
