@@ -1,5 +1,6 @@
 #include "json_read.h"
 
+#include <algorithm>
 #include <cmath>
 
 qint64 as_int(const QJsonValue& v, qint64 fallback) {
@@ -7,6 +8,10 @@ qint64 as_int(const QJsonValue& v, qint64 fallback) {
     const double d = v.toDouble();
     if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return fallback;
     return qint64(std::trunc(d));
+}
+
+int as_count(const QJsonValue& v) {
+    return int(std::clamp<qint64>(as_int(v), 0, COUNT_MAX));
 }
 
 double as_num(const QJsonValue& v, double fallback) {

@@ -1,6 +1,8 @@
 #include "galaxy_grid.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace galaxy_grid {
 
@@ -10,19 +12,25 @@ int map_cols(std::optional<double> systems) {
     return std::max(1, int(std::ceil(std::sqrt(s))));
 }
 
-int sys_x(int system, int cols) {
-    return (system - 1) % cols + 1;
+namespace {
+int to_int(qint64 v) {
+    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+} // namespace
+
+int sys_x(qint64 system, int cols) {
+    return int((system - 1) % cols + 1);
 }
 
-int sys_y(int system, int cols) {
-    return (system - 1) / cols + 1;
+int sys_y(qint64 system, int cols) {
+    return to_int((system - 1) / cols + 1);
 }
 
 int system_from_xy(int column, int row, int cols) {
-    return (row - 1) * cols + column;
+    return to_int((qint64(row) - 1) * cols + column);
 }
 
-QString coord_text(int system, int position, int cols) {
+QString coord_text(qint64 system, int position, int cols) {
     if (position > 0)
         return QString::asprintf("%d:%d:%d", sys_x(system, cols), sys_y(system, cols), position);
     return QString::asprintf("%d:%d", sys_x(system, cols), sys_y(system, cols));

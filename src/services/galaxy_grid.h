@@ -11,11 +11,12 @@ constexpr int DEFAULT_SYSTEMS = 10000;
 // Columns of the grid: the square root of the system count rounded up, at least 1; 10000 systems
 // when the count is unknown.
 int map_cols(std::optional<double> systems);
-// Column and row of a system, from 1 (system 0 gives column 0, row 1).
-int sys_x(int system, int cols);
-int sys_y(int system, int cols);
+// Column and row of a system, from 1 (system 0 gives column 0, row 1). Any system number, even one
+// far outside the galaxy, gives a result; rows and systems beyond an int's range are cut to it.
+int sys_x(qint64 system, int cols);
+int sys_y(qint64 system, int cols);
 int system_from_xy(int column, int row, int cols);
 // "column:row:position", or "column:row" when the position is 0 or below; no galaxy number.
-QString coord_text(int system, int position, int cols);
+QString coord_text(qint64 system, int position, int cols);
 
 } // namespace galaxy_grid

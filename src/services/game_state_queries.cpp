@@ -34,7 +34,7 @@ int GameState::building_level(const QString& key) const {
     return PlanetRecord::read(planet).building_level(key);
 }
 int GameState::research_level(const QString& key) const {
-    return int(jint(research, key));
+    return jcount(research, key);
 }
 int GameState::ship_count(const QString& key) const {
     return PlanetRecord::read(planet).ship_count(key);
@@ -44,7 +44,7 @@ int GameState::defense_count(const QString& key) const {
 }
 
 QJsonObject GameState::level_cost(const QJsonObject& base, double factor, int level) {
-    const double m = std::pow(factor, std::max(level - 1, 0));
+    const double m = std::pow(factor, level > 1 ? level - 1 : 0);
     const ResourceTriple b = ResourceTriple::read(base);
     return {{"metal", std::floor(b.metal * m)},
             {"crystal", std::floor(b.crystal * m)},

@@ -6,6 +6,8 @@
 #include "test_support.h"
 #include "ui_colors.h"
 
+#include <limits>
+
 #include <QSignalSpy>
 
 namespace {
@@ -155,6 +157,8 @@ private slots:
         QCOMPARE(GameState::level_cost(base, 1.5, 0),
                  (QJsonObject{{"metal", 60}, {"crystal", 15}, {"deuterium", 0}}));
         QCOMPARE(GameState::level_cost(base, 1.5, 1), GameState::level_cost(base, 1.5, 0));
+        QCOMPARE(GameState::level_cost(base, 1.5, std::numeric_limits<int>::min()),
+                 GameState::level_cost(base, 1.5, 0));
 
         s.live_metal = 135;
         s.live_crystal = 33;

@@ -1,5 +1,6 @@
 // The planet record reader: defaults of missing and mistyped fields, the storage caps that decide
 // what ticks, and the per-key reads of levels, counts and strands.
+#include "json_read.h"
 #include "planet_record.h"
 #include "records_test_support.h"
 #include "test_support.h"
@@ -141,6 +142,18 @@ private slots:
         QCOMPARE(bare.building_level("metal_mine"), 0);
         QCOMPARE(bare.ship_count("light_fighter"), 0);
         QVERIFY(!bare.has_strands("metal_mine"));
+
+        // Numbers out of range stay in 0..COUNT_MAX instead of wrapping, so a next level is an int.
+        const PlanetRecord wild = PlanetRecord::read(json(R"({
+            "buildings": {"metal_mine": 2147483648, "shipyard": -3, "lab": 4294967297},
+            "ships": {"light_fighter": 1e300}, "defenses": {"rocket_launcher": 9e15},
+            "strands": {"metal_mine": [2147483647, -1]}})"));
+        QCOMPARE(wild.building_level("metal_mine"), COUNT_MAX);
+        QCOMPARE(wild.building_level("shipyard"), 0);
+        QCOMPARE(wild.building_level("lab"), COUNT_MAX);
+        QCOMPARE(wild.ship_count("light_fighter"), 0); // beyond any whole number: not a number
+        QCOMPARE(wild.defense_count("rocket_launcher"), COUNT_MAX);
+        QCOMPARE(wild.strand_levels("metal_mine"), QList<int>({COUNT_MAX, 0}));
     }
 };
 

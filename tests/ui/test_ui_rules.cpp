@@ -5,6 +5,8 @@
 #include "three_d_switch.h"
 #include "ui_format.h"
 
+#include <limits>
+
 using namespace ui_format;
 
 class TestUiRules : public QObject {
@@ -76,6 +78,12 @@ private slots:
         QCOMPARE(coord_text(4207, 7, n), QString("7:43:7"));
         QCOMPARE(coord_text(4207, 0, n), QString("7:43"));
         QCOMPARE(coord_text(0, 0, n), QString("0:1"));
+        // Numbers far outside the galaxy (a bad reply) still give a place, cut to an int's range.
+        QCOMPARE(sys_x(std::numeric_limits<int>::min(), n), -48);
+        QCOMPARE(sys_y(std::numeric_limits<int>::min(), n), -21474835);
+        QCOMPARE(sys_y(qint64(1) << 40, 1), std::numeric_limits<int>::max());
+        QCOMPARE(system_from_xy(5, std::numeric_limits<int>::max(), n), std::numeric_limits<int>::max());
+        QCOMPARE(system_from_xy(5, std::numeric_limits<int>::min(), n), std::numeric_limits<int>::min());
     }
 
     void units_tap_and_edge_by_window() {

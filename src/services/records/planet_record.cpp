@@ -47,18 +47,18 @@ PlanetRecord PlanetRecord::read(const QJsonObject& o) {
 }
 
 int PlanetRecord::building_level(const QString& key) const {
-    return int(jint(_buildings, key));
+    return jcount(_buildings, key);
 }
 int PlanetRecord::ship_count(const QString& key) const {
-    return int(jint(_ships, key));
+    return jcount(_ships, key);
 }
 int PlanetRecord::defense_count(const QString& key) const {
-    return int(jint(_defenses, key));
+    return jcount(_defenses, key);
 }
 
 QList<int> PlanetRecord::strand_levels(const QString& key) const {
     QList<int> levels;
     for (const QJsonValue& level : jarr(_strands, key))
-        levels.append(int(as_int(level)));
+        levels.append(as_count(level));
     return levels;
 }

@@ -47,7 +47,8 @@ struct PlanetRecord {
 
     static PlanetRecord read(const QJsonObject& o);
 
-    // Levels and counts by catalogue key; 0 when the key (or its object) is absent.
+    // Levels and counts by catalogue key; 0 when the key (or its object) is absent, and never
+    // below 0 or above COUNT_MAX.
     int building_level(const QString& key) const;
     int ship_count(const QString& key) const;
     int defense_count(const QString& key) const;
