@@ -427,6 +427,11 @@ private slots:
             QCOMPARE(planet_look(Demo::body(name).value("coords").toObject()).kind, 2);
         QVERIFY(planet_look({}).params.contains("col_water"));
         QVERIFY(!planet_look(Demo::body("klein").value("coords").toObject()).params.contains("col_water"));
+        // Numbers no place can have: beyond any whole number they read as missing, huge ones wrap.
+        QCOMPARE(planet_key({{"system", 1e300}, {"position", -1e300}}), qint64(60));
+        const quint64 big = 9000000000000000000ull;
+        QCOMPARE(planet_key({{"system", 9e18}, {"position", 9e18}}), qint64(big * 31 + big * 7 + 1));
+        QVERIFY(!planet_look({{"system", 9e18}}).params.isEmpty());
     }
 
     void options_read_as_given() {

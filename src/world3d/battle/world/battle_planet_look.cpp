@@ -1,13 +1,13 @@
 #include "battle_planet_look.h"
 
+#include "json_read.h"
 #include "star_look.h"
 
 namespace Battle {
 
 namespace {
-qint64 whole(const QJsonObject& o, const char* name, qint64 fallback) {
-    const QJsonValue v = o.value(QLatin1String(name));
-    return v.isDouble() ? qint64(v.toDouble()) : fallback;
+quint64 whole(const QJsonObject& o, const char* name, qint64 fallback) {
+    return quint64(as_int(o.value(QLatin1String(name)), fallback));
 }
 QVector3D mix(const QVector3D& a, const QVector3D& b, double k) {
     return a + (b - a) * float(k);
@@ -15,7 +15,8 @@ QVector3D mix(const QVector3D& a, const QVector3D& b, double k) {
 } // namespace
 
 qint64 planet_key(const QJsonObject& coords) {
-    return whole(coords, "system", 1) * 31 + whole(coords, "position", 4) * 7 + whole(coords, "galaxy", 1);
+    // Unsigned arithmetic wraps where coordinates far outside the galaxy would overflow.
+    return qint64(whole(coords, "system", 1) * 31 + whole(coords, "position", 4) * 7 + whole(coords, "galaxy", 1));
 }
 
 PlanetLook planet_look(const QJsonObject& coords) {
