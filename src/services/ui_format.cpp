@@ -1,7 +1,9 @@
 #include "ui_format.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace ui_format {
@@ -82,6 +84,12 @@ double parse_time(const QString& text) {
     }
     const long long days = days_from_civil(f[0], f[1], f[2]);
     return double(days * 86400 + f[3] * 3600 + f[4] * 60 + f[5] - offset);
+}
+
+int floor_int(double value) {
+    if (std::isnan(value)) return 0;
+    return int(std::clamp(std::floor(value), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
 }
 
 } // namespace ui_format

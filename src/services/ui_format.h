@@ -11,5 +11,8 @@ QString fmt_duration(double seconds);
 // Unix seconds of an ISO 8601 date-time ("2024-05-01T12:00:00Z", with an optional fraction of
 // seconds and an optional "+hh[:mm]" / "-hh[:mm]" zone); 0 for any text of another shape.
 double parse_time(const QString& text);
+// An amount cut down to a whole number for an int control (a slider's range): held within an
+// int's range, so stocks of billions do not wrap; 0 for a value that is not a number.
+int floor_int(double value);
 
 } // namespace ui_format

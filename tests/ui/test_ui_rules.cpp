@@ -5,6 +5,7 @@
 #include "three_d_switch.h"
 #include "ui_format.h"
 
+#include <cmath>
 #include <limits>
 
 using namespace ui_format;
@@ -57,6 +58,13 @@ private slots:
              {"", "2024-05-01 12:00:00Z", "2024-05-01t12:00:00Z", "2024-05-01", "2024-05-01T12:00Z",
               "2024-05T12:00:00Z", "2024-05-01T12:00:00T1", "2024-05-xxT12:00:00Z", "nonsense"})
             QCOMPARE(parse_time(bad), 0.0);
+    }
+
+    void floor_int_holds_an_int() {
+        const QList<QPair<double, int>> cases = {{2.7, 2}, {-0.5, -1}, {0, 0}, {3e9, 2147483647},
+                                                 {-3e9, -2147483647 - 1}, {std::nan(""), 0}};
+        for (const auto& [value, whole] : cases)
+            QCOMPARE(floor_int(value), whole);
     }
 
     void galaxy_grid_table() {

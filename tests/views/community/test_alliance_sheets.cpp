@@ -207,7 +207,8 @@ private slots:
         }
         QCOMPARE(avr::shop_order(perks_view()["shop"].toObject()),
                  (QStringList{"boost_25", "mystery", "shield_8h", "boost_100"}));
-        const QList<QPair<double, int>> maxima = {{0, 100}, {99.9, 100}, {-5, 100}, {1234.9, 1234}};
+        const QList<QPair<double, int>> maxima = {
+            {0, 100}, {99.9, 100}, {-5, 100}, {1234.9, 1234}, {3e9, 2147483647}};
         for (const auto& [stock, max] : maxima)
             QCOMPARE(avr::donation_max(stock), max);
 

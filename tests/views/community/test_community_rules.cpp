@@ -56,7 +56,7 @@ private slots:
         QVERIFY(br::entries(QJsonArray{}).isEmpty());
         QVERIFY(br::entries(QJsonObject{{"bounties", "nein"}}).isEmpty());
         const QList<QPair<double, int>> tops = {
-            {57, 100}, {0, 100}, {-20, 100}, {100.9, 100}, {1234.7, 1234}};
+            {57, 100}, {0, 100}, {-20, 100}, {100.9, 100}, {1234.7, 1234}, {3e9, 2147483647}};
         for (const auto& [stock, top] : tops)
             QCOMPARE(br::slider_maximum(stock), top);
     }

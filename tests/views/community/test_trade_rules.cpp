@@ -107,6 +107,8 @@ private slots:
         QCOMPARE(tsr::partial_get(10000, 5000, 3000), 6000.0);
         QCOMPARE(tsr::partial_range(5000, 0).maximum, 0);
         QCOMPARE(tsr::partial_range(150, 900).step, 1);
+        QCOMPARE(tsr::partial_range(5e9, 4e9).maximum, 2147483647); // a stock of billions
+
         QCOMPARE(tsr::delivery_text(QJsonObject{{"ok", true}}, NOW),
                  QString::fromUtf8("Handel abgeschlossen — Transport unterwegs"));
         QCOMPARE(tsr::delivery_text("kein Objekt", NOW),
@@ -172,6 +174,8 @@ private slots:
         QCOMPARE(small.offer_amount(), 300);
         tsr::OfferForm empty({});
         QCOMPARE(empty.offer_maximum(), 100);
+        tsr::OfferForm rich({{"metal", 3e9}});
+        QCOMPARE(rich.offer_maximum(), 2147483647);
 
         tsr::OfferForm half({{"metal", 20000}});
         half.set_want_amount(333); // 333 × 1.5 ÷ 1000

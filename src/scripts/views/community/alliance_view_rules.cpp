@@ -1,5 +1,7 @@
 #include "alliance_view_rules.h"
 
+#include "ui_format.h"
+
 #include <QJsonValue>
 #include <algorithm>
 #include <cmath>
@@ -107,7 +109,7 @@ QStringList shop_order(const QJsonObject& shop) {
 }
 
 int donation_max(double stock) {
-    return std::max(100, int(std::floor(std::max(stock, 0.0))));
+    return std::max(100, ui_format::floor_int(stock));
 }
 
 TreatyLook treaty_look(const QJsonObject& t) {

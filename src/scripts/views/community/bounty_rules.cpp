@@ -1,6 +1,7 @@
 #include "bounty_rules.h"
 
 #include "ui_colors.h"
+#include "ui_format.h"
 
 #include <QJsonArray>
 #include <algorithm>
@@ -40,7 +41,7 @@ QString count_line(const Entry& e, const QString& age) {
 }
 
 int slider_maximum(double stock) {
-    return std::max(100, int(std::floor(std::max(0.0, stock))));
+    return std::max(100, ui_format::floor_int(stock));
 }
 
 } // namespace bounty_rules

@@ -114,7 +114,7 @@ QList<QJsonObject> objects_of(const QJsonValue& list) {
 
 Partial partial_range(double want_amount, double stock) {
     Partial p;
-    p.maximum = int(std::floor(std::min(want_amount, stock)));
+    p.maximum = ui_format::floor_int(std::min(want_amount, stock));
     p.step = std::max(1, int(std::round(p.maximum / 200.0)));
     return p;
 }
@@ -150,13 +150,13 @@ OfferForm::OfferForm(const QHash<QString, double>& stock) : _stock(stock) {
 }
 
 int OfferForm::offer_maximum() const {
-    return std::max(int(std::floor(_stock.value(_offer_kind))), 100);
+    return std::max(ui_format::floor_int(_stock.value(_offer_kind)), 100);
 }
 
 int OfferForm::want_maximum() const {
     const double span = _recipient.isEmpty() ? 1.3 : 2.0;
     const double value = _offer_amount * anchor(_offer_kind) * span / std::max(anchor(_want_kind), 0.001);
-    return std::max(int(std::floor(value + 1e-9)), 100);
+    return std::max(ui_format::floor_int(value + 1e-9), 100);
 }
 
 int OfferForm::step_for(int maximum) {
