@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <memory>
+#include <limits>
 
 namespace kr = social_kit_rules;
 namespace sp = synthetic_pointer;
@@ -120,6 +121,12 @@ private slots:
         QCOMPARE(stock.amount(), 1234);
         stock.setValue(stock.maximum() - 1);
         QCOMPARE(stock.amount(), 1200);
+        // A stock of billions: the slider's top is the int's top, off the grid of 100.
+        StepSlider rich(100, std::numeric_limits<int>::max(), 100);
+        rich.setValue(rich.maximum());
+        QCOMPARE(rich.amount(), std::numeric_limits<int>::max());
+        rich.setValue(rich.maximum() - 1);
+        QCOMPARE(rich.amount(), 2147483600);
     }
 
     void market_prices_and_one_line_heights() {

@@ -30,7 +30,8 @@ void StepSlider::set_amount_range(int minimum, int maximum, int step) {
 }
 
 int StepSlider::amount_at(int position) const {
-    return std::min(_maximum, _minimum + position * _step);
+    // In 64 bits: the position past the last grid point may step beyond an int near its top.
+    return int(std::min<qint64>(_maximum, _minimum + qint64(position) * _step));
 }
 
 int StepSlider::position_of(int amount) const {

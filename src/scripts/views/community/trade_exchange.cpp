@@ -8,6 +8,7 @@
 #include "trade_arrow.h"
 #include "trade_sheet_rules.h"
 #include "ui.h"
+#include "ui_format.h"
 #include "ui_parts.h"
 #include "wall_clock.h"
 
@@ -120,7 +121,7 @@ void sync_swap(Exchange& x) {
     if (!x.slider) return;
     x.give_picker.paint(x.give, {});
     x.get_picker.paint(x.get, {});
-    x.slider->set_amount_range(100, std::max(int(x.stock.value(x.give)), 100), 100);
+    x.slider->set_amount_range(100, std::max(ui_format::floor_int(x.stock.value(x.give)), 100), 100);
     const double amount = x.slider->amount();
     const double gained = tsr::federation_yield(x.federation, x.give, x.get, amount);
     x.strip.set(x.give, amount, x.get, gained);
@@ -180,7 +181,7 @@ QWidget* swap_card(const ExchangeRef& x) {
     column->addWidget(get_row);
     x->get_picker = SocialSheets::_trade_res_picker([raw](const QString& k) { pick(*raw, false, k); });
     column->addWidget(x->get_picker.root);
-    x->slider = new StepSlider(100, std::max(int(x->stock.value(x->give)), 100), 100);
+    x->slider = new StepSlider(100, std::max(ui_format::floor_int(x->stock.value(x->give)), 100), 100);
     x->slider->set_amount(1000);
     SocialSheets::AmountRow row =
         SocialSheets::_trade_amount_row("Menge", SocialSheets::_trade_tone(x->give), [raw](double share) {
