@@ -36,7 +36,10 @@ QString badge_text(int count) { return count >= 100 ? QString("99+") : QString::
 
 bool stock_full(double live, double storage) { return live >= storage; }
 
-QString energy_text(double balance) { return QString::number(qint64(std::trunc(balance))); }
+QString energy_text(double balance) {
+    if (!(std::fabs(balance) < 9e18)) return "0"; // no balance a planet can have, or not a number
+    return QString::number(qint64(std::trunc(balance)));
+}
 
 DockLook dock_look(const QString& tab, const QString& place, const QString& console_id) {
     const bool is_place = tab == place;

@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <cmath>
 
 using namespace game_rules;
 
@@ -170,6 +171,9 @@ private slots:
         QCOMPARE(energy_text(-120), QString("-120"));
         QCOMPARE(energy_text(0), QString("0"));
         QCOMPARE(energy_text(41.9), QString("41"));
+        QCOMPARE(energy_text(-3e9), QString("-3000000000"));
+        QCOMPARE(energy_text(1e308), QString("0"));
+        QCOMPARE(energy_text(std::nan("")), QString("0"));
         QVERIFY(stock_full(5000, 5000));
         QVERIFY(!stock_full(4999, 5000));
         QVERIFY(stock_full(0, 0)); // no storage known

@@ -173,6 +173,9 @@ private slots:
             QString("Eiswelt · -12 °C · Felder 9/163"));
         QCOMPARE(header_text(json(R"({"class_name": "Heiß", "surface_name": "Vulkanwelt"})")),
                  QString("Heiß · 40 °C · Felder 0/0"));
+        // Temperatures no planet can have: a whole number beyond an int, or the default.
+        QCOMPARE(header_text(json(R"({"temp_max": 1e12})")), QString("Klasse M · 1000000000000 °C · Felder 0/0"));
+        QCOMPARE(header_text(json(R"({"temp_max": -1e308})")), QString("Klasse M · 40 °C · Felder 0/0"));
     }
 
     void the_timetable_shows_two_deliveries_to_the_current_planet() {

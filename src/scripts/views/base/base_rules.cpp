@@ -1,5 +1,6 @@
 #include "base_rules.h"
 
+#include "json_read.h"
 #include "planet_record.h"
 #include "resources.h"
 #include "ui_format.h"
@@ -153,7 +154,7 @@ QString header_text(const QJsonObject& planet) {
     if (name.isEmpty()) name = "Klasse M";
     return QString("%1 · %2 °C · Felder %3/%4")
         .arg(name)
-        .arg(int(planet["temp_max"].toDouble(40)))
+        .arg(as_int(planet["temp_max"], 40))
         .arg(planet["fields_used"].toInt(0))
         .arg(planet["fields_max"].toInt(0));
 }
