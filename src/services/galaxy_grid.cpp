@@ -9,7 +9,12 @@ namespace galaxy_grid {
 int map_cols(std::optional<double> systems) {
     const double s = systems.value_or(DEFAULT_SYSTEMS);
     if (!(s > 1)) return 1;
-    return std::max(1, int(std::ceil(std::sqrt(s))));
+    return std::max(1, int(std::ceil(std::sqrt(std::min(s, MAX_SYSTEMS)))));
+}
+
+int map_rows(double systems, int cols) {
+    const double s = systems > 0 ? std::min(systems, MAX_SYSTEMS) : 0.0;
+    return int(std::ceil(s / std::max(cols, 1)));
 }
 
 namespace {

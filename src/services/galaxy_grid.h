@@ -9,8 +9,11 @@ namespace galaxy_grid {
 constexpr int DEFAULT_SYSTEMS = 10000;
 
 // Columns of the grid: the square root of the system count rounded up, at least 1; 10000 systems
-// when the count is unknown.
+// when the count is unknown. Counts above MAX_SYSTEMS (no galaxy has them) count as MAX_SYSTEMS.
+constexpr double MAX_SYSTEMS = 1e9;
 int map_cols(std::optional<double> systems);
+// Rows of the grid for `cols` columns: the system count over the columns rounded up.
+int map_rows(double systems, int cols);
 // Column and row of a system, from 1 (system 0 gives column 0, row 1). Any system number, even one
 // far outside the galaxy, gives a result; rows and systems beyond an int's range are cut to it.
 int sys_x(qint64 system, int cols);

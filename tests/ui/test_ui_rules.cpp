@@ -74,6 +74,11 @@ private slots:
         QCOMPARE(map_cols(200), 15);
         QCOMPARE(map_cols(1), 1);
         QCOMPARE(map_cols(0), 1);
+        QCOMPARE(map_cols(1e308), 31623); // no galaxy is larger than MAX_SYSTEMS
+        QCOMPARE(map_rows(10000, 100), 100);
+        QCOMPARE(map_rows(200, 15), 14);
+        QCOMPARE(map_rows(1e308, 31623), 31623);
+        QCOMPARE(map_rows(-5, 15), 0);
         const int n = 100;
         const QList<std::array<int, 3>> cases = {
             {1, 1, 1}, {100, 100, 1}, {101, 1, 2}, {4207, 7, 43}, {0, 0, 1}};

@@ -3,6 +3,7 @@
 #include "api.h"
 #include "fleet_dialog_holder.h"
 #include "frame_timer.h"
+#include "galaxy_grid.h"
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
@@ -128,7 +129,7 @@ QWidget* FleetDialog::_coordinate_row() {
     UI& ui = UI::instance();
     const QJsonObject universe = object_or_empty(Api::instance().gamedata["universe"]);
     const int cols = ui.map_cols();
-    const int rows = int(std::ceil(universe["systems"].toDouble(10000) / std::max(cols, 1)));
+    const int rows = galaxy_grid::map_rows(universe["systems"].toDouble(10000), cols);
     const int positions = universe["positions"].toInt(15);
     auto* row = new QWidget;
     QHBoxLayout* line = kit_layout::bare_row(row, 6);
