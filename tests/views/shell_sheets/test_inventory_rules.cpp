@@ -92,6 +92,11 @@ private slots:
             (QStringList{"+2 Metallmine", "+1 zeta"}));
         QCOMPARE(detail_lines("premium_time", {{"feature", "Radar"}, {"hours", 72}}, name_of),
                  QStringList{"Erweiterung „Radar“ für 72 h"});
+        // Amounts beyond an int are shown whole; ones beyond any whole number read 0.
+        QCOMPARE(detail_lines("peace_shield", {{"hours", 3e9}}, name_of),
+                 QStringList{"Schutzschild: 3000000000 h nicht angreifbar"});
+        QCOMPARE(detail_lines("peace_shield", {{"hours", 1e300}}, name_of),
+                 QStringList{"Schutzschild: 0 h nicht angreifbar"});
         QVERIFY(uses_resource_row("resource_pack"));
         QVERIFY(uses_resource_row("mystery"));
         QVERIFY(!uses_resource_row("storage_refill"));

@@ -1,5 +1,6 @@
 #include "inventory_rules.h"
 
+#include "json_read.h"
 #include "ui_colors.h"
 #include "ui_format.h"
 
@@ -22,8 +23,8 @@ const QList<Category> CATEGORIES = {
     {"Konto", {"peace_shield", "premium_time", "feature_unlock"}},
 };
 
-int whole(const QJsonValue& v) {
-    return int(std::trunc(v.toDouble()));
+qint64 whole(const QJsonValue& v) {
+    return as_int(v);
 }
 } // namespace
 
