@@ -6,6 +6,12 @@
 
 namespace galaxy_grid {
 
+namespace {
+int to_int(qint64 v) {
+    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+} // namespace
+
 int map_cols(std::optional<double> systems) {
     const double s = systems.value_or(DEFAULT_SYSTEMS);
     if (!(s > 1)) return 1;
@@ -16,12 +22,6 @@ int map_rows(double systems, int cols) {
     const double s = systems > 0 ? std::min(systems, MAX_SYSTEMS) : 0.0;
     return int(std::ceil(s / std::max(cols, 1)));
 }
-
-namespace {
-int to_int(qint64 v) {
-    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-} // namespace
 
 int sys_x(qint64 system, int cols) {
     return int((system - 1) % cols + 1);
