@@ -7,6 +7,7 @@
 #include "frame_loop.h"
 #include "galaxy_test_support.h"
 #include "game_state.h"
+#include "json_read.h"
 #include "kit_button.h"
 #include "kit_label.h"
 #include "test_support.h"
@@ -248,6 +249,17 @@ private slots:
         emit gs.state_updated();
         ships = view->box()->findChild<QWidget*>("stationed_ships");
         QCOMPARE(ships->findChild<KitLabel*>("value_Kampfkraft")->text(), QString("1200"));
+    }
+
+    void a_count_beyond_any_fleet_is_held_to_the_largest() {
+        GameState& gs = GameState::instance();
+        QJsonObject planet = gs.planet;
+        planet["ships"] = QJsonObject{{"light_fighter", 9e15}, {"cruiser", 1e308}};
+        gs.apply_planet(planet);
+        open_view();
+        auto* count = view->box()->findChild<QWidget*>("stationed_ships")->findChild<KitLabel*>("value_Schiffe");
+        QVERIFY(count);
+        QCOMPARE(count->text(), QString::number(COUNT_MAX)); // 1e308 is no whole number: no cruisers
     }
 
     void the_fleet_details_show_the_hold() {

@@ -4,7 +4,9 @@
 #include "fleet_console_rules.h"
 #include "flow_layout.h"
 #include "frame_timer.h"
+#include "galaxy_grid.h"
 #include "game_state.h"
+#include "json_read.h"
 #include "kit_button.h"
 #include "kit_label.h"
 #include "kit_layout.h"
@@ -58,7 +60,7 @@ QImage unit_picture(const QString& key, bool ship) {
 QString ships_text(const QJsonObject& ships) {
     QStringList parts;
     for (auto i = ships.begin(); i != ships.end(); ++i)
-        parts << QString("%1 × %2").arg(int(i.value().toDouble())).arg(GameState::instance().display_name(i.key()));
+        parts << QString("%1 × %2").arg(as_count(i.value())).arg(GameState::instance().display_name(i.key()));
     return parts.join(", ");
 }
 
@@ -220,13 +222,16 @@ void FleetView::_open_fleet_details(const QJsonObject& fleet) {
     route->addStretch(1);
     column->addWidget(label(mission_label(mission), 13, UiColors::TEXT_DIM));
     column->addWidget(UiParts::section("Schiffe"));
-    qint64 attack = 0, shield = 0, capacity = 0, slowest = 0;
+    // Sums in floating point: counts of up to COUNT_MAX times any catalogue value stay finite.
+    double attack = 0, shield = 0, capacity = 0;
+    qint64 slowest = 0;
     const QJsonObject ships = fleet["ships"].toObject();
     for (auto i = ships.begin(); i != ships.end(); ++i) {
-        const int count = int(i.value().toDouble());
+        const int count = as_count(i.value());
         const QJsonObject def = definition_of("ships", i.key());
-        const qint64 a = qint64(def["attack"].toDouble()), s = qint64(def["shield"].toDouble()),
-                     c = qint64(def["capacity"].toDouble()), speed = qint64(def["speed"].toDouble());
+        const double a = double(as_int(def["attack"])), s = double(as_int(def["shield"])),
+                     c = double(as_int(def["capacity"]));
+        const qint64 speed = as_int(def["speed"]);
         attack += a * count;
         shield += s * count;
         capacity += c * count;
@@ -248,8 +253,8 @@ void FleetView::_open_fleet_details(const QJsonObject& fleet) {
         r->addLayout(texts, 1);
     }
     column->addWidget(UiParts::section("Flotte gesamt"));
-    column->addWidget(stat_row("Angriffsstärke", UI::fmt_number(double(attack)), UiColors::DANGER));
-    column->addWidget(stat_row("Schildstärke", UI::fmt_number(double(shield)), UiColors::ACCENT));
+    column->addWidget(stat_row("Angriffsstärke", UI::fmt_number(attack), UiColors::DANGER));
+    column->addWidget(stat_row("Schildstärke", UI::fmt_number(shield), UiColors::ACCENT));
     column->addWidget(stat_row("Tempo (langsamstes Schiff)", UI::fmt_number(double(slowest)), UiColors::ENERGY));
     column->addWidget(UiParts::section("Ladung"));
     const QJsonObject cargo = fleet["cargo"].toObject();
@@ -259,7 +264,7 @@ void FleetView::_open_fleet_details(const QJsonObject& fleet) {
         column->addWidget(UiParts::res_line({}, cargo, 14));
     else
         column->addWidget(label("Laderaum leer", 13, UiColors::TEXT_DIM));
-    const Fill fill = capacity_fill(loaded, double(capacity));
+    const Fill fill = capacity_fill(loaded, capacity);
     column->addWidget(stat_row("Kapazität", fill.text, fill.warn ? UiColors::WARN : UiColors::TEXT));
     _show_sheet(content);
 }
@@ -379,7 +384,7 @@ void FleetView::_open_target_sheet() {
                             13, UiColors::TEXT_DIM));
     const int system = gs.planet["system"].toInt(1);
     const QJsonObject universe = Api::instance().gamedata["universe"].toObject();
-    const int systems = universe["systems"].toInt(10000);
+    const double systems = universe["systems"].toDouble(10000);
     const int positions = universe["positions"].toInt(15);
     const int cols = std::max(1, ui.map_cols());
     QHBoxLayout* steppers = row_of(nullptr, 8);
@@ -395,7 +400,7 @@ void FleetView::_open_target_sheet() {
         return s.get;
     };
     auto x = stepper("X", cols, ui.sys_x(system));
-    auto y = stepper("Y", (systems + cols - 1) / cols, ui.sys_y(system));
+    auto y = stepper("Y", galaxy_grid::map_rows(systems, cols), ui.sys_y(system));
     auto position = stepper("Planet", positions, 1);
     KitButton* go = ui.make_button("Schiffe zusammenstellen", UiColors::ACCENT);
     go->setObjectName("compose");
@@ -424,7 +429,7 @@ QWidget* FleetView::_stationed_card(const QJsonObject& units, bool ships) {
     qint64 count_sum = 0;
     double power = 0, room = 0;
     for (auto i = units.begin(); i != units.end(); ++i) {
-        const int count = int(i.value().toDouble());
+        const int count = as_count(i.value());
         if (count <= 0) continue;
         const QJsonObject def = definition_of(ships ? "ships" : "defenses", i.key());
         count_sum += count;
