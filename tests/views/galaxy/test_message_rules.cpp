@@ -1,6 +1,7 @@
 // The message centre's rules without a window: classification and categories, the grouping into
 // the new block, days and item stacks, the status and segment texts, the time texts and day
 // titles, the card digests, and the texts the message sheets build from their bodies.
+#include "json_read.h"
 #include "message_rules.h"
 #include "test_support.h"
 #include "ui.h"
@@ -279,6 +280,11 @@ private slots:
         QVERIFY(!whole_sum_positive({{"deuterium", 900}}, false));
         QVERIFY(whole_sum_positive({{"metal", 1}}, false));
         QCOMPARE(count_parts({{"light_fighter", 2}, {"x", 0}}, name_of), QStringList{"Leichter Jäger 2"});
+        // Counts beyond an int are held to COUNT_MAX instead of wrapping below 0 and vanishing.
+        QCOMPARE(loss_parts({{"ships", QJsonObject{{"light_fighter", 3e9}}}}, name_of),
+                 QStringList{QString("%1 × Leichter Jäger").arg(COUNT_MAX)});
+        QCOMPARE(count_parts({{"light_fighter", 3e9}}, name_of),
+                 QStringList{QString("Leichter Jäger %1").arg(COUNT_MAX)});
     }
 
     void item_lines_by_kind_data() {

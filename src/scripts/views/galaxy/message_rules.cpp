@@ -1,5 +1,6 @@
 #include "message_rules.h"
 
+#include "json_read.h"
 #include "ui.h"
 #include "ui_colors.h"
 
@@ -323,7 +324,7 @@ QStringList loss_parts(const QJsonObject& losses, const std::function<QString(co
     for (const char* group : {"ships", "defenses"}) {
         const QJsonObject counts = losses[group].toObject();
         for (auto i = counts.begin(); i != counts.end(); ++i) {
-            const int n = int(i.value().toDouble());
+            const int n = as_count(i.value());
             if (n > 0) parts << QString("%1 × %2").arg(n).arg(name_of(i.key()));
         }
     }
@@ -338,7 +339,7 @@ bool whole_sum_positive(const QJsonObject& t, bool with_deuterium) {
 QStringList count_parts(const QJsonObject& counts, const std::function<QString(const QString&)>& name_of) {
     QStringList parts;
     for (auto i = counts.begin(); i != counts.end(); ++i) {
-        const int n = int(i.value().toDouble());
+        const int n = as_count(i.value());
         if (n > 0) parts << QString("%1 %2").arg(name_of(i.key())).arg(n);
     }
     return parts;
@@ -355,7 +356,7 @@ QStringList item_lines(const QString& kind, const QJsonObject& amount,
         QStringList lines;
         const QJsonObject ships = amount["ships"].toObject();
         for (auto i = ships.begin(); i != ships.end(); ++i)
-            lines << QString("+%1 %2").arg(int(i.value().toDouble())).arg(name_of(i.key()));
+            lines << QString("+%1 %2").arg(as_count(i.value())).arg(name_of(i.key()));
         return lines;
     }
     if (kind == "peace_shield")
