@@ -38,12 +38,14 @@ struct Scene {
         viewport.set_environment(world->environment());
         world->set_pretend_missing(missing);
     }
+    // Built, then waiting for the worker's noise without stepping the world, so the battle stands
+    // at its start whenever the noise arrives.
     bool build(const QString& report) {
         world->setup(Demo::body(report));
         return step_until_done([&] {
             world->step(1.0 / 60);
-            return world->is_built() && world->noise_ready();
-        });
+            return world->is_built();
+        }) && step_until_done([&] { return world->noise_ready(); });
     }
     QImage draw(int frames = 2, double dt = 1.0 / 60) {
         for (int i = 0; i < frames; ++i)
