@@ -21,6 +21,7 @@
 #include "user_args.h"
 
 #include <QSignalSpy>
+#include <functional>
 
 namespace {
 const QString SOURCE_RES = QStringLiteral(ORBANEL_SOURCE_DIR) + "/res";
@@ -51,6 +52,18 @@ ColonyWorld* hosted_world(Viewport& viewport) {
         60000);
     return world;
 }
+
+// A hosted world seen in an 8 x 8 picture without multisampling, showing only the nodes `keep`
+// picks among its children: a probe of single points.
+ColonyWorld* probe_world(Viewport& viewport, const std::function<bool(ColonyWorld*, Node3D*)>& keep) {
+    viewport.set_size(QSize(8, 8));
+    viewport.set_msaa(0);
+    viewport.set_update_mode(Viewport::UpdateMode::Never);
+    ColonyWorld* world = hosted_world(viewport);
+    for (Node3D* child : world->child_nodes())
+        child->set_visible(keep(world, child));
+    return world;
+}
 } // namespace
 
 class TestColonyRender : public QObject {
@@ -63,13 +76,8 @@ private slots:
         // A tiny picture straight down on each probe point; the terrain's fragment stage is patched
         // to write its height (relative to the expected one) as grey, nothing else changes.
         Viewport viewport;
-        viewport.set_size(QSize(8, 8));
-        viewport.set_msaa(0);
-        viewport.set_update_mode(Viewport::UpdateMode::Never);
-        ColonyWorld* world = hosted_world(viewport);
+        ColonyWorld* world = probe_world(viewport, [](ColonyWorld* w, Node3D* n) { return n == w->terrain(); });
         QVERIFY(world->is_built() && world->noise_ready());
-        for (Node3D* child : world->child_nodes())
-            child->set_visible(child == world->terrain());
         auto env = std::make_shared<Environment>();
         env->background_color = QVector3D(1, 0, 1);
         viewport.set_environment(env);
@@ -122,13 +130,9 @@ private slots:
         // Straight down on a point of a slot's ring and on one 3 m outside it, once marked green
         // (2) and once red (3): the ring takes the mark's colour, the ground beside it stays.
         Viewport viewport;
-        viewport.set_size(QSize(8, 8));
-        viewport.set_msaa(0);
-        viewport.set_update_mode(Viewport::UpdateMode::Never);
-        ColonyWorld* world = hosted_world(viewport);
+        ColonyWorld* world = probe_world(
+            viewport, [](ColonyWorld* w, Node3D* n) { return n == w->terrain() || n == w->sun(); });
         QVERIFY(world->is_built() && world->noise_ready());
-        for (Node3D* child : world->child_nodes())
-            child->set_visible(child == world->terrain() || child == world->sun());
         viewport.set_environment(world->environment());
         auto* probe = new Camera3D(viewport.root());
         probe->set_orthographic(0.2f, 0.5f, 80.0f);
