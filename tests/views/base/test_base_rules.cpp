@@ -239,6 +239,13 @@ private slots:
             QCOMPARE(t.text, c.text);
             QVERIFY2(std::abs(t.progress - c.progress) < 1e-9, qPrintable(c.text));
         }
+        // A unit time near zero puts the units done beyond an int: all of them are done.
+        const QJsonObject instant{{"kind", "ship"},
+                                  {"amount", 12},
+                                  {"unit_seconds", 1e-300},
+                                  {"started_at", iso(NOW - 300)},
+                                  {"finish_at", iso(NOW + 1500)}};
+        QCOMPARE(queue_tick(QueueRow::read(instant), NOW).text, QString("Werft 12/12 · 25m 00s"));
     }
 
     void arrivals_are_collected_labelled_and_sorted() {

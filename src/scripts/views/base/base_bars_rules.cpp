@@ -60,7 +60,7 @@ QueueTick queue_tick(const QueueRow& row, double now) {
     const QString remaining = ui_format::fmt_duration(row.finish - now);
     const bool units = row.kind == "ship" || row.kind == "defense";
     if (units && row.unit > 0 && row.amount > 0) {
-        const int done = std::clamp(int(std::floor((now - row.start) / row.unit)), 0, row.amount);
+        const int done = std::clamp(ui_format::floor_int((now - row.start) / row.unit), 0, row.amount);
         const double share = std::clamp(std::fmod(now - row.start, row.unit) / row.unit, 0.0, 1.0);
         return {QString("%1 %2/%3 · %4").arg(kurz).arg(done).arg(row.amount).arg(remaining), share};
     }
