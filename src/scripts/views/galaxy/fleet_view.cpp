@@ -331,7 +331,7 @@ QWidget* FleetView::_incoming_intel(const QJsonObject& incoming, bool spy) {
     column->addWidget(label(intel.text, 13, UiColors::TEXT, true));
     if (intel.kind == Intel::known) {
         if (intel.firepower > 0)
-            column->addWidget(label("Feuerkraft " + UI::fmt_number(double(intel.firepower)), 12, UiColors::DANGER));
+            column->addWidget(label("Feuerkraft " + UI::fmt_number(intel.firepower), 12, UiColors::DANGER));
         else if (spy)
             column->addWidget(label("Unbewaffnet — die Sonde späht nur.", 12, UiColors::TEXT_DIM));
     }
