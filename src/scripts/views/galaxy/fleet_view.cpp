@@ -569,7 +569,7 @@ void FleetView::_open_unit_card(const QString& key, bool ship, int count) {
     if (!rapid.isEmpty()) {
         QStringList parts;
         for (auto i = rapid.begin(); i != rapid.end(); ++i)
-            parts << QString("%1 ×%2").arg(GameState::instance().display_name(i.key())).arg(int(i.value().toDouble()));
+            parts << QString("%1 ×%2").arg(GameState::instance().display_name(i.key())).arg(as_int(i.value()));
         column->addWidget(label("Schnellfeuer gegen " + parts.join(", "), 12, UiColors::TEXT_DIM, true));
     }
     if (ship && count > 0 && def["speed"].toDouble() > 0) {
