@@ -92,6 +92,7 @@ private slots:
             {R"({"queue_slots": -2})", 1},
             {R"({"queue_slots": 2.7})", 2},
             {R"({"queue_slots": "4"})", 1},
+            {R"({"queue_slots": 3e9})", COUNT_MAX}, // held, not wrapped below one
         };
         for (const auto& c : limits)
             QVERIFY2(Limits::read(json(c.json)).queue_slots == c.queue_slots, c.json);
