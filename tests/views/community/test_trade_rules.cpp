@@ -36,7 +36,8 @@ class TestTradeRules : public QObject {
 private slots:
     void rounding_and_two_decimals() {
         const QList<QPair<double, int>> rounds = {{0.5, 1},     {-0.5, -1},  {1.49, 1},
-                                                  {-10.5, -11}, {9.999, 10}, {0, 0}};
+                                                  {-10.5, -11}, {9.999, 10}, {0, 0},
+                                                  {1e300, 2147483647}, {-1e300, -2147483647 - 1}};
         for (const auto& [v, r] : rounds)
             QCOMPARE(tsr::round_half_away(v), r);
         QCOMPARE(tsr::two_decimals(0.5333), QString("0.53"));
@@ -74,7 +75,8 @@ private slots:
             {1.8, QString::fromUtf8("10 % unter Börse"), UiColors::OK},
             {2.2, QString::fromUtf8("10 % über Börse"), UiColors::WARN},
             {2.004, QString::fromUtf8("wie Börse"), UiColors::TEXT_DIM},
-            {1.97, QString::fromUtf8("2 % unter Börse"), UiColors::OK}}; // −1.5 % rounds away from zero
+            {1.97, QString::fromUtf8("2 % unter Börse"), UiColors::OK}, // −1.5 % rounds away from zero
+            {1e300, QString::fromUtf8("2147483647 % über Börse"), UiColors::WARN}}; // held in an int
         for (const auto& [ratio, text, tone] : cases) {
             const tsr::Line chip = tsr::comparison_chip(offer(1, "metal", "crystal", ratio), prices, none);
             QCOMPARE(chip.text, text);

@@ -11,7 +11,7 @@
 namespace trade_sheet_rules {
 
 int round_half_away(double value) {
-    return int(std::round(value)); // std::round rounds halves away from zero
+    return ui_format::floor_int(std::round(value)); // halves away from zero, held in an int
 }
 
 QString two_decimals(double value) {
