@@ -3,6 +3,7 @@
 // delivery and order texts, the own-offer model, the routes' blocker and sums, the history's own
 // deals, chests, target lines and feet, the simulation's reading, and the board's dialog width;
 // and a stepped slider whose range changes under it.
+#include "json_read.h"
 #include "missions_board_rules.h"
 #include "step_slider.h"
 #include "test_support.h"
@@ -229,8 +230,12 @@ private slots:
                        QJsonObject{{"active", false}, {"delivered", 1}, {"missed", 2}}});
         QCOMPARE(sums.routes, 3);
         QCOMPARE(sums.active, 1);
-        QCOMPARE(sums.delivered, 5);
-        QCOMPARE(sums.missed, 5);
+        QCOMPARE(sums.delivered, qint64(5));
+        QCOMPARE(sums.missed, qint64(5));
+        const QJsonObject busy{{"delivered", 2147483647}, {"missed", 3e9}};
+        const tsr::RouteSums big = tsr::route_sums(QJsonArray{busy, busy});
+        QCOMPARE(big.delivered, qint64(2) * COUNT_MAX); // no int overflow
+        QCOMPARE(big.missed, qint64(2) * COUNT_MAX);
         QVERIFY(tsr::own_deal({{"buyer", "ich"}, {"seller", "du"}}, "ich"));
         QVERIFY(!tsr::own_deal({{"buyer", "er"}, {"seller", "du"}}, "ich"));
         QVERIFY(!tsr::own_deal({}, ""));
