@@ -1,5 +1,6 @@
 #include "base_bars_rules.h"
 
+#include "json_read.h"
 #include "ui_colors.h"
 #include "ui_format.h"
 
@@ -101,11 +102,11 @@ QList<Arrival> collect_arrivals(const QJsonArray& incoming, const QJsonArray& fl
         const QJsonObject ships = f["ships"].isObject() ? f["ships"].toObject() : QJsonObject{};
         QString size;
         if (ships.contains("total")) {
-            size = QString(" · %1 Schiffe").arg(ships["total"].toInt());
+            size = QString(" · %1 Schiffe").arg(as_count(ships["total"]));
         } else if (!ships.isEmpty()) {
-            int sum = 0;
+            qint64 sum = 0; // of counts held to COUNT_MAX each
             for (const QJsonValue& n : ships)
-                sum += n.toInt();
+                sum += as_count(n);
             size = QString(" · %1 Schiffe").arg(sum);
         }
         const bool attack = f["mission"].toString() == "attack";
