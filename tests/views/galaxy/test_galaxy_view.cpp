@@ -291,6 +291,14 @@ private slots:
         QCOMPARE(rows(), 2 + galaxy_view_rules::MAX_POSITIONS);
     }
 
+    void a_revealed_system_beyond_an_int_reveals_none_of_the_map() {
+        server.answers.insert("GET /api/galaxy/scan?galaxy=2",
+                              RequestResult::success(scan(QJsonArray{4294967301.0}, 5))); // 2^32 + 5
+        make_view();
+        QVERIFY(step_until([&] { return view->status_text().contains("aufgeklärt"); }));
+        QVERIFY(!view->map()->is_revealed(5));
+    }
+
     void a_system_count_beyond_any_galaxy_counts_as_the_largest() {
         Api::instance().gamedata = QJsonObject{{"universe", QJsonObject{{"systems", 3e9}, {"galaxies", 5}}}};
         make_view();
