@@ -10,8 +10,8 @@ qint64 as_int(const QJsonValue& v, qint64 fallback) {
     return qint64(std::trunc(d));
 }
 
-int as_count(const QJsonValue& v) {
-    return int(std::clamp<qint64>(as_int(v), 0, COUNT_MAX));
+int as_count(const QJsonValue& v, int fallback) {
+    return int(std::clamp<qint64>(as_int(v, fallback), 0, COUNT_MAX));
 }
 
 double as_num(const QJsonValue& v, double fallback) {

@@ -59,7 +59,7 @@ bool GameState::can_afford(const QJsonObject& cost) const {
 QStringList GameState::missing_requirements(const QJsonValue& requirements) const {
     QStringList missing;
     for (const Requirement& r : Requirement::read_list(requirements)) {
-        const int need = int(r.level);
+        const qint64 need = r.level;
         if (std::max(building_level(r.key), research_level(r.key)) < need)
             missing.append(QString("%1 Stufe %2").arg(display_name(r.key)).arg(need));
     }

@@ -92,4 +92,10 @@ int floor_int(double value) {
                           double(std::numeric_limits<int>::max())));
 }
 
+qint64 floor_int64(double value) {
+    constexpr double LIMIT = 9.2e18; // below 2^63, the bound a double makes of qint64's largest
+    if (std::isnan(value)) return 0;
+    return qint64(std::clamp(std::floor(value), -LIMIT, LIMIT));
+}
+
 } // namespace ui_format

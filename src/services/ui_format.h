@@ -14,5 +14,7 @@ double parse_time(const QString& text);
 // An amount cut down to a whole number for an int control (a slider's range): held within an
 // int's range, so stocks of billions do not wrap; 0 for a value that is not a number.
 int floor_int(double value);
+// The same for a 64-bit count (task progress, unit jobs, scores): held within +-9.2e18.
+qint64 floor_int64(double value);
 
 } // namespace ui_format

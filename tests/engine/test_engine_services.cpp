@@ -66,6 +66,12 @@ private slots:
         QVERIFY(jobj(o, "a").isEmpty());
         QCOMPARE(jarr(o, "a").size(), 2);
         QVERIFY(jarr(o, "o").isEmpty());
+        // Counts: held to 0..COUNT_MAX; the fallback only where the key holds no number.
+        QCOMPARE(jcount(o, "n"), 12);
+        QCOMPARE(jcount(o, "neg", 5), 0);
+        QCOMPARE(jcount(o, "s", 5), 5);
+        QCOMPARE(jcount(o, "missing", -5), 0);
+        QCOMPARE(as_count(QJsonValue(3e9), 5), COUNT_MAX);
     }
 
     void key_paths_admit_only_safe_keys() {

@@ -1,5 +1,6 @@
 // Readers of the overview and the me reply with its limits and features: what a missing or
 // mistyped part becomes.
+#include "json_read.h"
 #include "me_reply.h"
 #include "overview.h"
 #include "records_test_support.h"
@@ -33,7 +34,8 @@ private slots:
              R"({"planet": [1], "planets": {"id": 3}, "queue": {}, "account": [], "fleets": 3, "incoming": "x",
                  "research": [2], "unread": "5", "inventory": true})",
              0, 0},
-            {"counts cut toward zero", R"({"unread": 2.9, "inventory": -1.5})", 2, -1},
+            {"counts cut toward zero", R"({"unread": 2.9, "inventory": 1.5})", 2, 1},
+            {"counts held to 0..COUNT_MAX", R"({"unread": 3e9, "inventory": -1.5})", COUNT_MAX, 0},
         };
         for (const auto& c : cases) {
             const Overview o = Overview::read(json(c.json));
@@ -90,6 +92,7 @@ private slots:
             {R"({"queue_slots": -2})", 1},
             {R"({"queue_slots": 2.7})", 2},
             {R"({"queue_slots": "4"})", 1},
+            {R"({"queue_slots": 3e9})", COUNT_MAX}, // held, not wrapped below one
         };
         for (const auto& c : limits)
             QVERIFY2(Limits::read(json(c.json)).queue_slots == c.queue_slots, c.json);

@@ -173,6 +173,9 @@ private slots:
         QCOMPARE(s.missing_requirements(requirements),
                  (QStringList{"Energietechnik Stufe 3", "shipyard Stufe 5"}));
         QVERIFY(s.missing_requirements(QJsonObject{{"key", "x"}}).isEmpty());
+        // A level beyond an int is missing, not wrapped below the level built.
+        QCOMPARE(s.missing_requirements(QJsonArray{QJsonObject{{"key", "shipyard"}, {"level", 3e9}}}),
+                 QStringList{"shipyard Stufe 3000000000"});
 
         s.queue = QJsonArray{QJsonObject{{"id", 1}, {"kind", "building"}}, "junk",
                              QJsonObject{{"id", 2}, {"kind", "research"}},

@@ -37,6 +37,7 @@ private slots:
              0, -3, 0, 2},
             {"no slots below one", R"({"strand_slots": 0})", 0, "Planet", 0, 0, 0, 1},
             {"negative slots", R"({"strand_slots": -4})", 0, "Planet", 0, 0, 0, 1},
+            {"slots beyond an int held", R"({"strand_slots": 3e9})", 0, "Planet", 0, 0, 0, COUNT_MAX},
             {"id beyond whole numbers", R"({"id": 1e300})", 0, "Planet", 0, 0, 0, 1},
         };
         for (const auto& c : cases) {

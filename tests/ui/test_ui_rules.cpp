@@ -65,6 +65,14 @@ private slots:
                                                  {-3e9, -2147483647 - 1}, {std::nan(""), 0}};
         for (const auto& [value, whole] : cases)
             QCOMPARE(floor_int(value), whole);
+        const QList<QPair<double, qint64>> wide = {{2.7, 2},
+                                                   {-0.5, -1},
+                                                   {3e9, 3000000000},
+                                                   {1e300, 9200000000000000000},
+                                                   {-1e300, -9200000000000000000},
+                                                   {std::nan(""), 0}};
+        for (const auto& [value, whole] : wide)
+            QCOMPARE(floor_int64(value), whole);
     }
 
     void galaxy_grid_table() {

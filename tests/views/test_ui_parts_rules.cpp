@@ -1,3 +1,4 @@
+#include "queue_item.h"
 #include "test_support.h"
 #include "ui_parts_rules.h"
 
@@ -142,6 +143,7 @@ private slots:
             {3.745, false, "≈ 3¾ Stunden Förderung"},
             {0, false, ""},
             {-2, true, ""},
+            {1e300, true, "≈ 9200000000000000000 Std."}, // held within 64 bits
         };
         for (const auto& c : cases)
             QCOMPARE(yield_hours_text(c.hours, c.short_form), QString::fromUtf8(c.text));
@@ -153,6 +155,7 @@ private slots:
         QCOMPARE(score_points(json(R"({"metal": "x", "deuterium": 3000})"), 1000), qint64(3));
         QCOMPARE(score_points(json(R"({"metal": 1500, "crystal": 500})"), 0), qint64(0));
         QCOMPARE(score_points(json(R"({"metal": 1500})"), -5), qint64(0));
+        QCOMPARE(score_points(json(R"({"metal": 1e300})"), 1000), qint64(9200000000000000000));
 
         const qint64 series[] = {0,      10000,  20000,  30000,  50000, 80000,
                                  130000, 210000, 340000, 550000, 890000};
@@ -183,12 +186,24 @@ private slots:
         QCOMPARE(parts[1].text, QString("7 % Zeit-Schub"));
         QCOMPARE(parts[2].text, QString("1 h Wirkdauer"));
 
+        parts = reward_line_parts(json(R"({"hours": 1e300, "percent": 1e19})"), name);
+        QCOMPARE(parts[0].text, QString("9200000000000000000 % Zeit-Schub"));
+        QCOMPARE(parts[1].text, QString("9200000000000000000 h Wirkdauer"));
+
         for (const char* empty : {"{}", R"({"metal": 0, "ships": [1], "percent": "x", "hours": -1})"}) {
             parts = reward_line_parts(json(empty), name);
             QCOMPARE(parts.size(), 1);
             QCOMPARE(parts[0].kind, RewardPart::Nothing);
             QCOMPARE(parts[0].text, QString::fromUtf8("—"));
         }
+    }
+
+    void unit_job_with_a_vanishing_unit_time_counts_all_units_done() {
+        // A unit time near zero makes the units done beyond 64 bits: all of them are done.
+        const QueueItem item = QueueItem::read(json(R"({"kind": "ship", "amount": 10, "unit_seconds": 1e-300,
+            "started_at": "2024-05-01T12:00:00Z", "finish_at": "2024-05-01T12:10:00Z"})"));
+        const double start = item.started_at;
+        QCOMPARE(queue_tick(item, start + 150, "Jäger").title, QString("Jäger  10/10"));
     }
 
     void reward_flight_geometry() {

@@ -12,7 +12,7 @@ MeReply MeReply::read(const QJsonObject& o) {
 }
 
 Limits Limits::read(const QJsonObject& limits) {
-    return {std::max(1, int(jint(limits, "queue_slots", 1)))};
+    return {std::max(1, jcount(limits, "queue_slots", 1))};
 }
 
 Features Features::read(const QJsonObject& features) {

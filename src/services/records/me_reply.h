@@ -21,7 +21,7 @@ struct MeReply {
 
 // The me reply's `limits`.
 struct Limits {
-    int queue_slots = 1; // queue places per planet; at least 1, 1 when absent
+    int queue_slots = 1; // queue places per planet; 1 to COUNT_MAX, 1 when absent
 
     static Limits read(const QJsonObject& limits);
 };

@@ -5,5 +5,5 @@
 Overview Overview::read(const QJsonObject& o) {
     return {jobj(o, "planet"),   jarr(o, "planets"),     jarr(o, "queue"),
             jobj(o, "account"),  jarr(o, "fleets"),      jarr(o, "incoming"),
-            jobj(o, "research"), int(jint(o, "unread")), int(jint(o, "inventory"))};
+            jobj(o, "research"), jcount(o, "unread"), jcount(o, "inventory")};
 }

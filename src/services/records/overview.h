@@ -13,7 +13,7 @@ struct Overview {
     QJsonArray fleets;       // the player's fleets under way; empty unless a list
     QJsonArray incoming;     // foreign fleets heading for the player; empty unless a list
     QJsonObject research;    // research key -> level; empty unless an object
-    int unread = 0;          // unread messages; 0 when absent or not a number
+    int unread = 0;          // unread messages, 0 to COUNT_MAX; 0 when absent or not a number
     int inventory_count = 0; // items in the inventory (`inventory`); likewise
 
     static Overview read(const QJsonObject& o);

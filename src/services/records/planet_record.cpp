@@ -35,7 +35,7 @@ PlanetRecord PlanetRecord::read(const QJsonObject& o) {
     p.resources = ResourceTriple::read(jobj(o, "resources"));
     p.storage = StorageCaps::read(jobj(o, "storage"));
     p.production = PlanetProduction::read(jobj(o, "production"));
-    p.strand_slots = std::max(1, int(jint(o, "strand_slots", 1)));
+    p.strand_slots = std::max(1, jcount(o, "strand_slots", 1));
     p.temp_max = jnum(o, "temp_max", p.temp_max);
     p.deuterium_factor = jnum(o, "deuterium_factor");
     p.energy_factor = jnum(o, "energy_factor");

@@ -40,7 +40,7 @@ struct PlanetRecord {
     ResourceTriple resources;
     StorageCaps storage;
     PlanetProduction production;
-    int strand_slots = 1; // at least 1; 1 when absent
+    int strand_slots = 1; // 1 to COUNT_MAX; 1 when absent
     double temp_max = 40;        // when absent or not a number
     double deuterium_factor = 0; // the climate factor of the synthesizer; 0 when absent
     double energy_factor = 0;    // the sunlight factor of the solar plant; 0 when absent

@@ -42,7 +42,7 @@ SystemEntry SystemEntry::read(const QJsonObject& o) {
 ScanResult ScanResult::read(const QJsonObject& o) {
     ScanResult r;
     for (const QJsonValue& v : jarr(o, "revealed"))
-        r.revealed.append(int(as_int(v)));
+        r.revealed.append(as_count(v)); // beyond an int: past every map, never wrapped onto a system
     r.total = jint(o, "total");
     r.radius = jint(o, "radius");
     r.espionage = jint(o, "espionage");

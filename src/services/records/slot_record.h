@@ -50,7 +50,7 @@ struct SystemEntry {
 };
 
 struct ScanResult {
-    QList<int> revealed; // empty also when the value is not a list
+    QList<int> revealed; // systems held to 0..COUNT_MAX; empty also when the value is not a list
     qint64 total = 0;
     qint64 radius = 0;
     qint64 espionage = 0;

@@ -2,11 +2,18 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 double leading_number(const QString& text) {
     static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
     const QRegularExpressionMatch m = number.match(text);
     return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+}
+
+int leading_int(const QString& text) {
+    return int(std::clamp(std::trunc(leading_number(text)), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
 }
 
 ColonyOptions ColonyOptions::parse(const QStringList& args) {
@@ -20,7 +27,7 @@ ColonyOptions ColonyOptions::parse(const QStringList& args) {
         if (auto v = value("--shot="))
             o.shot = *v;
         else if (auto v = value("--frames="))
-            o.frames = int(leading_number(*v));
+            o.frames = leading_int(*v);
         else if (auto v = value("--yaw="))
             o.yaw = leading_number(*v);
         else if (auto v = value("--pitch="))
@@ -45,8 +52,7 @@ ColonyOptions ColonyOptions::parse(const QStringList& args) {
         } else if (auto v = value("--ort=")) {
             const QStringList parts = v->split(QLatin1Char(':'));
             if (parts.size() == 3)
-                o.ort = std::array<int, 3>{int(leading_number(parts[0])), int(leading_number(parts[1])),
-                                           int(leading_number(parts[2]))};
+                o.ort = std::array<int, 3>{leading_int(parts[0]), leading_int(parts[1]), leading_int(parts[2])};
         } else if (auto v = value("--klasse="))
             o.klasse = *v;
         else if (auto v = value("--bau-zeit="))
@@ -71,7 +77,7 @@ ColonyOptions ColonyOptions::parse(const QStringList& args) {
         else if (auto v = value("--lod="))
             o.lod = leading_number(*v);
         else if (auto v = value("--schatten="))
-            o.schatten = int(leading_number(*v));
+            o.schatten = leading_int(*v);
         else if (arg == QLatin1String("--ohne-lampen"))
             o.ohne_lampen = true;
     }

@@ -38,3 +38,5 @@ struct ColonyOptions {
 
 // The leading number of `text` (as far as it reads as one), 0 for none.
 double leading_number(const QString& text);
+// The same cut toward zero to a whole number and held within an int's range.
+int leading_int(const QString& text);

@@ -1,5 +1,6 @@
 #include "galaxy_bridge_rules.h"
 
+#include "json_read.h"
 #include "ui_colors.h"
 
 #include <QLineF>
@@ -83,7 +84,7 @@ PlanetTag planet_tag(int p, const QJsonObject& slot, bool revealed, int selected
                 tag.prio = 3;
             } else if (flag(slot, "is_alien")) {
                 tag.name_color = COL_ALIEN;
-                const int level = slot.contains("alien_level") ? int(number(slot, "alien_level")) : 1;
+                const qint64 level = slot.contains("alien_level") ? as_int(slot.value("alien_level")) : 1;
                 tag.owner = QString("Xarr · Stufe %1").arg(level);
             } else if (flag(slot, "is_federation")) {
                 tag.name_color = COL_FED;

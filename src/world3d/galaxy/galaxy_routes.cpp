@@ -43,14 +43,15 @@ double progress_at(const Flight& flight, double now) {
 
 std::optional<Route> route_for(const QJsonObject& fleet, const galaxy_map::Grid& grid,
                                const std::vector<QVector3D>& positions) {
-    const int s_from = int(as_int(fleet.value("origin").toObject().value("system")));
-    const int s_to = int(as_int(fleet.value("target").toObject().value("system")));
+    // Compared in 64 bits: a system beyond an int lies outside, never wrapped onto a star.
+    const qint64 s_from = as_int(fleet.value("origin").toObject().value("system"));
+    const qint64 s_to = as_int(fleet.value("target").toObject().value("system"));
     const int count = std::min(grid.count, int(positions.size()));
     if (s_from < 1 || s_from > count || s_to < 1 || s_to > count || s_from == s_to) return {};
     Route r;
     r.flight = flight_of(fleet);
-    r.from = r.flight.returning ? s_to : s_from;
-    r.to = r.flight.returning ? s_from : s_to;
+    r.from = int(r.flight.returning ? s_to : s_from);
+    r.to = int(r.flight.returning ? s_from : s_to);
     r.color = r.flight.returning ? galaxy_colors::COL_BACK : galaxy_colors::COL_OUT;
     const QVector3D from = positions[size_t(r.from - 1)], to = positions[size_t(r.to - 1)];
     const QVector3D delta = torus_delta(to - from, grid.cols, grid.rows);

@@ -88,6 +88,13 @@ private slots:
                                               {"efficiency_factor", 0.714}}
                                << "40 fehlen"
                                << "100 erzeugt  ·  140 verbraucht  ·  Minen laufen auf 71 %" << 1.0 << true;
+        QTest::newRow("share beyond an int") << QJsonObject{{"energy_produced", 100},
+                                                            {"energy_consumed", 140},
+                                                            {"energy_balance", -40},
+                                                            {"efficiency_factor", 1e300}}
+                                             << "40 fehlen"
+                                             << "100 erzeugt  ·  140 verbraucht  ·  Minen laufen auf 2147483647 %"
+                                             << 1.0 << true;
     }
     void energy_card() {
         QFETCH(QJsonObject, production);
@@ -170,6 +177,8 @@ private slots:
             QString(
                 "Kolonie [1:2:3] aufgegeben — zurück kamen 1200 Metall, 300 Kristall, 0 Deuterium (30 %)"));
         QCOMPARE(menu_rules::abandon_home(reply), 7);
+        // A rate beyond 64 bits is held at their edge.
+        QVERIFY(menu_rules::abandon_notice("x", {{"rate", 1e300}}).endsWith("(9200000000000000000 %)"));
         // No refund or rate: zeros and 10 %; a name with a placeholder stays as written.
         QCOMPARE(menu_rules::abandon_notice("%1", QJsonObject{}),
                  QString("%1 aufgegeben — zurück kamen 0 Metall, 0 Kristall, 0 Deuterium (10 %)"));

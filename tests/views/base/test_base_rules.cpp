@@ -5,6 +5,7 @@
 #include "base_gestures.h"
 #include "base_rules.h"
 #include "iso_base_rules.h"
+#include "json_read.h"
 #include "resources.h"
 #include "test_support.h"
 #include "ui_colors.h"
@@ -239,6 +240,13 @@ private slots:
             QCOMPARE(t.text, c.text);
             QVERIFY2(std::abs(t.progress - c.progress) < 1e-9, qPrintable(c.text));
         }
+        // A unit time near zero puts the units done beyond an int: all of them are done.
+        const QJsonObject instant{{"kind", "ship"},
+                                  {"amount", 12},
+                                  {"unit_seconds", 1e-300},
+                                  {"started_at", iso(NOW - 300)},
+                                  {"finish_at", iso(NOW + 1500)}};
+        QCOMPARE(queue_tick(QueueRow::read(instant), NOW).text, QString("Werft 12/12 · 25m 00s"));
     }
 
     void arrivals_are_collected_labelled_and_sorted() {
@@ -287,6 +295,19 @@ private slots:
                                       "Transport → Kolonie", "Angriff aus [12:4]", "Spionage aus [0:0]"}));
         QCOMPARE(clocks, (QStringList{"jetzt · Lieferung", "in 10s", "in 20s", "in 30s",
                                       "in 50s · 46 Schiffe", "in 15m 00s · 5 Schiffe"}));
+        // Ship counts beyond an int are held to COUNT_MAX each and summed in 64 bits.
+        const QJsonObject horde{{"mission", "attack"},
+                                {"ships", QJsonObject{{"a", 2147483647}, {"b", 3e9}}},
+                                {"arrive_at", iso(NOW + 50)}};
+        const QList<Arrival> big = collect_arrivals(QJsonArray{horde}, {}, planets, {}, NOW, coords);
+        QCOMPARE(big.size(), 1);
+        QCOMPARE(arrival_clock(big.first(), NOW), QString("in 50s · %1 Schiffe").arg(qint64(2) * COUNT_MAX));
+        QCOMPARE(arrival_clock(collect_arrivals(QJsonArray{QJsonObject{{"ships", QJsonObject{{"total", 3e9}}},
+                                                                       {"arrive_at", iso(NOW + 50)}}},
+                                                {}, planets, {}, NOW, coords)
+                                   .first(),
+                               NOW),
+                 QString("in 50s · %1 Schiffe").arg(COUNT_MAX));
         QCOMPARE(rows[4].farbe, UiColors::DANGER);
         QVERIFY(rows[4].warnung);
         QCOMPARE(rows[2].farbe, UiColors::WARN);

@@ -51,6 +51,8 @@ private slots:
         ber::Inputs tech = at_speed(1);
         tech.energy_tech = 10; // bonus 1.2
         QCOMPARE(ber::level_effect("solar_plant", 1, tech), QString("Energie 26"));
+        // A level far beyond play makes energy beyond an int and then beyond any double: held.
+        QCOMPARE(ber::level_effect("solar_plant", 100000, at_speed(1)), QString("Energie 9200000000000000000"));
     }
 
     void build_time_of_a_cost() {

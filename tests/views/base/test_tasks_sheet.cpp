@@ -154,6 +154,8 @@ private slots:
         QCOMPARE(tsr::progress_text(json(R"({"progress": 0, "target": 0})")), QString("0/1"));
         QCOMPARE(tsr::progress_fraction(json(R"({"progress": 0, "target": 0})")), 0.0);
         QCOMPARE(tsr::progress_text(json(R"({"progress": 2.7, "target": 5})")), QString("2/5"));
+        QCOMPARE(tsr::progress_text(json(R"({"progress": 1e300, "target": 1e300})")),
+                 QString("9200000000000000000/9200000000000000000")); // held within 64 bits
         QCOMPARE(tsr::progress_fraction(json(R"({"progress": 9, "target": 4})")), 1.0);
         QCOMPARE(tsr::progress_fraction(json(R"({"progress": -2, "target": 4})")), 0.0);
 

@@ -3,6 +3,7 @@
 // delivery and order texts, the own-offer model, the routes' blocker and sums, the history's own
 // deals, chests, target lines and feet, the simulation's reading, and the board's dialog width;
 // and a stepped slider whose range changes under it.
+#include "json_read.h"
 #include "missions_board_rules.h"
 #include "step_slider.h"
 #include "test_support.h"
@@ -36,7 +37,8 @@ class TestTradeRules : public QObject {
 private slots:
     void rounding_and_two_decimals() {
         const QList<QPair<double, int>> rounds = {{0.5, 1},     {-0.5, -1},  {1.49, 1},
-                                                  {-10.5, -11}, {9.999, 10}, {0, 0}};
+                                                  {-10.5, -11}, {9.999, 10}, {0, 0},
+                                                  {1e300, 2147483647}, {-1e300, -2147483647 - 1}};
         for (const auto& [v, r] : rounds)
             QCOMPARE(tsr::round_half_away(v), r);
         QCOMPARE(tsr::two_decimals(0.5333), QString("0.53"));
@@ -74,7 +76,8 @@ private slots:
             {1.8, QString::fromUtf8("10 % unter Börse"), UiColors::OK},
             {2.2, QString::fromUtf8("10 % über Börse"), UiColors::WARN},
             {2.004, QString::fromUtf8("wie Börse"), UiColors::TEXT_DIM},
-            {1.97, QString::fromUtf8("2 % unter Börse"), UiColors::OK}}; // −1.5 % rounds away from zero
+            {1.97, QString::fromUtf8("2 % unter Börse"), UiColors::OK}, // −1.5 % rounds away from zero
+            {1e300, QString::fromUtf8("2147483647 % über Börse"), UiColors::WARN}}; // held in an int
         for (const auto& [ratio, text, tone] : cases) {
             const tsr::Line chip = tsr::comparison_chip(offer(1, "metal", "crystal", ratio), prices, none);
             QCOMPARE(chip.text, text);
@@ -227,8 +230,12 @@ private slots:
                        QJsonObject{{"active", false}, {"delivered", 1}, {"missed", 2}}});
         QCOMPARE(sums.routes, 3);
         QCOMPARE(sums.active, 1);
-        QCOMPARE(sums.delivered, 5);
-        QCOMPARE(sums.missed, 5);
+        QCOMPARE(sums.delivered, qint64(5));
+        QCOMPARE(sums.missed, qint64(5));
+        const QJsonObject busy{{"delivered", 2147483647}, {"missed", 3e9}};
+        const tsr::RouteSums big = tsr::route_sums(QJsonArray{busy, busy});
+        QCOMPARE(big.delivered, qint64(2) * COUNT_MAX); // no int overflow
+        QCOMPARE(big.missed, qint64(2) * COUNT_MAX);
         QVERIFY(tsr::own_deal({{"buyer", "ich"}, {"seller", "du"}}, "ich"));
         QVERIFY(!tsr::own_deal({{"buyer", "er"}, {"seller", "du"}}, "ich"));
         QVERIFY(!tsr::own_deal({}, ""));

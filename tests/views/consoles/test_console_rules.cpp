@@ -1,6 +1,7 @@
 // The research, technology tree and shipyard rules without a window: the time formulas, the
 // derived research values, the texts that depend on counts, the limits, signatures, stamps and
 // the layout thresholds.
+#include "json_read.h"
 #include "research_rules.h"
 #include "shipyard_rules.h"
 #include "test_support.h"
@@ -245,6 +246,8 @@ private slots:
         QCOMPARE(tiers[1].size(), 2);
         QCOMPARE(tiers[1][0]["key"].toString(), QString("b"));
         QCOMPARE(group_by_tier(tree, "ship").size(), 0);
+        const auto far = group_by_tier(QJsonArray{QJsonObject{{"key", "far"}, {"tier", 4294967296.0}}}, {});
+        QCOMPARE(far.keys(), QList<int>{COUNT_MAX}); // 2^32 held, not wrapped onto tier 0
         QCOMPARE(tier_header(0, 4), QString("Ebene 0  ·  sofort verfügbar"));
         QCOMPARE(tier_header(1, 2), QString("Ebene 1  ·  2 Einträge"));
         QCOMPARE(tier_header(2, 1), QString("Ebene 2  ·  1 Einträge"));

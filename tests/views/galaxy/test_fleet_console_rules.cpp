@@ -61,6 +61,15 @@ private slots:
         QCOMPARE(int(group_of(key, {{"attack", attack}, {"capacity", capacity}})), group);
     }
 
+    void catalogue_values_beyond_64_bits_group_by_their_size() {
+        const struct {
+            double attack, capacity;
+            Group group;
+        } cases[] = {{1e300, 0, Group::kampf}, {5, 1e300, Group::fracht}};
+        for (const auto& c : cases)
+            QCOMPARE(group_of("x", {{"attack", c.attack}, {"capacity", c.capacity}}), c.group);
+    }
+
     void headings_and_abilities() {
         QCOMPARE(group_heading(Group::spezial, true), QString("Schilde"));
         QCOMPARE(group_heading(Group::fracht, false), QString("Frachter"));
@@ -112,11 +121,14 @@ private slots:
             incoming_intel({{"ships", QJsonObject{{"heavy_fighter", 30}, {"cruiser", 5}, {"bomber", 0}}}}, def, name);
         QCOMPARE(known.kind, Intel::known);
         QCOMPARE(known.text, QString("5× Kreuzer, 30× Schwerer Jäger"));
-        QCOMPARE(known.firepower, 6500);
+        QCOMPARE(known.firepower, 6500.0);
 
         Intel probe = incoming_intel({{"ships", QJsonObject{{"espionage_probe", 1}}}}, def, name);
         QCOMPARE(probe.text, QString("1× Spionagesonde"));
-        QCOMPARE(probe.firepower, 0);
+        QCOMPARE(probe.firepower, 0.0);
+        // Attack values beyond 64 bits sum by their size.
+        const auto huge = [](const QString&) { return QJsonObject{{"attack", 1e300}}; };
+        QCOMPARE(incoming_intel({{"ships", QJsonObject{{"cruiser", 2}}}}, huge, name).firepower, 2e300);
     }
 
     void hold_fill() {
@@ -124,6 +136,10 @@ private slots:
         QVERIFY(capacity_fill(950, 1000).warn);
         QVERIFY(!capacity_fill(940, 1000).warn);
         QCOMPARE(capacity_fill(0, 0).text, QString("0 / 0 (0 %)"));
+        // A hold near zero gives a share beyond an int: held at the largest, still a warning.
+        const Fill over = capacity_fill(950, 1e-300);
+        QVERIFY(over.text.endsWith("(2147483647 %)"));
+        QVERIFY(over.warn);
     }
 };
 

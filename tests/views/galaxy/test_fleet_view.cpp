@@ -60,7 +60,8 @@ private slots:
                                  QJsonObject{{"key", "small_cargo"}, {"name", "Kleiner Transporter"}, {"attack", 5},
                                              {"capacity", 5000}, {"speed", 5000}},
                                  QJsonObject{{"key", "espionage_probe"}, {"name", "Spionagesonde"}}}},
-            {"defenses", QJsonArray{QJsonObject{{"key", "rocket_launcher"}, {"name", "Raketenwerfer"}, {"attack", 80}}}},
+            {"defenses", QJsonArray{QJsonObject{{"key", "rocket_launcher"}, {"name", "Raketenwerfer"}, {"attack", 80},
+                                                 {"rapid_fire", QJsonObject{{"small_cargo", 1e12}}}}}},
             {"universe", QJsonObject{{"systems", 400}, {"positions", 15}}}};
         window = make_window({390, 844});
         ViewRegistry::add(FleetDialogHolder::DIALOG_CLASS, [] { return new PresetDialog; });
@@ -307,6 +308,8 @@ private slots:
         FrameLoop::instance().step(2);
         QCOMPARE(unit_cards().size(), 1);
         QVERIFY(!window->findChild<KitButton*>("fly"));
+        // A rapid-fire figure beyond an int shows whole.
+        QVERIFY(kit_texts(unit_cards().first()).contains("Schnellfeuer gegen Kleiner Transporter ×1000000000000"));
         delete window->findChild<BottomSheet*>();
         FrameLoop::instance().step(2);
 

@@ -7,7 +7,9 @@
 #include "galaxy_map.h"
 #include "galaxy_test_support.h"
 #include "galaxy_view.h"
+#include "galaxy_view_rules.h"
 #include "game_state.h"
+#include "json_read.h"
 #include "kit_button.h"
 #include "kit_label.h"
 #include "kit_panel.h"
@@ -280,6 +282,29 @@ private slots:
         button_with(row(5), "Hinfliegen")->click();
         QCOMPARE(g_presets.last().target["position"].toInt(), 4);
         QCOMPARE(g_presets.last().preset_mission, QString("explore"));
+
+        // A count of positions beyond any system's lists no more rows than the 3D view draws.
+        server.answers.insert("GET /api/galaxy?galaxy=2&system=31",
+                              RequestResult::success(QJsonObject{{"revealed", false}, {"positions", 3e9}}));
+        view->_open_system(31);
+        settle(0.1);
+        QCOMPARE(rows(), 2 + galaxy_view_rules::MAX_POSITIONS);
+    }
+
+    void a_revealed_system_beyond_an_int_reveals_none_of_the_map() {
+        server.answers.insert("GET /api/galaxy/scan?galaxy=2",
+                              RequestResult::success(scan(QJsonArray{4294967301.0}, 5))); // 2^32 + 5
+        make_view();
+        QVERIFY(step_until([&] { return view->status_text().contains("aufgeklärt"); }));
+        QVERIFY(!view->map()->is_revealed(5));
+    }
+
+    void a_system_count_beyond_any_galaxy_counts_as_the_largest() {
+        Api::instance().gamedata = QJsonObject{{"universe", QJsonObject{{"systems", 3e9}, {"galaxies", 5}}}};
+        make_view();
+        settle(0.1);
+        QCOMPARE(view->map()->count(), COUNT_MAX);
+        QCOMPARE(view->map()->cols(), 31623);
     }
 
     void an_empty_system_says_nobody_is_home_and_a_failure_shows_its_text() {

@@ -480,6 +480,9 @@ private slots:
              {"Kommt zurück:",
               "Empfangsgrenze im geschützten Modus: je Tag der Wert von 6 Stunden eigener Förderung "
               "(12.0k Metalleinheiten)."}},
+            {{{"inflow_limit", 1}, {"inflow_hours", 1e12}}, // beyond an int
+             {"Empfangsgrenze im geschützten Modus: je Tag der Wert von 1000000000000 Stunden eigener Förderung "
+              "(1 Metalleinheiten)."}},
         };
         for (const auto& c : cases) {
             std::unique_ptr<QWidget> body(view->_system_body(c.body));

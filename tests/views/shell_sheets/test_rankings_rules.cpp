@@ -91,6 +91,11 @@ private slots:
         QTest::newRow("own zero-point row while others are ranked")
             << rows(10, 9, 5) << "buildings" << none << none
             << QStringList{"Dein Platz=—/noch ohne Wertung", "Dein Wert=0/", "Bis Platz 5=950/fehlen dir"};
+        QTest::newRow("own place beyond an int, the one above without a rank")
+            << QJsonArray{QJsonObject{{"points", 100}},
+                          QJsonObject{{"rank", 3e9}, {"points", 50}, {"is_self", true}}}
+            << "buildings" << none << none
+            << QStringList{"Dein Platz=3000000000/von 2", "Dein Wert=50/", "Bis Platz 2999999999=50/fehlen dir"};
         QTest::newRow("only zero-point rows")
             << rows(4, 2, 0) << "buildings" << none << none << QStringList{};
     }

@@ -74,6 +74,18 @@ QString param_name(const MaterialPtr& m) {
 class TestBattleWorld : public QObject {
     Q_OBJECT
 private slots:
+    void side_counts_beyond_an_int_stay_whole() {
+        BattleTree tree;
+        Fixture f({"*"});
+        QJsonObject body = Demo::body("klein");
+        QJsonObject report = body["report"].toObject();
+        report["attacker_start"] = QJsonObject{{"ships", QJsonObject{{"light_fighter", 3e9}}}};
+        body["report"] = report;
+        f.world->setup(body);
+        QCOMPARE(f.world->side_start(ATT), qint64(3000000000));
+        QCOMPARE(f.world->side_count(ATT), qint64(3000000000)); // before the first round
+    }
+
     void controls_wait_for_the_build_and_then_play() {
         BattleTree tree;
         Fixture f({"*"});

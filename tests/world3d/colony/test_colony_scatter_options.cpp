@@ -108,6 +108,10 @@ private slots:
                                << "1:2:3";
         QTest::newRow("place with two parts") << QStringList{"--ort=1:2"} << "ort"
                                               << "-";
+        QTest::newRow("whole numbers held in an int") << QStringList{"--ort=1e10:-1e10:2.7"} << "ort"
+                                                      << "2147483647:-2147483648:2";
+        QTest::newRow("frames held in an int") << QStringList{"--frames=1e30"} << "all"
+                                               << "shot= frames=2147483647 dist=96 yaw=-0.6 pan=- pitch=-";
         QTest::newRow("probe keys") << QStringList{"--bau=senate,,shipyard", "--bau-nah"} << "bau"
                                     << "senate,shipyard 46";
         QTest::newRow("probe distance") << QStringList{"--bau=senate", "--bau-nah=30"} << "bau"

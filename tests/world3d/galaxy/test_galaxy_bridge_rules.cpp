@@ -95,6 +95,9 @@ private slots:
         QTest::newRow("alien level") << with(with(settled, "is_alien", true), "alien_level", 3) << true << 0
                                      << "4 · Kora"
                                      << "Xarr · Stufe 3" << UiColors::TEXT_DIM << 2;
+        QTest::newRow("alien level beyond an int")
+            << with(with(settled, "is_alien", true), "alien_level", 1e12) << true << 0 << "4 · Kora"
+            << "Xarr · Stufe 1000000000000" << UiColors::TEXT_DIM << 2;
         QTest::newRow("federation") << with(settled, "is_federation", true) << true << 0 << "4 · Kora"
                                     << "Föderation" << UiColors::TEXT_DIM << 2;
         QTest::newRow("inactive") << with(settled, "inactive", true) << true << 0 << "4 · Kora"

@@ -134,6 +134,10 @@ private slots:
         QVERIFY(!route_for(fleet(0, 5, "outbound", 0, 1, 0), g, pos));   // outside
         QVERIFY(!route_for(fleet(5, 101, "outbound", 0, 1, 0), g, pos)); // past the count
         QVERIFY(!route_for(QJsonObject{{"origin", "x"}, {"target", 3}}, g, pos));
+        // 2^32 + 5 lies past the count, not on system 5.
+        QVERIFY(!route_for(QJsonObject{{"origin", QJsonObject{{"system", 4294967301.0}}},
+                                       {"target", QJsonObject{{"system", 3}}}},
+                           g, pos));
     }
 
     void tube_counts() {

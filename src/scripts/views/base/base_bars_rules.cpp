@@ -1,5 +1,6 @@
 #include "base_bars_rules.h"
 
+#include "json_read.h"
 #include "ui_colors.h"
 #include "ui_format.h"
 
@@ -60,7 +61,7 @@ QueueTick queue_tick(const QueueRow& row, double now) {
     const QString remaining = ui_format::fmt_duration(row.finish - now);
     const bool units = row.kind == "ship" || row.kind == "defense";
     if (units && row.unit > 0 && row.amount > 0) {
-        const int done = std::clamp(int(std::floor((now - row.start) / row.unit)), 0, row.amount);
+        const int done = std::clamp(ui_format::floor_int((now - row.start) / row.unit), 0, row.amount);
         const double share = std::clamp(std::fmod(now - row.start, row.unit) / row.unit, 0.0, 1.0);
         return {QString("%1 %2/%3 · %4").arg(kurz).arg(done).arg(row.amount).arg(remaining), share};
     }
@@ -101,11 +102,11 @@ QList<Arrival> collect_arrivals(const QJsonArray& incoming, const QJsonArray& fl
         const QJsonObject ships = f["ships"].isObject() ? f["ships"].toObject() : QJsonObject{};
         QString size;
         if (ships.contains("total")) {
-            size = QString(" · %1 Schiffe").arg(ships["total"].toInt());
+            size = QString(" · %1 Schiffe").arg(as_count(ships["total"]));
         } else if (!ships.isEmpty()) {
-            int sum = 0;
+            qint64 sum = 0; // of counts held to COUNT_MAX each
             for (const QJsonValue& n : ships)
-                sum += n.toInt();
+                sum += as_count(n);
             size = QString(" · %1 Schiffe").arg(sum);
         }
         const bool attack = f["mission"].toString() == "attack";

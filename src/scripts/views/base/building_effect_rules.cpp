@@ -21,8 +21,8 @@ QString num(double v) {
     return ui_format::fmt_number(v);
 }
 
-int whole(double v) {
-    return int(std::trunc(v));
+qint64 whole(double v) {
+    return ui_format::floor_int64(std::trunc(v)); // held within 64 bits for levels far beyond play
 }
 
 QString arrow(const char* format, double from, double to) {

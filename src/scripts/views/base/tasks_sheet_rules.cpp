@@ -41,8 +41,8 @@ double target_of(const QJsonObject& step) {
 
 QString progress_text(const QJsonObject& step) {
     return QString("%1/%2")
-        .arg(qint64(std::floor(jnum(step, "progress"))))
-        .arg(qint64(std::floor(target_of(step))));
+        .arg(ui_format::floor_int64(jnum(step, "progress")))
+        .arg(ui_format::floor_int64(target_of(step)));
 }
 
 double progress_fraction(const QJsonObject& step) {

@@ -1,5 +1,6 @@
 #include "trade_sheet_rules.h"
 
+#include "json_read.h"
 #include "social_kit_rules.h"
 #include "ui_colors.h"
 #include "ui_format.h"
@@ -11,7 +12,7 @@
 namespace trade_sheet_rules {
 
 int round_half_away(double value) {
-    return int(std::round(value)); // std::round rounds halves away from zero
+    return ui_format::floor_int(std::round(value)); // halves away from zero, held in an int
 }
 
 QString two_decimals(double value) {
@@ -218,8 +219,8 @@ RouteSums route_sums(const QJsonValue& routes) {
         ++s.routes;
         if (!v.isObject()) continue;
         s.active += v["active"].toBool() ? 1 : 0;
-        s.delivered += v["delivered"].toInt();
-        s.missed += v["missed"].toInt();
+        s.delivered += as_count(v["delivered"]);
+        s.missed += as_count(v["missed"]);
     }
     return s;
 }

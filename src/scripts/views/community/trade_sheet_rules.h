@@ -106,7 +106,8 @@ private:
 // ---- Routes and history ----
 struct RouteSums {
     int routes = 0; // every entry, objects or not
-    int active = 0, delivered = 0, missed = 0;
+    int active = 0;
+    qint64 delivered = 0, missed = 0; // sums of counts, each held to 0..COUNT_MAX
 };
 RouteSums route_sums(const QJsonValue& routes);
 // The first blocker that applies; empty text when none does.

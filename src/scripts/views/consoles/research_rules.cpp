@@ -92,7 +92,7 @@ QMap<int, QList<QJsonObject>> group_by_tier(const QJsonArray& tree, const QStrin
         if (!v.isObject()) continue;
         const QJsonObject n = v.toObject();
         if (!filter.isEmpty() && jtext(n, "kind") != filter) continue;
-        tiers[int(jint(n, "tier"))].append(n);
+        tiers[jcount(n, "tier")].append(n); // a tier beyond an int stays far, never wraps to 0
     }
     return tiers;
 }

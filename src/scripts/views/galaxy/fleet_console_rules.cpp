@@ -33,8 +33,9 @@ double tech_factor(int weapons, int shielding, int armour) {
 Group group_of(const QString& key, const QJsonObject& definition) {
     static const QStringList SPECIAL{"espionage_probe", "recycler", "colony_ship", "mothership"};
     if (SPECIAL.contains(key)) return Group::spezial;
-    const qint64 attack = qint64(definition["attack"].toDouble());
-    const qint64 capacity = qint64(definition["capacity"].toDouble());
+    // Whole numbers kept as doubles, so catalogue values beyond 64 bits compare by their size.
+    const double attack = std::trunc(as_num(definition["attack"]));
+    const double capacity = std::trunc(as_num(definition["capacity"]));
     if (key == "small_cargo" || key == "large_cargo" || (capacity > 4 * attack && attack < 200))
         return Group::fracht;
     if (attack <= 0) return Group::spezial;
@@ -118,7 +119,7 @@ Intel incoming_intel(const QJsonObject& incoming, const std::function<QJsonObjec
     for (const QString& key : keys) {
         const double count = ships[key].toDouble();
         if (count <= 0) continue;
-        intel.firepower += qint64(ship_def(key)["attack"].toDouble() * count);
+        intel.firepower += std::trunc(as_num(ship_def(key)["attack"]) * count);
         parts << QString("%1× %2").arg(ui_format::fmt_number(count), display_name(key));
     }
     intel.text = parts.join(", ");
@@ -126,7 +127,7 @@ Intel incoming_intel(const QJsonObject& incoming, const std::function<QJsonObjec
 }
 
 Fill capacity_fill(double loaded, double capacity) {
-    const int percent = capacity > 0 ? int(std::lround(100.0 * loaded / capacity)) : 0;
+    const int percent = capacity > 0 ? ui_format::floor_int(std::round(100.0 * loaded / capacity)) : 0;
     return {QString("%1 / %2 (%3 %)")
                 .arg(ui_format::fmt_number(loaded), ui_format::fmt_number(capacity))
                 .arg(percent),

@@ -32,7 +32,7 @@ bool is_spy(const QJsonObject& incoming);
 struct Intel {
     enum Kind { unknown, total, known } kind = unknown;
     QString text;          // the note, the size line or the composition
-    qint64 firepower = 0;  // sum of attack × count (known form only)
+    double firepower = 0;  // sum of attack × count (known form only), whole numbers
 };
 Intel incoming_intel(const QJsonObject& incoming, const std::function<QJsonObject(const QString&)>& ship_def,
                      const std::function<QString(const QString&)>& display_name);

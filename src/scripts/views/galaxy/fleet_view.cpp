@@ -331,7 +331,7 @@ QWidget* FleetView::_incoming_intel(const QJsonObject& incoming, bool spy) {
     column->addWidget(label(intel.text, 13, UiColors::TEXT, true));
     if (intel.kind == Intel::known) {
         if (intel.firepower > 0)
-            column->addWidget(label("Feuerkraft " + UI::fmt_number(double(intel.firepower)), 12, UiColors::DANGER));
+            column->addWidget(label("Feuerkraft " + UI::fmt_number(intel.firepower), 12, UiColors::DANGER));
         else if (spy)
             column->addWidget(label("Unbewaffnet — die Sonde späht nur.", 12, UiColors::TEXT_DIM));
     }
@@ -569,7 +569,7 @@ void FleetView::_open_unit_card(const QString& key, bool ship, int count) {
     if (!rapid.isEmpty()) {
         QStringList parts;
         for (auto i = rapid.begin(); i != rapid.end(); ++i)
-            parts << QString("%1 ×%2").arg(GameState::instance().display_name(i.key())).arg(int(i.value().toDouble()));
+            parts << QString("%1 ×%2").arg(GameState::instance().display_name(i.key())).arg(as_int(i.value()));
         column->addWidget(label("Schnellfeuer gegen " + parts.join(", "), 12, UiColors::TEXT_DIM, true));
     }
     if (ship && count > 0 && def["speed"].toDouble() > 0) {

@@ -257,7 +257,7 @@ QCoro::Task<> GalaxyView::_load_map() {
     if (!self || serial != _map_serial) co_return;
     if (map.ok && map.data.isObject()) {
         const QJsonArray systems = jarr(map.data.toObject(), "systems");
-        const int count = int(jint(universe(), "systems", 200));
+        const int count = jcount(universe(), "systems", 200);
         const int own = own_system();
         const QJsonArray fleets = _fleets_here();
         _map->set_data(count, systems, own);
@@ -305,7 +305,7 @@ void GalaxyView::_back_to_map() {
 
 void GalaxyView::_jump(int galaxy, int system) {
     const galaxy_view_rules::Place to = galaxy_view_rules::jump(
-        galaxy, system, int(jint(universe(), "galaxies", 5)), int(jint(universe(), "systems", 200)));
+        galaxy, system, jcount(universe(), "galaxies", 5), jcount(universe(), "systems", 200));
     _shown_galaxy = to.galaxy;
     _shown_system = to.system;
     _load();
@@ -344,7 +344,7 @@ QCoro::Task<> GalaxyView::_load() {
     }
     const QJsonObject body = r.data.toObject();
     if (body.contains("revealed") && !jbool(body, "revealed", true)) {
-        const int positions = int(jint(body, "positions", 15));
+        const int positions = std::min(jcount(body, "positions", 15), galaxy_view_rules::MAX_POSITIONS);
         _row_offset = 2;
         _orbit->set_data({}, {});
         if (_bridge) _bridge->set_system(system, {}, positions, false, {});
@@ -389,7 +389,7 @@ QCoro::Task<> GalaxyView::_load() {
         if (v.isObject() && jint(target, "galaxy") == galaxy && jint(target, "system") == system) here.append(v);
     }
     _orbit->set_data(slot_list, here);
-    if (_bridge) _bridge->set_system(system, slot_list, int(jint(body, "positions", slot_list.size())), true, here);
+    if (_bridge) _bridge->set_system(system, slot_list, std::min(jcount(body, "positions", int(slot_list.size())), galaxy_view_rules::MAX_POSITIONS), true, here);
     if (planets == 0) add_row(UiParts::empty_hint("In diesem System ist niemand zu Hause"));
 }
 

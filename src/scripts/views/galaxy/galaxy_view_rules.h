@@ -9,6 +9,9 @@
 namespace galaxy_view_rules {
 
 constexpr double STRIP_HEIGHT = 118.0;
+// Positions a system lists at most: systems hold up to 15, and no larger count from outside
+// makes more rows than the 3D system view draws.
+constexpr int MAX_POSITIONS = 27;
 
 struct Place {
     int galaxy = 1;

@@ -2,6 +2,7 @@
 // notice), the delete button; the view's send-fleet host and the battle replay host.
 #include "api.h"
 #include "game_state.h"
+#include "json_read.h"
 #include "kit_button.h"
 #include "kit_label.h"
 #include "kit_layout.h"
@@ -306,7 +307,7 @@ QWidget* MessagesView::_system_body(const QJsonObject& body) {
         column->addWidget(UiParts::plain_label(
             QString("Empfangsgrenze im geschützten Modus: je Tag der Wert von %1 Stunden "
                     "eigener Förderung (%2 Metalleinheiten).")
-                .arg(int(body["inflow_hours"].toDouble()))
+                .arg(as_int(body["inflow_hours"]))
                 .arg(UI::fmt_number(body["inflow_limit"].toDouble())),
             12, UiColors::TEXT_DIM));
         ++shown;

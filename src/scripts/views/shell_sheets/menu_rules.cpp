@@ -71,7 +71,7 @@ QString abandon_notice(const QString& label, const QJsonObject& reply) {
     return QString("%1 aufgegeben — zurück kamen %2 Metall, %3 Kristall, %4 Deuterium (%5 %)")
         .arg(label, fmt_number(refund["metal"].toDouble()), fmt_number(refund["crystal"].toDouble()),
              fmt_number(refund["deuterium"].toDouble()),
-             QString::number(std::lround(reply["rate"].toDouble(0.1) * 100)));
+             QString::number(ui_format::floor_int64(std::round(reply["rate"].toDouble(0.1) * 100))));
 }
 
 int abandon_home(const QJsonObject& reply) {

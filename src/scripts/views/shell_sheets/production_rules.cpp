@@ -32,7 +32,7 @@ QString factor_line(const QJsonObject& planet) {
 }
 
 static int efficiency_percent(const QJsonObject& production) {
-    return int(std::trunc(production["efficiency_factor"].toDouble(1.0) * 100));
+    return ui_format::floor_int(std::trunc(production["efficiency_factor"].toDouble(1.0) * 100));
 }
 
 QString shortage_line(const QJsonObject& production) {

@@ -1,5 +1,6 @@
 #include "rankings_rules.h"
 
+#include "json_read.h"
 #include "ui_colors.h"
 #include "ui_format.h"
 
@@ -86,12 +87,12 @@ QList<Tile> player_tiles(const Split& s, const QString& key, const QJsonObject& 
         const bool jumps = i >= 3;
         if (jumps) note += " ›";
         QList<Tile> tiles = {
-            {"Dein Platz", QString::number(s.own.value("rank").toInt()), UiColors::ENERGY, note, jumps},
+            {"Dein Platz", QString::number(jint(s.own, "rank")), UiColors::ENERGY, note, jumps},
             {"Dein Wert", fmt(own), UiColors::ACCENT, {}, false}};
         if (i > 0) {
             const QJsonObject& above = s.ranked[i - 1];
-            const int place =
-                above.contains("rank") ? above.value("rank").toInt() : s.own.value("rank").toInt() - 1;
+            // In 64 bits: a place beyond an int shows whole, and the one above it never overflows.
+            const qint64 place = above.contains("rank") ? jint(above, "rank") : jint(s.own, "rank") - 1;
             tiles.append({QString("Bis Platz %1").arg(place), fmt(std::max(0.0, points_of(above) - own)),
                           UiColors::TEXT, "fehlen dir"});
         } else if (s.ranked.size() > 1) {

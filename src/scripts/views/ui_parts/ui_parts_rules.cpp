@@ -108,11 +108,11 @@ QString yield_hours_text(double hours, bool short_form) {
         sign = "¾";
     QString number;
     if (!sign.isEmpty())
-        number = (whole == 0 ? QString() : QString::number(qint64(whole))) + sign;
+        number = (whole == 0 ? QString() : QString::number(ui_format::floor_int64(whole))) + sign;
     else if (fraction >= 0.01)
         number = QString::number(hours, 'f', 1).replace('.', ',');
     else
-        number = QString::number(qint64(whole));
+        number = QString::number(ui_format::floor_int64(whole));
     if (short_form) return QString("≈ %1 Std.").arg(number);
     return QString("≈ %1 %2 Förderung").arg(number, hours < 1.01 ? "Stunde" : "Stunden");
 }
@@ -121,7 +121,7 @@ qint64 score_points(const QJsonObject& cost, double divisor) {
     if (!(divisor > 0)) return 0;
     const ResourceTriple c = ResourceTriple::read(cost);
     const double sum = c.metal + c.crystal + c.deuterium;
-    return qint64(std::floor(sum / divisor));
+    return ui_format::floor_int64(sum / divisor);
 }
 
 qint64 trade_protection(int level) {
@@ -141,12 +141,12 @@ QList<RewardPart> reward_line_parts(const QJsonObject& bundle,
     const RewardBundle b = RewardBundle::read(bundle);
     QList<RewardPart> parts;
     if (b.resources.any_positive()) parts.append({RewardPart::Resources, QString()});
-    if (b.percent > 0) parts.append({RewardPart::Percent, QString("%1 % Zeit-Schub").arg(qint64(b.percent))});
+    if (b.percent > 0) parts.append({RewardPart::Percent, QString("%1 % Zeit-Schub").arg(ui_format::floor_int64(b.percent))});
     for (const RewardBundle::Ships& ships : b.ships)
         parts.append(
             {RewardPart::Ship, QString("%1× %2").arg(QString::number(ships.count),
                                                      display_name ? display_name(ships.key) : ships.key)});
-    if (b.hours > 0) parts.append({RewardPart::Hours, QString("%1 h Wirkdauer").arg(qint64(b.hours))});
+    if (b.hours > 0) parts.append({RewardPart::Hours, QString("%1 h Wirkdauer").arg(ui_format::floor_int64(b.hours))});
     if (parts.isEmpty()) parts.append({RewardPart::Nothing, "—"});
     return parts;
 }
@@ -169,7 +169,7 @@ QueueTick queue_tick(const QueueItem& item, double now, const QString& name) {
     }
     if (item.is_unit_job() && unit > 0 && amount > 0) {
         t.kind = QueueTick::Units;
-        const qint64 done = std::clamp(qint64(std::floor((now - start) / unit)), qint64(0), amount);
+        const qint64 done = std::clamp(ui_format::floor_int64((now - start) / unit), qint64(0), amount);
         t.title = QString("%1  %2/%3").arg(name, QString::number(done), QString::number(amount));
         if (done >= amount) {
             t.countdown = "fertig";

@@ -315,9 +315,10 @@ void BattleBridge::_update_hud() {
         }
     }
     for (int s = 0; s < 2; ++s) {
-        const int now = _world->side_count(s), start = _world->side_start(s);
-        _bars[s]->set_value(double(now) / std::max(start, 1));
-        const QString count = QString("%1 von %2 Einheiten").arg(UI::fmt_number(now), UI::fmt_number(start));
+        const qint64 now = _world->side_count(s), start = _world->side_start(s);
+        _bars[s]->set_value(double(now) / double(std::max<qint64>(start, 1)));
+        const QString count =
+            QString("%1 von %2 Einheiten").arg(UI::fmt_number(double(now)), UI::fmt_number(double(start)));
         if (_counts[s]->text() != count) _counts[s]->setText(count);
     }
     _row->refresh();

@@ -158,12 +158,12 @@ int BattleWorld::round_now() const {
     return _plan ? Plan::round_at(*_plan, time()) : 0;
 }
 
-int BattleWorld::side_count(int side) const {
-    return _plan && (side == ATT || side == DEF) ? int(Plan::side_count(*_plan, side, time())) : 0;
+qint64 BattleWorld::side_count(int side) const {
+    return _plan && (side == ATT || side == DEF) ? Plan::side_count(*_plan, side, time()) : 0;
 }
 
-int BattleWorld::side_start(int side) const {
-    return _plan && (side == ATT || side == DEF) ? int(_plan->sides[side].start) : 0;
+qint64 BattleWorld::side_start(int side) const {
+    return _plan && (side == ATT || side == DEF) ? _plan->sides[side].start : 0;
 }
 
 void BattleWorld::set_paused(bool on) {

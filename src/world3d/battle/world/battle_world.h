@@ -104,8 +104,8 @@ public:
     Q_INVOKABLE void skip();
     Q_INVOKABLE void restart();
     Q_INVOKABLE void seek(double t);
-    Q_INVOKABLE int side_count(int side) const;
-    Q_INVOKABLE int side_start(int side) const;
+    Q_INVOKABLE qint64 side_count(int side) const;
+    Q_INVOKABLE qint64 side_start(int side) const;
     Q_INVOKABLE void set_auto_camera(bool on);
     Q_INVOKABLE bool is_auto_camera() const { return _director.is_auto(); }
     // Where each group's tag belongs (maps of side, group, key, start, count, pos, visible, dist,
