@@ -111,7 +111,8 @@ QCoro::Task<bool> GameState::refresh_once() {
     const quint64 me_request = ++_me_requests;
     const RequestResult me = co_await Api::instance().get_json("/api/me");
     if (!self || _session != session) co_return false;
-    if (me.ok && me_request > _me_applied) {
+    // A reply with nothing to take from it (no JSON object) keeps the me members, like a failure.
+    if (me.ok && me.data.isObject() && me_request > _me_applied) {
         _me_applied = me_request;
         apply_me(me.data.toObject());
     }

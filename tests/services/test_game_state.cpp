@@ -56,6 +56,8 @@ struct Universe {
     QString rank_title = "Kadett";
     bool overview_fails = false;
     bool me_fails = false;
+    // The envelope's result of a 200 reply whose body is no JSON (an HTML page of a proxy).
+    bool me_not_json = false;
 
     RequestResult answer(const QString&, const QString& path, const QJsonValue&) const {
         if (path.startsWith("/api/overview")) {
@@ -65,6 +67,7 @@ struct Universe {
         }
         if (path == "/api/me") {
             if (me_fails) return RequestResult::failure("Fehler 500", 500);
+            if (me_not_json) return RequestResult::success(QJsonValue::Null);
             return RequestResult::success(
                 QJsonObject{{"limits", QJsonObject{{"queue_slots", 3}}},
                             {"rank", QJsonObject{{"rank", 2}, {"title", rank_title}}},
@@ -265,6 +268,15 @@ private slots:
         QVERIFY(loop().step_until([&] { return *done; }, 600));
         QCOMPARE(updated.count(), 1);
         QCOMPARE(state().rank.value("title").toString(), QString("Kadett"));
+
+        // So does a me reply with nothing to take from it.
+        universe.me_fails = false;
+        universe.me_not_json = true;
+        auto again = start_void_task(state().refresh());
+        QVERIFY(loop().step_until([&] { return *again; }, 600));
+        QCOMPARE(updated.count(), 2);
+        QCOMPARE(state().queue_slots(), 3);
+        QCOMPARE(state().arrivals.size(), 1);
     }
 
     void a_failed_first_refresh_is_tried_again_every_15_s() {
