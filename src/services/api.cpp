@@ -9,6 +9,7 @@
 #include "settings_file.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <qcoronetworkreply.h>
+#include <cstring>
 #include <utility>
 
 #ifndef ORBANEL_DEFAULT_HOST
