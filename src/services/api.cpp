@@ -9,6 +9,7 @@
 #include "settings_file.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <qcoronetworkreply.h>
+#include <cstring>
 #include <utility>
 
 #ifndef ORBANEL_DEFAULT_HOST
@@ -64,6 +66,31 @@ QString error_field_text(const QJsonValue& value) {
     if (value.isNull()) return "null";
     return QString::fromUtf8(json_text(value));
 }
+
+// A request body that can be read once only. Qt 6.4 sends a request again, POSTs included, when
+// the connection ends before any reply came; the server may have carried it out by then. Qt resends
+// only after rewinding the body, and this one refuses, so the reply fails instead (every call stays
+// one exchange).
+class OnceBody : public QIODevice {
+public:
+    explicit OnceBody(QByteArray bytes) : _bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return _bytes.size() - _read + QIODevice::bytesAvailable(); }
+    bool reset() override { return false; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        const qint64 n = qMin(max, qint64(_bytes.size()) - _read);
+        memcpy(data, _bytes.constData() + _read, size_t(n));
+        _read += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray _bytes;
+    qint64 _read = 0;
+};
 
 bool startable(const QUrl& url) {
     return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
@@ -186,12 +213,17 @@ QCoro::Task<RequestResult> Api::send(QString method, QString path, QJsonValue bo
     const QByteArray payload = body.isNull() || body.isUndefined() ? QByteArray() : json_text(body);
 
     QNetworkReply* reply = nullptr;
-    if (method == "GET" && payload.isEmpty())
+    if (method == "GET" && payload.isEmpty()) {
         reply = _network->get(request);
-    else if (method == "POST")
-        reply = _network->post(request, payload);
-    else
-        reply = _network->sendCustomRequest(request, method.toUtf8(), payload);
+    } else {
+        // Streamed as it stands (not copied into a buffer that Qt could rewind).
+        request.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* once = new OnceBody(payload);
+        reply = method == "POST" ? _network->post(request, once)
+                                 : _network->sendCustomRequest(request, method.toUtf8(), once);
+        once->setParent(reply);
+    }
 
     // Qt's transfer timeout measures silence; this deadline bounds the whole exchange. An abort
     // still finishes the reply, so the await below always resumes.

@@ -60,6 +60,8 @@ public:
     QString username;
     // The game catalogue, replaced whole by `load_gamedata`.
     QJsonObject gamedata;
+    // Bytes a stream frame may hold; events are small, and a larger frame ends the stream unread.
+    static constexpr qint64 MAX_STREAM_FRAME = 4 << 20;
     // Tests shorten the limit of an exchange.
     double request_timeout = REQUEST_TIMEOUT;
     // While set, a sign-in keeps its session in memory only and `logout` forgets it there: the

@@ -37,6 +37,9 @@ void Api::open_stream() {
         return;
     }
     _socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    // Qt's own bound is near 2 GB, and a frame costs several times its size until it is parsed.
+    _socket->setMaxAllowedIncomingFrameSize(MAX_STREAM_FRAME);
+    _socket->setMaxAllowedIncomingMessageSize(MAX_STREAM_FRAME);
     // Connected before opening: frames that follow the handshake at once are not lost.
     connect(_socket, &QWebSocket::textMessageReceived, this,
             [this](const QString& text) { _stream_frames.append(text); });

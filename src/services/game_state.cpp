@@ -95,13 +95,14 @@ QCoro::Task<bool> GameState::refresh_once() {
     const bool current = planet_id() == asked_for;
     const bool again = std::exchange(_refresh_stale, false) || !current;
     if (!current) co_return again;
-    if (!overview.ok) {
+    // A failure, or a success with nothing to take from it (no object), keeps the state; without a
+    // planet the overview is asked for again on the 15 s cycle. Only a failure has a text to show.
+    if (!overview.ok || !overview.data.isObject()) {
         if (planet.isEmpty() && !std::exchange(_retry_without_planet, true))
             _refresh_countdown = REFRESH_INTERVAL;
-        emit notice(overview.error, UiColors::DANGER);
+        if (!overview.ok) emit notice(overview.error, UiColors::DANGER);
         co_return again;
     }
-    if (!overview.data.isObject()) co_return again; // nothing to take from it
     _retry_without_planet = false;
     apply_overview(overview.data.toObject());
     // Counted from here already, so a planet that has just appeared does not start a second
@@ -111,7 +112,8 @@ QCoro::Task<bool> GameState::refresh_once() {
     const quint64 me_request = ++_me_requests;
     const RequestResult me = co_await Api::instance().get_json("/api/me");
     if (!self || _session != session) co_return false;
-    if (me.ok && me_request > _me_applied) {
+    // A reply with nothing to take from it (no JSON object) keeps the me members, like a failure.
+    if (me.ok && me.data.isObject() && me_request > _me_applied) {
         _me_applied = me_request;
         apply_me(me.data.toObject());
     }

@@ -110,6 +110,19 @@ private slots:
                  (QJsonObject{{"key", "metal_mine"}, {"strand", 0}}));
     }
 
+    void a_post_whose_connection_drops_is_sent_once() {
+        // The server takes the order and the connection ends before any reply: the order may have
+        // been carried out, so it must not go out again.
+        LoopbackHttp dropping([](const SeenRequest&) { return QByteArray(); });
+        Api& api = Api::instance();
+        api.host = dropping.host();
+        const RequestResult r = await_result(api.post_json("/api/build", QJsonObject{{"key", "metal_mine"}}));
+        QTest::qWait(200); // a second attempt would arrive meanwhile
+        QCOMPARE(dropping.seen().size(), 1);
+        QCOMPARE(r.ok, false);
+        QCOMPARE(r.error, QString("Keine Verbindung zum Server"));
+    }
+
     void a_silent_server_runs_into_the_deadline_on_the_frame_clock() {
         LoopbackHttp silent([](const SeenRequest&) { return std::nullopt; });
         Api& api = Api::instance();

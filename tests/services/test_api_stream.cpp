@@ -119,7 +119,8 @@ private slots:
 
         QList<std::pair<QString, QJsonObject>> events;
         QList<qint64> frames;
-        connect(&api, &Api::event_received, this, [&](const QString& type, const QJsonObject& payload) {
+        QObject listener; // the connection ends with the locals it writes to
+        connect(&api, &Api::event_received, &listener, [&](const QString& type, const QJsonObject& payload) {
             events.append({type, payload});
             frames.append(loop().frame_number());
         });
@@ -140,6 +141,30 @@ private slots:
         QCOMPARE(events[1], (std::pair<QString, QJsonObject>{"message", {}}));
         QCOMPARE(events[2], (std::pair<QString, QJsonObject>{"combat", {}}));
         QCOMPARE(frames[0], frames[2]); // all that waited are read in one poll
+    }
+
+    void a_frame_far_beyond_any_event_ends_the_stream_unread() {
+        // Holding such a frame would cost several times its size in memory.
+        StreamServer server;
+        Api& api = Api::instance();
+        api.host = server.host();
+        api.token = "tok";
+        api.open_socket();
+        QVERIFY(loop().step_until(stream_open, 600));
+        QVERIFY(loop().step_until([&] { return server.clients.size() == 1; }, 600));
+        QList<QString> types;
+        QObject listener;
+        connect(&api, &Api::event_received, &listener, [&](const QString& type) { types.append(type); });
+        const QString huge = QString(R"({"type":"message","payload":{"x":"%1"}})").arg(QString(Api::MAX_STREAM_FRAME, 'a'));
+        server.clients[0]->sendTextMessage(huge);
+        server.clients[0]->flush();
+        QVERIFY(frames_until(false, 600) >= 0);
+        QCOMPARE(frames_until(true, 400), 180);
+        QVERIFY(loop().step_until(stream_open, 600));
+        QVERIFY(loop().step_until([&] { return server.clients.size() == 2; }, 600));
+        server.clients[1]->sendTextMessage(R"({"type":"message"})");
+        QVERIFY(loop().step_until([&] { return !types.isEmpty(); }, 600));
+        QCOMPARE(types, QList<QString>{"message"});
     }
 
     void a_dropped_stream_reopens_three_seconds_later() {

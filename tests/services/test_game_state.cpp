@@ -55,16 +55,21 @@ struct Universe {
     QHash<int, QJsonObject> planets;
     QString rank_title = "Kadett";
     bool overview_fails = false;
+    bool overview_not_json = false;
     bool me_fails = false;
+    // The envelope's result of a 200 reply whose body is no JSON (an HTML page of a proxy).
+    bool me_not_json = false;
 
     RequestResult answer(const QString&, const QString& path, const QJsonValue&) const {
         if (path.startsWith("/api/overview")) {
             if (overview_fails) return RequestResult::failure("Keine Verbindung zum Server");
+            if (overview_not_json) return RequestResult::success(QJsonValue::Null);
             const int id = asked_planet(path);
             return RequestResult::success(overview_of(planets.value(id ? id : planets.keys().first())));
         }
         if (path == "/api/me") {
             if (me_fails) return RequestResult::failure("Fehler 500", 500);
+            if (me_not_json) return RequestResult::success(QJsonValue::Null);
             return RequestResult::success(
                 QJsonObject{{"limits", QJsonObject{{"queue_slots", 3}}},
                             {"rank", QJsonObject{{"rank", 2}, {"title", rank_title}}},
@@ -268,6 +273,15 @@ private slots:
         QVERIFY(loop().step_until([&] { return *done; }, 600));
         QCOMPARE(updated.count(), 1);
         QCOMPARE(state().rank.value("title").toString(), QString("Kadett"));
+
+        // So does a me reply with nothing to take from it.
+        universe.me_fails = false;
+        universe.me_not_json = true;
+        auto again = start_void_task(state().refresh());
+        QVERIFY(loop().step_until([&] { return *again; }, 600));
+        QCOMPARE(updated.count(), 2);
+        QCOMPARE(state().queue_slots(), 3);
+        QCOMPARE(state().arrivals.size(), 1);
     }
 
     void a_failed_first_refresh_is_tried_again_every_15_s() {
@@ -300,6 +314,27 @@ private slots:
         QCOMPARE(state().building_level("metal_mine"), 3);
         QCOMPARE(state().live_metal, 500.0);
         QCOMPARE(notices.count(), 2);
+    }
+
+    void a_first_overview_with_nothing_to_take_is_tried_again_every_15_s() {
+        // As after a failure, but without a toast: the reply said nothing that could be shown.
+        Universe universe;
+        universe.planets = {{1, planet_record(1, "Tarn", 3)}};
+        universe.overview_not_json = true;
+        ScriptedServer server(answers(universe));
+        QSignalSpy notices(&state(), &GameState::notice);
+        auto done = start_void_task(state().refresh());
+        QVERIFY(loop().step_until([&] { return *done; }, 600));
+        QVERIFY(state().planet.isEmpty());
+        const qint64 answered = loop().frame_number();
+        QVERIFY(loop().step_until([&] { return server.requests.size() == 2; }, 1200));
+        QCOMPARE(loop().frame_number() - answered, 900);
+
+        universe.overview_not_json = false;
+        QVERIFY(loop().step_until([&] { return server.requests.size() == 3; }, 1200));
+        QVERIFY(loop().step_until([&] { return state().planet_id() == 1; }, 600));
+        QCOMPARE(state().building_level("metal_mine"), 3);
+        QCOMPARE(notices.count(), 0);
     }
 
     void an_overview_without_planet_starts_no_cycle() {
