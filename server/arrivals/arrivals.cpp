@@ -31,13 +31,9 @@ QJsonArray World::incoming_records(int account) const {
     QJsonArray list;
     for (const WorldState::Incoming& f : _state.incoming) {
         if (f.account != account) continue;
+        // Unit keys and counts only: a record that also held "total" would list it as a unit.
         QJsonObject ships;
-        int total = 0;
-        for (auto i = f.ships.begin(); i != f.ships.end(); ++i) {
-            ships[i.key()] = i.value();
-            total += i.value();
-        }
-        ships["total"] = total;
+        for (auto i = f.ships.begin(); i != f.ships.end(); ++i) ships[i.key()] = i.value();
         list.append(QJsonObject{{"id", f.id},
                                 {"mission", f.mission},
                                 {"planet_id", f.planet},
@@ -81,7 +77,7 @@ Reply World::dev_incoming(int account, const QString& mission, int seconds) {
     f.origin.system = home->coords.system % 499 + 1;
     f.origin.position = home->coords.position % 15 + 1;
     if (mission == "spy") {
-        f.ships["spy_probe"] = 3;
+        f.ships["espionage_probe"] = 3;
     } else {
         f.ships["light_fighter"] = 30;
         f.ships["heavy_fighter"] = 12;

@@ -43,8 +43,22 @@ bool KitLabel::_breaks_anywhere_now() const {
     return _break_anywhere && wordWrap() && textFormat() != Qt::RichText && !text().isEmpty();
 }
 
+QString KitLabel::_shown_text() const {
+    // An all-capitals font maps each letter on its own, which leaves "ß" small among capitals.
+    if (font().capitalization() != QFont::AllUppercase || textFormat() == Qt::RichText) return text();
+    QString shown = text();
+    return shown.replace(QChar(0x00DF), QStringLiteral("SS"));
+}
+
+int KitLabel::_shown_extra_width() const {
+    const QString shown = _shown_text();
+    if (shown == text()) return 0;
+    const QFontMetrics metrics(font());
+    return std::max(0, metrics.horizontalAdvance(shown) - metrics.horizontalAdvance(text()));
+}
+
 int KitLabel::_lay_out(int width, QPainter* painter) const {
-    QTextLayout layout(text(), font());
+    QTextLayout layout(_shown_text(), font());
     QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -72,7 +86,7 @@ int KitLabel::heightForWidth(int width) const {
     // An outline draws the text inset by its room on every side (as sizeHint counts it).
     const int r = outline_room(_outline);
     if (!_breaks_anywhere_now()) {
-        const int inner = QLabel::heightForWidth(width - 2 * r);
+        const int inner = QLabel::heightForWidth(width - 2 * r - _shown_extra_width());
         return inner < 0 ? inner : inner + 2 * r;
     }
     const QMargins m = contentsMargins();
@@ -81,7 +95,7 @@ int KitLabel::heightForWidth(int width) const {
 
 QSize KitLabel::sizeHint() const {
     const int r = outline_room(_outline);
-    return QLabel::sizeHint() + QSize(2 * r, 2 * r);
+    return QLabel::sizeHint() + QSize(2 * r + _shown_extra_width(), 2 * r);
 }
 
 QSize KitLabel::minimumSizeHint() const {
@@ -93,7 +107,7 @@ QSize KitLabel::minimumSizeHint() const {
         return QSize(metrics.averageCharWidth() + m.left() + m.right() + 2 * r,
                      metrics.height() + m.top() + m.bottom() + 2 * r);
     }
-    return QLabel::minimumSizeHint() + QSize(2 * r, 2 * r);
+    return QLabel::minimumSizeHint() + QSize(2 * r + (wordWrap() ? 0 : _shown_extra_width()), 2 * r);
 }
 
 KitLabel::Look KitLabel::_look() const {
@@ -162,7 +176,8 @@ void KitLabel::_paint_text(QPaintEvent* event) {
         _lay_out(contentsRect().width(), &p);
         return;
     }
-    if (_outline <= 0 || textFormat() == Qt::RichText || text().isEmpty()) {
+    const QString shown = _shown_text();
+    if ((_outline <= 0 && shown == text()) || textFormat() == Qt::RichText || text().isEmpty()) {
         QLabel::paintEvent(event);
         return;
     }
@@ -175,12 +190,11 @@ void KitLabel::_paint_text(QPaintEvent* event) {
     const double radius = UI::instance().to_points_f(_outline) / 2;
     QPalette outline_palette = palette();
     outline_palette.setColor(QPalette::WindowText, _outline_color);
-    const int steps = radius > 1.5 ? 12 : 8;
+    const int steps = _outline <= 0 ? 0 : radius > 1.5 ? 12 : 8;
     for (int i = 0; i < steps; ++i) {
         const double a = 2 * M_PI * i / steps;
         const QPoint d(int(std::lround(std::cos(a) * radius)), int(std::lround(std::sin(a) * radius)));
-        style()->drawItemText(&p, r.translated(d), flags, outline_palette, true, text(),
-                              QPalette::WindowText);
+        style()->drawItemText(&p, r.translated(d), flags, outline_palette, true, shown, QPalette::WindowText);
     }
-    style()->drawItemText(&p, r, flags, palette(), isEnabled(), text(), QPalette::WindowText);
+    style()->drawItemText(&p, r, flags, palette(), isEnabled(), shown, QPalette::WindowText);
 }

@@ -3,7 +3,8 @@
 // inside a word when that word alone is wider than the line (break-anywhere mode; otherwise it
 // wraps at word boundaries only). Its text is plain text: server texts and names that look like
 // markup are shown as they are, never rendered (nor their `<img>` sources loaded). Made by the
-// `UI` label builders; owned by its parent. Main thread.
+// `UI` label builders; owned by its parent. Main thread. In an all-capitals font (captions) a "ß"
+// shows as "SS", as German writes it in capitals; `text()` keeps the text as it was set.
 //
 // A text label that is painted again with the same look (text, font, colours, size) keeps a
 // picture of itself and from then on only copies it: labels over animated pictures repaint
@@ -63,6 +64,9 @@ private:
     void _paint_text(QPaintEvent* event);
 
     bool _breaks_anywhere_now() const;
+    // The text as painted, and how much wider it is than `text()` in the label's font.
+    QString _shown_text() const;
+    int _shown_extra_width() const;
     // Height of the text laid out at `width` points; draws it when `painter` is given.
     int _lay_out(int width, class QPainter* painter = nullptr) const;
 

@@ -41,11 +41,14 @@ private slots:
         QCOMPARE(incoming.size(), 2);
         const QJsonObject attack = incoming[0].toObject();
         QCOMPARE(attack["mission"].toString(), QString("attack"));
-        QCOMPARE(attack["ships"]["total"].toInt(), 46);
+        // Catalogue keys and counts only, as the fleet view lists them.
+        QCOMPARE(attack["ships"].toObject(),
+                 (QJsonObject{{"light_fighter", 30}, {"heavy_fighter", 12}, {"cruiser", 4}}));
         QVERIFY(attack["origin"]["system"].toInt() >= 1);
         QVERIFY(attack["origin"]["position"].toInt() >= 1);
         QCOMPARE(ms_of(attack["arrive_at"]), server.now + 120'000);
         QCOMPARE(incoming[1]["mission"].toString(), QString("spy"));
+        QCOMPARE(incoming[1]["ships"].toObject(), (QJsonObject{{"espionage_probe", 3}}));
 
         const QJsonArray arrivals = server.request("GET", "/api/me", {}, token).body["arrivals"].toArray();
         QCOMPARE(arrivals.size(), 2);

@@ -156,6 +156,32 @@ private slots:
         }
     }
 
+    void captions_write_sharp_s_as_ss_in_capitals() {
+        UI& ui = UI::instance();
+        for (const double outline : {0.0, 4.0}) {
+            QWidget stage(root);
+            stage.setAutoFillBackground(true);
+            stage.setGeometry(0, 0, 300, 80);
+            KitLabel* sharp = ui.make_caption(QString::fromUtf8("Heiß · 83 °C"), 11);
+            KitLabel* spelled = ui.make_caption("HEISS · 83 °C", 11);
+            for (KitLabel* l : {sharp, spelled}) {
+                l->setParent(&stage);
+                if (outline > 0) ui.outline(l, outline);
+            }
+            // The text stays as it was set; only the picture and the room it asks for change.
+            QCOMPARE(sharp->text(), QString::fromUtf8("Heiß · 83 °C"));
+            QCOMPARE(sharp->sizeHint(), spelled->sizeHint());
+            sharp->setGeometry(QRect(QPoint(0, 0), sharp->sizeHint()));
+            spelled->setGeometry(QRect(QPoint(0, 40), spelled->sizeHint()));
+            stage.show();
+            const QImage picture = stage.grab().toImage();
+            const QSize size = sharp->sizeHint();
+            const int worst = worst_difference(picture.copy(QRect(QPoint(0, 0), size)),
+                                               picture.copy(QRect(QPoint(0, 40), size)));
+            QVERIFY2(worst <= 2, qPrintable(QString("outline %1: %2").arg(outline).arg(worst)));
+        }
+    }
+
     void small_panels_painted_alike_copy_a_kept_picture() {
         UI& ui = UI::instance();
         for (const auto& [side, keeps] : QList<QPair<int, bool>>{{120, true}, {300, false}}) {
