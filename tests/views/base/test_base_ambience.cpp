@@ -82,15 +82,24 @@ private slots:
         }
         QVERIFY(view->transporter_pictures()[0].pixelColor(48, 48) !=
                 view->transporter_pictures()[2].pixelColor(48, 48));
-        const base_rules::Transporter first = view->transporters()[0];
-        QCOMPARE(first.pause, 0.0);
-        FrameLoop::instance().step(30);
-        const base_rules::Transporter& now = view->transporters()[0];
-        QVERIFY(now.position != first.position || now.from != first.from);
-        // The second waits 1.5 s before it starts, then drives as well.
-        QVERIFY(view->transporters()[1].pause > 0);
-        FrameLoop::instance().step(120);
-        QVERIFY(view->transporters()[1].pause <= 0 || view->transporters()[1].from != first.from);
+        // The first sets out at once, the others 1.5 s apart. Each starts at a random point of its
+        // road and stands 0.4 to 2.2 s at every pad it reaches, so its progress is watched frame by
+        // frame (a layout moves the pads, so the position alone tells nothing).
+        QVERIFY(view->transporters()[1].pause > 1.4);
+        QVERIFY(view->transporters()[2].pause > 2.9);
+        const base_rules::Transporter first = view->transporters()[0], second = view->transporters()[1];
+        const auto moved = [](const base_rules::Transporter& now, const base_rules::Transporter& then) {
+            return now.t != then.t || now.from != then.from;
+        };
+        bool first_moved = false;
+        int second_starts = 0;
+        for (int frame = 1; frame <= 180; ++frame) {
+            FrameLoop::instance().step(1);
+            first_moved = first_moved || moved(view->transporters()[0], first);
+            if (!second_starts && moved(view->transporters()[1], second)) second_starts = frame;
+        }
+        QVERIFY(first_moved);
+        QVERIFY2(second_starts >= 85 && second_starts <= 95, qPrintable(QString::number(second_starts)));
         // A layout keeps the transporters and their roads; only the picture size changes.
         const int from = view->transporters()[2].from, to = view->transporters()[2].to;
         window->resize(1280, 800);
