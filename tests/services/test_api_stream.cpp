@@ -74,6 +74,16 @@ int frames_until(bool present, int max) {
     return -1;
 }
 
+// The stream opened on `server` with a token, and the server's first client connected.
+bool open_stream_on(const StreamServer& server) {
+    Api& api = Api::instance();
+    api.host = server.host();
+    api.token = "tok";
+    api.open_socket();
+    return loop().step_until(stream_open, 600) &&
+           loop().step_until([&] { return server.clients.size() == 1; }, 600);
+}
+
 QStringList g_messages;
 void keep_message(QtMsgType, const QMessageLogContext&, const QString& text) {
     g_messages.append(text);
@@ -147,11 +157,7 @@ private slots:
         // Holding such a frame would cost several times its size in memory.
         StreamServer server;
         Api& api = Api::instance();
-        api.host = server.host();
-        api.token = "tok";
-        api.open_socket();
-        QVERIFY(loop().step_until(stream_open, 600));
-        QVERIFY(loop().step_until([&] { return server.clients.size() == 1; }, 600));
+        QVERIFY(open_stream_on(server));
         QList<QString> types;
         QObject listener;
         connect(&api, &Api::event_received, &listener, [&](const QString& type) { types.append(type); });
@@ -170,11 +176,7 @@ private slots:
     void a_dropped_stream_reopens_three_seconds_later() {
         StreamServer server;
         Api& api = Api::instance();
-        api.host = server.host();
-        api.token = "tok";
-        api.open_socket();
-        QVERIFY(loop().step_until(stream_open, 600));
-        QVERIFY(loop().step_until([&] { return server.clients.size() == 1; }, 600));
+        QVERIFY(open_stream_on(server));
         server.clients[0]->close();
         QVERIFY(frames_until(false, 600) >= 0);
         QCOMPARE(frames_until(true, 400), 180);
