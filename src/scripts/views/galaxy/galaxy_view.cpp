@@ -389,7 +389,7 @@ QCoro::Task<> GalaxyView::_load() {
         if (v.isObject() && jint(target, "galaxy") == galaxy && jint(target, "system") == system) here.append(v);
     }
     _orbit->set_data(slot_list, here);
-    if (_bridge) _bridge->set_system(system, slot_list, std::min(jcount(body, "positions", int(slot_list.size())), galaxy_view_rules::MAX_POSITIONS), true, here);
+    if (_bridge) _bridge->set_system(system, slot_list, jcount(body, "positions", int(slot_list.size())), true, here);
     if (planets == 0) add_row(UiParts::empty_hint("In diesem System ist niemand zu Hause"));
 }
 
