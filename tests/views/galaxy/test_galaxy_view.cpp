@@ -299,6 +299,18 @@ private slots:
         QVERIFY(!view->map()->is_revealed(5));
     }
 
+    void a_map_entry_beyond_the_count_takes_no_cell() {
+        server.answers.insert("GET /api/galaxy/map?galaxy=2",
+                              RequestResult::success(QJsonObject{{"systems", QJsonArray{
+                                  QJsonObject{{"system", 4294967301.0}, {"planets", 3}, {"own", true}}, // 2^32 + 5
+                                  QJsonObject{{"system", 401}, {"planets", 1}},
+                                  QJsonObject{{"system", 6}, {"planets", 2}}}}}));
+        make_view();
+        QVERIFY(step_until([&] { return view->map()->_has_entry(6); }));
+        QVERIFY(!view->map()->_has_entry(5));
+        QVERIFY(!view->map()->_has_entry(401));
+    }
+
     void a_system_count_beyond_any_galaxy_counts_as_the_largest() {
         Api::instance().gamedata = QJsonObject{{"universe", QJsonObject{{"systems", 3e9}, {"galaxies", 5}}}};
         make_view();

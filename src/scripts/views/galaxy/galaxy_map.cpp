@@ -53,6 +53,8 @@ void GalaxyMap::set_data(int count, const QJsonArray& systems, int own_system) {
     for (const QJsonValue& v : systems) {
         if (!v.isObject()) continue;
         const SystemEntry e = SystemEntry::read(v.toObject());
+        // Only systems 1..count have a cell; a number past an int must not wrap onto one.
+        if (e.system < 1 || e.system > _count) continue;
         _by_system.insert(int(e.system), e);
     }
     _own_system = own_system;

@@ -36,6 +36,7 @@ public:
     int count() const { return _count; }
     int cols() const { return _cols; }
     bool is_revealed(int system) const { return _revealed.isEmpty() || _revealed.contains(system); }
+    bool _has_entry(int system) const { return _by_system.contains(system); }
     // The system under a widget point (canvas units), 0 for none.
     int _system_at(QPointF p) const;
 
