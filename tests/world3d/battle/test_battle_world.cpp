@@ -160,6 +160,34 @@ private slots:
             }
     }
 
+    void units_show_only_once_the_build_has_put_them_at_their_start_pose() {
+        BattleTree tree;
+        Fixture f;
+        f.world->setup(Demo::body("gross"));
+        auto shown = [&] {
+            int heroes = 0, copies = 0;
+            for (const auto& v : f.world->unit_views()) {
+                if (v.node && v.node->is_visible_in_tree()) ++heroes;
+                if (v.mm && v.mi < v.mm->drawn_count()) ++copies;
+            }
+            return std::pair(heroes, copies);
+        };
+        for (int frame = 0; frame < 2 * f.group_count() + 1; ++frame) { // all but the finishing step
+            f.world->step(1.0 / 60);
+            QCOMPARE(shown(), std::pair(0, 0));
+        }
+        f.world->step(1.0 / 60);
+        QVERIFY(f.world->is_built());
+        int heroes = 0, copies = 0;
+        for (const BattleUnit& u : f.world->scene().units) {
+            const auto& v = f.world->unit_views()[std::size_t(u.index)];
+            if (v.node) ++heroes;
+            else if (v.mm) ++copies;
+        }
+        QVERIFY(heroes > 0 && copies > 0);
+        QCOMPARE(shown(), std::pair(heroes, copies));
+    }
+
     void the_pools_show_exactly_what_the_step_wrote() {
         BattleTree tree;
         Fixture f({"*"});

@@ -336,6 +336,8 @@ void BattleWorld::_step_place(int side, int group) {
     mm->set_cast_shadow(GeometryNode::ShadowCasting::Off);
     mm->set_custom_bounds(Aabb(QVector3D(-900, -400, -600), QVector3D(1800, 800, 1200)));
     mm->set_instance_count(copies);
+    // Copies draw nothing until the finishing step has put them at their start pose.
+    mm->set_visible_instance_count(0);
     for (int k = 0; k < copies; ++k) {
         UnitView& v = _views[std::size_t(g.first + (hero ? 1 : 0) + k)];
         v.mm = mm;
@@ -346,6 +348,7 @@ void BattleWorld::_step_place(int side, int group) {
 void BattleWorld::_make_hero(BattleUnit& u, TypeInfo& info) {
     auto* pivot = new Node3D(_battle_root);
     pivot->set_name(QString("Held %1 %2").arg(u.side).arg(u.key));
+    pivot->set_visible(false); // until the finishing step
     Node3D* model = info.scene->instantiate();
     pivot->add_child(model);
     model->set_scale(float(info.scale));
@@ -370,6 +373,8 @@ void BattleWorld::_step_finish() {
     _timeline->build();
     update_fleet(_scene);
     update_units(_scene, 0);
+    for (const UnitView& v : _views)
+        if (v.mm) v.mm->set_visible_instance_count(-1);
     for (const BattleUnit& u : _scene.units)
         _sync_unit(u);
     _director.build(_scene);
