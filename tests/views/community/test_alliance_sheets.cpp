@@ -23,6 +23,7 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -386,6 +387,35 @@ private slots:
         QVERIFY(!disband->isEnabled());
         QCOMPARE(visible_sheets(window.get()).size(), 1);
         kit_openers() = saved;
+    }
+
+    void administration_fold_follows_the_role() {
+        struct Case {
+            QString role, title, info;
+            QStringList buttons;
+        };
+        const QList<Case> cases = {
+            {"leader", "Verwaltung", QString::fromUtf8("Beschreibung, Auflösen"),
+             {"Beschreibung speichern", QString::fromUtf8("Allianz auflösen")}},
+            {"member", "Mitgliedschaft", "Verlassen", {"Allianz verlassen"}}};
+        for (const Case& c : cases) {
+            QJsonObject view = member_view();
+            view["role"] = c.role;
+            serve_member(view);
+            BottomSheet* sheet = open([&] { SocialSheets::open_alliance(host); });
+            QVERIFY(sheet);
+            QWidget* fold = sheet->findChild<QWidget*>("administration");
+            QWidget* head = fold->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).first();
+            QStringList head_texts;
+            for (QLabel* l : head->findChildren<QLabel*>()) head_texts << l->text();
+            QVERIFY2(head_texts.contains(c.title), qPrintable(head_texts.join('|')));
+            QVERIFY2(head_texts.contains(c.info), qPrintable(head_texts.join('|')));
+            QCOMPARE(head_texts.filter(QRegularExpression("^(Verwaltung|Mitgliedschaft)$")).size(), 1);
+            QTest::mouseClick(head, Qt::LeftButton, {}, head->rect().center());
+            step_seconds(0.2);
+            QCOMPARE(button_texts(fold), c.buttons);
+            delete sheet;
+        }
     }
 
     void the_rank_arrives_later_and_only_into_a_living_tile() {

@@ -402,11 +402,28 @@ private slots:
         save_shot(window.get(), "community_profile_other_1280x800.png");
         close_all();
 
-        // A non-player without an alliance.
+        // A non-player without an alliance, with a long rank title: its chips wrap inside the
+        // narrow screen.
+        window->resize(390, 844);
+        host->resize(390, 844);
         server.on("GET /api/profile",
-                  RequestResult::success(QJsonObject{{"is_npc", true}, {"username", "Xarr"}}));
+                  RequestResult::success(QJsonObject{{"is_npc", true},
+                                                     {"username", "Xarr"},
+                                                     {"rank", 12345},
+                                                     {"title", QString::fromUtf8("Hüter der äußeren Brutkammern")}}));
         SocialSheets::open_profile(host, 0, "Xarr");
         QVERIFY(wait_sheet());
+        QWidget* viewport = sheet()->scroll_area()->viewport();
+        for (const QString& chip :
+             {QString::fromUtf8("Hüter der äußeren Brutkammern · Rang 12345"), QString("Kein Spieler")}) {
+            QLabel* l = nullptr;
+            for (QLabel* c : sheet()->findChildren<QLabel*>())
+                if (c->text() == chip) l = c;
+            QVERIFY2(l, qPrintable(chip));
+            QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(chip)); // not cut
+            QVERIFY2(l->mapTo(viewport, QPoint(l->width(), 0)).x() <= viewport->width(), qPrintable(chip));
+        }
+        save_shot(window.get(), "community_profile_npc_390x844.png");
         const QStringList npc = texts(sheet());
         QVERIFY(npc.contains("Kein Spieler"));
         QVERIFY(npc.contains("Kein Spieler: eine Auskunft, keine Visitenkarte."));

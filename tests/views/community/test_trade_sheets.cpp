@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -283,6 +284,9 @@ private slots:
         QVERIFY(has(s, QString::fromUtf8("Abschlüsse · 2")));
         QCOMPARE(texts(s).count("Dein Handel"), 1);
         QVERIFY(has(s, "Kurs 1 : 0.75"));
+        // The history's column is spaced 8, not the sheets' usual 10.
+        QVERIFY(UI::instance().to_points(8) != UI::instance().to_points(10));
+        QCOMPARE(s->content()->layout()->spacing(), UI::instance().to_points(8));
         delete s;
         server.on("GET /api/trade/history", RequestResult::success(QJsonArray{}));
         server.on("GET /api/trade", RequestResult::success(QJsonObject{}));
@@ -335,6 +339,15 @@ private slots:
         step_seconds(1.0);
         QVERIFY(visible_sheets(window.get()).isEmpty());
         server.delay = 0;
+
+        // The result sheet of a simulation, spaced 8.
+        SocialSheets::_show_simulation(host, QJsonObject{}, "defender", 4, 1200, threat);
+        step_seconds(0.6);
+        s = visible_sheets(window.get()).value(0);
+        QVERIFY(s);
+        QVERIFY(has(s, "Niederlage nach 4 Runden"));
+        QCOMPARE(s->content()->layout()->spacing(), UI::instance().to_points(8));
+        delete s;
 
         s = open_with([&] { SocialSheets::open_missions(host); });
         button(s, "Angriff planen")->click();

@@ -428,7 +428,8 @@ QCoro::Task<> SocialSheets::_fill_member_view(QWidget* host, QVBoxLayout* column
     // Administration.
     QPointer<KitLabel> description_guard(description_line);
     UiParts::FoldSection admin = UiParts::fold_section(
-        "Verwaltung", leader ? QString("Beschreibung, Auflösen") : QString("Mitgliedschaft"), false,
+        leader ? QString("Verwaltung") : QString("Mitgliedschaft"),
+        leader ? QString::fromUtf8("Beschreibung, Auflösen") : QString("Verlassen"), false,
         [leader, description, description_guard, reopen](QWidget* body) {
             UI& ui = UI::instance();
             QLayout* into = body->layout();

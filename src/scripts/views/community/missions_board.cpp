@@ -257,7 +257,7 @@ void SocialSheets::_show_simulation(QWidget* host, const QJsonObject& rep, const
     if (!host) return;
     UI& ui = UI::instance();
     auto* content = new QWidget;
-    QVBoxLayout* column = kit_layout::bare_column(content, 10);
+    QVBoxLayout* column = kit_layout::bare_column(content, 8);
     column->addWidget(ui.make_title("Probeschlacht", 20, UiColors::ACCENT));
     const mbr::Line verdict = mbr::verdict(winner, runden);
     column->addWidget(ui.make_title(verdict.text, 17, verdict.tone));

@@ -2,6 +2,7 @@
 // of avatar and motto with its save button pinned in the sheet's footer.
 #include "kit_layout.h"
 #include "api.h"
+#include "flow_layout.h"
 #include "game_state.h"
 #include "picture_box.h"
 #include "profile_rules.h"
@@ -108,10 +109,10 @@ SocialSheets::ProfileCard SocialSheets::_profile_card(const QJsonObject& record)
     name->setObjectName("profile_name");
     info_col->addWidget(_trade_one_line(name, 22));
     auto* chips = new QWidget;
-    QHBoxLayout* chip_row = kit_layout::bare_row(chips, 6);
+    auto* chip_row = new FlowLayout(chips, 6, 4);
+    chip_row->setContentsMargins(0, 0, 0, 0);
     chip_row->addWidget(UiParts::chip(pr::rank_chip(p), UiColors::ENERGY));
     if (p.is_npc) chip_row->addWidget(UiParts::chip("Kein Spieler", UiColors::TEXT_DIM));
-    chip_row->addStretch(1);
     info_col->addWidget(chips);
     const QString alliance = pr::alliance_line(p);
     if (!alliance.isEmpty()) {

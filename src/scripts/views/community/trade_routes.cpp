@@ -249,7 +249,7 @@ QCoro::Task<> SocialSheets::open_trade_history(QWidget* host) {
     const QList<QJsonObject> trades =
         reply.data.isObject() ? tsr::objects_of(reply.data["trades"]) : QList<QJsonObject>{};
     UI& ui = UI::instance();
-    SheetFrame f = _frame(guard, [](QWidget* h) { open_trade_history(h); });
+    SheetFrame f = _frame(guard, {}, 8);
     QVBoxLayout* column = f.column;
     column->addWidget(UiParts::sheet_head(
         "Handelshistorie", QString::fromUtf8("Die jüngsten Abschlüsse an der Börse, eigene hervorgehoben."),
