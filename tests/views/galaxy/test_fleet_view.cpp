@@ -318,10 +318,33 @@ private slots:
         QCOMPARE(unit_cards().size(), 1);
         QVERIFY(kit_texts(unit_cards().first()).contains("•  Begleitschutz für Frachter"));
         QCOMPARE(unit_cards().first()->findChild<KitLabel*>("value_Kampfkraft")->text(), QString("50"));
+        QCOMPARE(window->findChild<KitButton*>("fly")->sound(), QString("ui_confirm"));
         window->findChild<KitButton*>("fly")->click();
         FrameLoop::instance().step(2);
         QCOMPARE(unit_cards().size(), 0);
         QVERIFY(view->sheet() && view->sheet()->findChild<QWidget*>("target_sheet"));
+    }
+
+    void unit_values_stand_in_two_columns_on_a_wide_window() {
+        window->resize(1280, 800);
+        open_view();
+        view->_open_unit_card("light_fighter", true, 12);
+        FrameLoop::instance().step(3);
+        QWidget* card = window->findChild<BottomSheet*>()->findChild<QWidget*>("unit_card");
+        QVERIFY(card);
+        // Angriff, Schild / Hülle, Kampfkraft / Tempo, Frachtraum: row by row, two to a row.
+        const auto cell_at = [card](const QString& caption) {
+            const QWidget* cell = card->findChild<KitLabel*>("value_" + caption)->parentWidget();
+            return cell->mapTo(card, QPoint(0, 0));
+        };
+        QCOMPARE(cell_at("Schild").y(), cell_at("Angriff").y());
+        QVERIFY(cell_at("Schild").x() > cell_at("Angriff").x());
+        QVERIFY(cell_at("Hülle").y() > cell_at("Angriff").y());
+        QCOMPARE(cell_at("Hülle").x(), cell_at("Angriff").x());
+        QCOMPARE(cell_at("Tempo").x(), cell_at("Angriff").x());
+        QCOMPARE(cell_at("Frachtraum").x(), cell_at("Schild").x());
+        delete window->findChild<BottomSheet*>();
+        window->resize(390, 844);
     }
 
     void screenshots() {

@@ -391,6 +391,11 @@ private slots:
         QCOMPARE(view->strip_widget()->height(), int(118 * u));
         QVERIFY(view->list_panel()->y() >= view->strip_widget()->geometry().bottom());
         QCOMPARE(view->list_panel()->width(), view->width());
+        const StyleBox look = static_cast<KitPanel*>(view->list_panel())->style_box();
+        QCOMPARE(look.bg, UI::GLASS);
+        QCOMPARE(look.shadow_size, 18.0);
+        QCOMPARE(look.radius_top_left, 24.0);
+        QCOMPARE(look.radius_bottom_left, 0.0);
         QCOMPARE(save_shot(window, "galaxy_system_390x844.png"), pixel_size(window));
         view->_scroll_to_slot(9);
         QCOMPARE(view->list_scroll()->verticalScrollBar()->value(), std::min(row(8)->y(), view->list_scroll()->verticalScrollBar()->maximum()));

@@ -509,6 +509,28 @@ private slots:
             if (l->text().contains('<')) QCOMPARE(l->textFormat(), Qt::PlainText);
     }
 
+    void a_long_subject_takes_two_lines_and_ends_in_an_ellipsis() {
+        QString words;
+        for (int i = 0; i < 40; ++i)
+            words += QString("Wort%1 ").arg(i);
+        serve({msg(1, "fleet", false, {{"subject", "Neuer Gegenstand im Inventar: " + words.trimmed()}}),
+               msg(2, "fleet", false, {{"subject", "Kurz"}})});
+        open_view();
+        FrameLoop::instance().step(3);
+        KitLabel* subject = cards().first()->findChild<KitLabel*>("subject");
+        const QStringList lines = subject->text().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[0].startsWith("Wort0 "));
+        QVERIFY(lines[1].endsWith(QChar(0x2026)));
+        // Every shown line fits, so the label draws exactly those two lines, from the first word on.
+        const QFontMetrics fm(subject->font());
+        for (const QString& line : lines)
+            QVERIFY(fm.horizontalAdvance(line) <= subject->contentsRect().width());
+        QVERIFY(subject->height() >= 2 * fm.height() && subject->height() < 3 * fm.height());
+        QCOMPARE(subject->property("full_text").toString(), words.trimmed());
+        QCOMPARE(cards()[1]->findChild<KitLabel*>("subject")->text(), QString("Kurz"));
+    }
+
     void the_battle_replay_is_hosted_over_the_sheet_until_closed() {
         const QJsonObject body = combat_body();
         serve({msg(1, "combat", true, {{"body", body}})});
@@ -577,7 +599,7 @@ private slots:
 
     void screenshots() {
         QJsonObject yesterday = msg(6, "fleet", true,
-                                    {{"subject", "Flotte angekommen"},
+                                    {{"subject", "Flotte angekommen: Die Transporter haben ihre ganze Ladung auf der Kolonie im Nachbarsystem abgeliefert und sind auf dem Rückweg"},
                                      {"body", QJsonObject{{"text", "Die Flotte hat [1:40:9] erreicht."}}}});
         yesterday["created_at"] = iso(NOW - 86400 - 7200);
         const QJsonArray list{

@@ -18,6 +18,7 @@
 #include "ui_parts.h"
 #include "wall_clock.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QScrollArea>
@@ -540,8 +541,9 @@ void FleetView::_open_unit_card(const QString& key, bool ship, int count) {
     }
     column->addWidget(UiParts::section("Werte je Stück"));
     auto* grid = new QWidget;
-    auto* flow = new FlowLayout(grid);
-    flow->setContentsMargins(0, 0, 0, 0);
+    auto* cells = new QGridLayout(grid);
+    cells->setContentsMargins(0, 0, 0, 0);
+    ui.set_spacing(cells, 6);
     const ResourceTriple base = ResourceTriple::read(def["base"].toObject());
     auto cell = [&](const QString& caption, double value, const QColor& colour) {
         auto* w = new QWidget;
@@ -553,7 +555,9 @@ void FleetView::_open_unit_card(const QString& key, bool ship, int count) {
         KitLabel* v = label(UI::fmt_number(value), 12, colour);
         v->setObjectName("value_" + caption);
         r->addWidget(v);
-        flow->addWidget(w);
+        r->addStretch(1);
+        const int n = cells->count();
+        cells->addWidget(w, n / 2, n % 2);
     };
     cell("Angriff", def["attack"].toDouble(), UiColors::DANGER);
     cell("Schild", def["shield"].toDouble(), UiColors::ACCENT);
@@ -573,7 +577,7 @@ void FleetView::_open_unit_card(const QString& key, bool ship, int count) {
         column->addWidget(label("Schnellfeuer gegen " + parts.join(", "), 12, UiColors::TEXT_DIM, true));
     }
     if (ship && count > 0 && def["speed"].toDouble() > 0) {
-        KitButton* fly = ui.make_button("Mit diesem Schiff losfliegen", UiColors::ACCENT);
+        KitButton* fly = ui.make_button("Mit diesem Schiff losfliegen", UiColors::ACCENT, "ui_confirm");
         fly->setObjectName("fly");
         QPointer<FleetView> self(this);
         auto holder = std::make_shared<QPointer<BottomSheet>>();

@@ -34,6 +34,13 @@ const QString FOG_HINT =
     "Jede Flotte, die ankommt, deckt das System dauerhaft auf. Eine Langstreckensonde (Mission Sonde) hält die "
     "Sicht sogar offen, solange sie steht — oder du baust die Spionagetechnik aus.";
 
+// The glass of the slot list; the system layout sets its corners and inner margins.
+StyleBox list_look() {
+    StyleBox look = UI::instance().glass_style(24, UI::GLASS);
+    look.shadow_size = 18;
+    return look;
+}
+
 QJsonObject universe() {
     return jobj(Api::instance().gamedata, "universe");
 }
@@ -96,7 +103,7 @@ void GalaxyView::build() {
     _nav->setParent(_system_layer);
     _orbit = new OrbitStrip(_system_layer);
     connect(_orbit, &OrbitStrip::slot_tapped, this, &GalaxyView::_scroll_to_slot);
-    _list_panel = new KitPanel(ui.glass_style(24, UI::GLASS), _system_layer);
+    _list_panel = new KitPanel(list_look(), _system_layer);
     auto [scroll, column] = UiParts::scroll_column();
     _scroll = scroll;
     _list = column;
@@ -498,7 +505,7 @@ void GalaxyView::_layout_system() {
     const auto px = [u](const QRectF& r) {
         return QRect(int(r.x() * u), int(r.y() * u), int(r.width() * u), int(r.height() * u));
     };
-    StyleBox look = UI::instance().glass_style(24, UI::GLASS);
+    StyleBox look = list_look();
     look.set_content_margin_all(10);
     look.content_margin = l.list_margins;
     if (l.square_right) look.radius_top_right = look.radius_bottom_right = 0;
