@@ -13,6 +13,7 @@
 #include "kit_openers.h"
 #include "node_groups.h"
 #include "rankings_sheet.h"
+#include "resources.h"
 #include "reward_popup.h"
 #include "shell_test_support.h"
 #include "test_support.h"
@@ -20,10 +21,12 @@
 #include "view_contract.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -176,6 +179,22 @@ private slots:
         popup()->button()->click();
         FrameLoop::instance().step(2);
         QVERIFY(!popup());
+    }
+
+    void item_files_are_found_only_for_a_safe_kind() {
+        // A kind that climbs out of the effects folder must not reach a flip-book elsewhere.
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("assets/game/fx"));
+        QImage sheet(70, 70, QImage::Format_ARGB32);
+        sheet.fill(Qt::red);
+        QVERIFY(sheet.save(dir.path() + "/assets/game/fx/fx_item_resource_pack_sheet.png"));
+        QVERIFY(sheet.save(dir.path() + "/assets/outside_sheet.png"));
+        Resources::set_root(dir.path());
+        const RewardPopup::Art safe = RewardPopup::show(host, "Paket", "resource_pack", {})->art();
+        const RewardPopup::Art climbing = RewardPopup::show(host, "Paket", "x/../../../outside", {})->art();
+        Resources::set_root({});
+        QCOMPARE(safe, RewardPopup::Art::flip_book);
+        QCOMPARE(climbing, RewardPopup::Art::picture);
     }
 
     void crate_holds_the_lines_until_it_bursts() {
