@@ -435,6 +435,38 @@ private slots:
             host->slot = nullptr;
         }
     }
+
+    void an_alliance_row_without_a_place_is_unnumbered() {
+        QJsonArray rows;
+        for (int i = 1; i <= 5; ++i) {
+            QJsonObject row{{"name", QString("Allianz %1").arg(i)},
+                            {"tag", QString("A%1").arg(i)},
+                            {"points", 100 - i},
+                            {"members", 2},
+                            {"per_member", 40}};
+            if (i < 5) row["rank"] = i;
+            rows.append(row);
+        }
+        server->on("GET /api/highscore/alliances", RequestResult::success(QJsonObject{{"alliances", rows}}));
+        kit_openers().rankings_sheet(host, "alliances");
+        QVERIFY(step_until([this] { return qobject_cast<BottomSheet*>(host->slot.data()); }));
+        const QList<QWidget*> list = host->slot->findChildren<QWidget*>("highscore_row");
+        QCOMPARE(list.size(), 2);
+        const auto colour_of = [](QWidget* row, const QString& text) {
+            for (QLabel* l : row->findChildren<QLabel*>())
+                if (l->text() == text) return l->palette().color(QPalette::WindowText);
+            return QColor();
+        };
+        QCOMPARE(colour_of(list[0], "Allianz 4"), UI::TEXT);
+        QCOMPARE(colour_of(list[0], "96"), UI::TEXT);
+        QCOMPARE(colour_of(list[1], "Allianz 5"), QColor::fromRgbF(0.76f, 0.82f, 0.92f));
+        QCOMPARE(colour_of(list[1], "95"), UI::TEXT_DIM);
+        // Only the numbered row wears a place badge.
+        QVERIFY(colour_of(list[0], "4").isValid());
+        QVERIFY(!colour_of(list[1], "0").isValid());
+        close_all();
+        host->slot = nullptr;
+    }
 };
 
 ORBANEL_VIEWS_TEST_MAIN(TestInventorySheets)
