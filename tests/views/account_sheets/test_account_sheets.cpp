@@ -1,9 +1,10 @@
 // The production, menu, account and sound sheets against a canned server on the stepped clock:
 // the power debounce and its lifetime, the planet switcher, the abandon row, the account sheet's
-// fields and two-tap buttons, the sound gains through the settings file and the secret on the
-// clipboard.
+// fields and two-tap buttons, linking platform accounts through fake plug-ins, the sound gains
+// through the settings file and the secret on the clipboard.
 #include "account_sheet.h"
 #include "api.h"
+#include "apple_services_test.h"
 #include "bottom_sheet.h"
 #include "frame_loop.h"
 #include "game_state.h"
@@ -72,6 +73,13 @@ KitButton* button_with(QWidget* root, const QString& text) {
     return nullptr;
 }
 
+QStringList label_texts(QWidget* root) {
+    QStringList texts;
+    for (KitLabel* l : root->findChildren<KitLabel*>())
+        texts.append(l->text());
+    return texts;
+}
+
 } // namespace
 
 class TestAccountSheets : public QObject {
@@ -113,6 +121,7 @@ private slots:
             QJsonObject{{"id", 13}, {"name", "Außenposten"}, {"system", 9}, {"position", 2}}};
     }
     void cleanup() {
+        AppleServices::set_plugins(nullptr);
         server.reset();
         sheet_slot_free();
         step(2);
@@ -338,6 +347,81 @@ private slots:
         del->click();
         step(2);
         QCOMPARE(server->count("POST /api/account/delete"), 1);
+    }
+
+    void link_section_follows_the_platform_plugins() {
+        server->on("GET /api/vacation", RequestResult::success(QJsonObject{}));
+        // Without plug-ins there is nothing to link.
+        AccountSheet::open(host);
+        QVERIFY(FrameLoop::instance().step_until([this] { return slot_content() != nullptr; }, 60));
+        QVERIFY(!label_texts(slot_content()).contains("Verknüpfen"));
+        QVERIFY(!button_with(slot_content(), "Apple-Konto verknüpfen"));
+        QVERIFY(!button_with(slot_content(), "Game Center verknüpfen"));
+
+        auto plugins = std::make_unique<TestSignInPlugins>();
+        FakeSignInPlugin apple, gc;
+        apple.reply("authorize", QVariantMap{{"identity_token", "idt"}});
+        gc.reply("authenticate", QVariantMap{{"result", "ok"}, {"player_id", "G:1"}});
+        gc.reply("request_identity_verification_signature",
+                 QVariantMap{{"result", "ok"},
+                             {"public_key_url", "https://gc.example/key"},
+                             {"signature", "c2ln"},
+                             {"salt", "c2FsdA"},
+                             {"timestamp", 1700}});
+        plugins->add("SignInWithApple", &apple);
+        plugins->add("GameCenter", &gc);
+        AppleServices::set_plugins(std::move(plugins));
+        server->on("POST /api/link/apple", RequestResult::success(QJsonObject{}));
+        server->on("POST /api/link/gamecenter",
+                   RequestResult::failure("Schon mit einem anderen Konto verknüpft", 409));
+        server->delay = 0.1;
+        AccountSheet::open(host);
+        QVERIFY(FrameLoop::instance().step_until(
+            [this] { return slot_content() && button_with(slot_content(), "Apple-Konto verknüpfen"); }, 60));
+        QWidget* sheet = slot_content();
+        // The section stands between the password and the planet.
+        const QStringList texts = label_texts(sheet);
+        QVERIFY(texts.indexOf("Passwort ändern") < texts.indexOf("Verknüpfen"));
+        QVERIFY(texts.indexOf("Verknüpfen") < texts.indexOf("Planet"));
+
+        KitButton* link_apple = button_with(sheet, "Apple-Konto verknüpfen");
+        link_apple->click();
+        QVERIFY(!link_apple->isEnabled());
+        QVERIFY(FrameLoop::instance().step_until([this] { return notices.contains("Apple-Konto verknüpft"); },
+                                                 60));
+        QCOMPARE(server->count("POST /api/link/apple"), 1);
+        QCOMPARE(server->calls.last().body.toObject(), QJsonObject({{"identity_token", "idt"}}));
+        QVERIFY(link_apple->isEnabled());
+
+        // The proof goes to the server unchanged; a refusal shows the server's text.
+        KitButton* link_gc = button_with(sheet, "Game Center verknüpfen");
+        link_gc->click();
+        QVERIFY(!link_gc->isEnabled());
+        QVERIFY(FrameLoop::instance().step_until(
+            [this] { return notices.contains("Schon mit einem anderen Konto verknüpft"); }, 60));
+        QCOMPARE(server->calls.last().path, QString("/api/link/gamecenter"));
+        QCOMPARE(server->calls.last().body.toObject(),
+                 QJsonObject({{"player_id", "G:1"},
+                              {"public_key_url", "https://gc.example/key"},
+                              {"signature", "c2ln"},
+                              {"salt", "c2FsdA"},
+                              {"timestamp", 1700}}));
+        QVERIFY(link_gc->isEnabled());
+        QCOMPARE(notices.count("Game Center verknüpft"), 0);
+
+        // Cancelled on the platform: nothing sent, nothing shown, the button usable again.
+        apple.reply("authorize", QVariantMap{{"result", "cancelled"}});
+        gc.reply("authenticate", QVariantMap{{"result", "cancelled"}});
+        const qsizetype shown = notices.size();
+        link_apple->click();
+        link_gc->click();
+        QVERIFY(FrameLoop::instance().step_until(
+            [&] { return link_apple->isEnabled() && link_gc->isEnabled(); }, 60));
+        FrameLoop::instance().step(30);
+        QCOMPARE(server->count("POST /api/link/apple"), 1);
+        QCOMPARE(server->count("POST /api/link/gamecenter"), 1);
+        QCOMPARE(notices.size(), shown);
+        QCOMPARE(slot_content(), sheet);
     }
 
     void vacation_waits_and_rebuilds() {

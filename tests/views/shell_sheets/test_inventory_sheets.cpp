@@ -13,6 +13,7 @@
 #include "kit_openers.h"
 #include "node_groups.h"
 #include "rankings_sheet.h"
+#include "resources.h"
 #include "reward_popup.h"
 #include "shell_test_support.h"
 #include "test_support.h"
@@ -20,10 +21,12 @@
 #include "view_contract.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVBoxLayout>
@@ -176,6 +179,22 @@ private slots:
         popup()->button()->click();
         FrameLoop::instance().step(2);
         QVERIFY(!popup());
+    }
+
+    void item_files_are_found_only_for_a_safe_kind() {
+        // A kind that climbs out of the effects folder must not reach a flip-book elsewhere.
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("assets/game/fx"));
+        QImage sheet(70, 70, QImage::Format_ARGB32);
+        sheet.fill(Qt::red);
+        QVERIFY(sheet.save(dir.path() + "/assets/game/fx/fx_item_resource_pack_sheet.png"));
+        QVERIFY(sheet.save(dir.path() + "/assets/outside_sheet.png"));
+        Resources::set_root(dir.path());
+        const RewardPopup::Art safe = RewardPopup::show(host, "Paket", "resource_pack", {})->art();
+        const RewardPopup::Art climbing = RewardPopup::show(host, "Paket", "x/../../../outside", {})->art();
+        Resources::set_root({});
+        QCOMPARE(safe, RewardPopup::Art::flip_book);
+        QCOMPARE(climbing, RewardPopup::Art::picture);
     }
 
     void crate_holds_the_lines_until_it_bursts() {
@@ -415,6 +434,38 @@ private slots:
             close_all();
             host->slot = nullptr;
         }
+    }
+
+    void an_alliance_row_without_a_place_is_unnumbered() {
+        QJsonArray rows;
+        for (int i = 1; i <= 5; ++i) {
+            QJsonObject row{{"name", QString("Allianz %1").arg(i)},
+                            {"tag", QString("A%1").arg(i)},
+                            {"points", 100 - i},
+                            {"members", 2},
+                            {"per_member", 40}};
+            if (i < 5) row["rank"] = i;
+            rows.append(row);
+        }
+        server->on("GET /api/highscore/alliances", RequestResult::success(QJsonObject{{"alliances", rows}}));
+        kit_openers().rankings_sheet(host, "alliances");
+        QVERIFY(step_until([this] { return qobject_cast<BottomSheet*>(host->slot.data()); }));
+        const QList<QWidget*> list = host->slot->findChildren<QWidget*>("highscore_row");
+        QCOMPARE(list.size(), 2);
+        const auto colour_of = [](QWidget* row, const QString& text) {
+            for (QLabel* l : row->findChildren<QLabel*>())
+                if (l->text() == text) return l->palette().color(QPalette::WindowText);
+            return QColor();
+        };
+        QCOMPARE(colour_of(list[0], "Allianz 4"), UI::TEXT);
+        QCOMPARE(colour_of(list[0], "96"), UI::TEXT);
+        QCOMPARE(colour_of(list[1], "Allianz 5"), QColor::fromRgbF(0.76f, 0.82f, 0.92f));
+        QCOMPARE(colour_of(list[1], "95"), UI::TEXT_DIM);
+        // Only the numbered row wears a place badge.
+        QVERIFY(colour_of(list[0], "4").isValid());
+        QVERIFY(!colour_of(list[1], "0").isValid());
+        close_all();
+        host->slot = nullptr;
     }
 };
 

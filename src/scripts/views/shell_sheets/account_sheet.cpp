@@ -1,6 +1,7 @@
 #include "account_sheet.h"
 
 #include "api.h"
+#include "apple_services.h"
 #include "flow_layout.h"
 #include "game_state.h"
 #include "kit_button.h"
@@ -99,6 +100,25 @@ QCoro::Task<> totp_setup(QPointer<KitButton> b) {
            UiColors::OK);
 }
 
+// Links a platform account: waits for the plug-in's answer (`ask`) and sends it (`send`) unless it
+// came back empty (cancelled, unavailable or timed out: nothing is shown); the button is disabled
+// meanwhile.
+template <typename Ask, typename Send>
+QCoro::Task<> link_account(QPointer<KitButton> b, Ask ask, Send send, QString success) {
+    b->setEnabled(false);
+    const auto answer = co_await ask();
+    if (answer.isEmpty()) {
+        if (b) b->setEnabled(true);
+        co_return;
+    }
+    const RequestResult result = co_await send(answer);
+    if (b) b->setEnabled(true);
+    if (!result.ok)
+        notice(result.error, UiColors::DANGER);
+    else
+        notice(success, UiColors::OK);
+}
+
 void style_chips(const QList<KitButton*>& chips, int choice) {
     for (int n = 0; n < chips.size(); ++n) {
         auto* effect = qobject_cast<QGraphicsOpacityEffect*>(chips[n]->graphicsEffect());
@@ -148,6 +168,7 @@ AccountSheet::AccountSheet(GameHost* host, const QJsonObject& vacation, QWidget*
     _add_pace();
     _add_coach();
     _add_password();
+    _add_links();
     _add_planet();
     _add_two_factor();
     _add_sound();
@@ -255,6 +276,33 @@ void AccountSheet::_add_password() {
                         QPointer<QLineEdit>(new_field));
     });
     _column->addWidget(change);
+}
+
+void AccountSheet::_add_links() {
+    const bool apple = AppleServices::apple_login_available();
+    const bool game_center = AppleServices::game_center_available();
+    if (!apple && !game_center) return;
+    _column->addWidget(UiParts::section("Verknüpfen"));
+    if (apple) {
+        KitButton* link = button("Apple-Konto verknüpfen", UiColors::TEXT);
+        connect(link, &KitButton::clicked, this, [link] {
+            link_account(
+                QPointer<KitButton>(link), [] { return AppleServices::request_apple_token(); },
+                [](const QString& token) { return Api::instance().link_apple(token); },
+                "Apple-Konto verknüpft");
+        });
+        _column->addWidget(link);
+    }
+    if (game_center) {
+        KitButton* link = button("Game Center verknüpfen", UiColors::TEXT);
+        connect(link, &KitButton::clicked, this, [link] {
+            link_account(
+                QPointer<KitButton>(link), [] { return AppleServices::request_game_center_proof(); },
+                [](const QJsonObject& proof) { return Api::instance().link_gamecenter(proof); },
+                "Game Center verknüpft");
+        });
+        _column->addWidget(link);
+    }
 }
 
 void AccountSheet::_add_planet() {

@@ -1,7 +1,8 @@
 #pragma once
 // The account and settings sheet ("Konto & Einstellungen"): shield and extensions, vacation, the
-// frame pace of 3D views, the coach restart, password, planet name, two-factor sign-in, sound,
-// colonies to give up, the keep-sheet switches, logout and account deletion.
+// frame pace of 3D views, the coach restart, password, linking of platform accounts, planet name,
+// two-factor sign-in, sound, colonies to give up, the keep-sheet switches, logout and account
+// deletion.
 //
 // `open` fetches the vacation state first and then builds the sheet from the client state of that
 // moment into the host's sheet slot. The bottom sheet owns the content; replies that arrive after
@@ -45,6 +46,7 @@ private:
     void _add_pace();
     void _add_coach();
     void _add_password();
+    void _add_links();
     void _add_planet();
     void _add_two_factor();
     void _add_sound();

@@ -632,11 +632,13 @@ QWidget* RankingsSheet::alliance_row(const QJsonObject& row) {
     ui.set_min_height(card, ui.tap());
     auto* line = new QWidget;
     QHBoxLayout* layout = kit_layout::bare_row(line, 10);
-    if (row.contains("rank"))
-        layout->addWidget(UiParts::place_badge(row.value("rank").toInt(), 32), 0, Qt::AlignVCenter);
+    // A row without a place is unnumbered: no badge and the paler tones.
+    const int place = row.value("rank").toInt();
+    const bool numbered = place > 0;
+    if (numbered) layout->addWidget(UiParts::place_badge(place, 32), 0, Qt::AlignVCenter);
     layout->addWidget(new Emblem("alliance", own ? UI::ACCENT : STEEL, own, 36), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(cut(row.value("name").toString(), 15, UI::TEXT));
+    texts->addWidget(cut(row.value("name").toString(), 15, numbered || own ? UI::TEXT : PALE));
     auto* sub = new QHBoxLayout;
     sub->setSpacing(ui.to_points(5));
     if (own) sub->addWidget(UiParts::chip("Deine", UI::ACCENT));
@@ -648,8 +650,9 @@ QWidget* RankingsSheet::alliance_row(const QJsonObject& row) {
                    1);
     texts->addLayout(sub);
     layout->addLayout(texts, 1);
-    layout->addWidget(title_label(UI::fmt_number(row.value("points").toDouble()), 18,
-                                  own ? UI::ACCENT : UI::TEXT, Qt::AlignRight));
+    const QColor value_tone = own ? UI::ACCENT : numbered ? UI::TEXT : UI::TEXT_DIM;
+    layout->addWidget(
+        title_label(UI::fmt_number(row.value("points").toDouble()), 18, value_tone, Qt::AlignRight));
     card->column()->addWidget(line);
     return card;
 }

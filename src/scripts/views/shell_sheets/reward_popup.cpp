@@ -63,8 +63,10 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 0, 178)); }
 };
 
-QString sound_of(const QString& kind) {
-    return GAME + QString("fx/fx_item_%1.mp3").arg(kind);
+// The kind's sound and flip-book, present and named by a safe key; empty otherwise.
+QString kind_file(const QString& kind, const QString& suffix) {
+    const auto path = Resources::key_path(GAME + "fx/fx_item_", kind, suffix);
+    return path && Resources::exists(*path) ? *path : QString();
 }
 } // namespace
 
@@ -176,21 +178,21 @@ void RewardPopup::build_art(const QString& kind) {
             _art_widget = stage;
             ui.set_fixed_size(stage, 250, 250);
             connect(stage, &RewardStageView::burst, this, &RewardPopup::on_burst);
-            if (Resources::exists(sound_of(kind)))
-                ui.play_file(sound_of(kind));
+            if (const QString sound = kind_file(kind, ".mp3"); !sound.isEmpty())
+                ui.play_file(sound);
             else
                 ui.play_sfx("reward");
             return;
         }
     }
-    const QString sheet_path = GAME + QString("fx/fx_item_%1_sheet.png").arg(kind);
-    const QImage sheet = Resources::exists(sheet_path) ? Resources::image(sheet_path) : QImage();
+    const QString sheet_path = kind_file(kind, "_sheet.png");
+    const QImage sheet = sheet_path.isEmpty() ? QImage() : Resources::image(sheet_path);
     if (!sheet.isNull()) {
         _art = Art::flip_book;
         _flip_book = new FlipBook(sheet, inventory_rules::flip_backdrop(kind));
         _flip_book->set_scale(GROW_FROM);
         _art_widget = _flip_book;
-        if (Resources::exists(sound_of(kind))) ui.play_file(sound_of(kind));
+        if (const QString sound = kind_file(kind, ".mp3"); !sound.isEmpty()) ui.play_file(sound);
     } else {
         QImage picture = UiParts::item_picture(kind);
         if (picture.isNull()) picture = UiParts::game_texture("items/item_resource_pack.png");
