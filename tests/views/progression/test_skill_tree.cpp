@@ -290,6 +290,31 @@ private slots:
         QVERIFY(!texts(SkillTreeView::root()).contains("Punkte neu verteilen"));
     }
 
+    void a_long_skill_name_is_cut_with_an_ellipsis() {
+        const QString long_name = "Beschleunigte Forschung in allen Laboren des ganzen Sternenreichs";
+        QJsonObject v = view();
+        QJsonArray nodes = v["nodes"].toArray();
+        QJsonObject n = nodes[1].toObject();
+        n["name"] = long_name;
+        nodes[1] = n;
+        v["nodes"] = nodes;
+        CannedServer server;
+        server.on("GET /api/skills", RequestResult::success(v));
+        SkillTreeView::open(host);
+        QVERIFY(step_until_done([] { return SkillTreeView::alive(); }));
+        step_seconds(0.5);
+        QLabel* name = nullptr;
+        for (QLabel* l : live<QLabel>(SkillTreeView::tree()))
+            if (l->text().startsWith("Beschleunigte")) name = l;
+        QVERIFY(name);
+        QVERIFY(name->text().endsWith(QString::fromUtf8("…")));
+        QVERIFY(name->text().size() < long_name.size());
+        QVERIFY(texts(SkillTreeView::tree()).contains("build_speed")); // a name with room stays whole
+        // The card, and the plus button at its right, stay inside the window.
+        for (KitButton* b : live<KitButton>(SkillTreeView::tree()))
+            QVERIFY(b->mapTo(window.get(), QPoint(b->width(), 0)).x() <= window->width());
+    }
+
     void learning_counts_down_and_bursts_the_knot() {
         CannedServer server;
         QJsonObject after = view(2, 6);

@@ -162,6 +162,14 @@ private slots:
         for (const sr::ChronicleChapter& c : sr::chronicle_chapters(done))
             QVERIFY(c.whole);
         QVERIFY(sr::next_line(done).isEmpty());
+
+        // A step without its chapter number stands in chapter 0 here: no chapter is whole yet.
+        const QJsonObject unnumbered{{"step", QJsonObject{{"title", "Weiter"}}},
+                                     {"chronicle", QJsonArray{QJsonObject{{"order", 1}, {"title", "A"}}}}};
+        const QList<sr::ChronicleChapter> open = sr::chronicle_chapters(unnumbered);
+        QCOMPARE(open.size(), 1);
+        QVERIFY(!open[0].whole);
+        QCOMPARE(open[0].info, QString("1 von 5"));
         QCOMPARE(sr::chronicle_head(QJsonObject{{"chronicle", QJsonArray{entry(1, 1, "A")}}}),
                  QString::fromUtf8("Orbanel · erzählt von DARAV · 1 von 35 Schritten"));
     }

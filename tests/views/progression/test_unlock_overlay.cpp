@@ -3,6 +3,7 @@
 // automatic close, a tap before settling), its card texts and both layouts, with screenshots.
 #include "achievement_look.h"
 #include "api.h"
+#include "device_facts.h"
 #include "frame_loop.h"
 #include "game_state.h"
 #include "node_groups.h"
@@ -156,6 +157,32 @@ private slots:
         QVERIFY(!r->closing());
         step_seconds(1.2);
         QVERIFY(r->closing());
+    }
+
+    void settling_vibrates_a_device_that_can_longer_for_a_promotion() {
+        const struct {
+            bool can_vibrate;
+            QString art;
+            QList<int> expected;
+        } cases[] = {{true, "achievement", {30}}, {true, "rank", {45}}, {true, "view", {}}, {false, "rank", {}}};
+        for (const auto& c : cases) {
+            DeviceFacts facts;
+            facts.can_vibrate = c.can_vibrate;
+            DeviceFacts::inject(facts);
+            const int before = int(DeviceFacts::vibrations().size());
+            if (c.art == "achievement") UnlockOverlay::show_achievements(host, QJsonArray{unlock(1, "Zeit")});
+            else if (c.art == "rank") UnlockOverlay::show_rank(host, QJsonObject{{"rank", 3}}, 2);
+            else UnlockOverlay::show_medal(host, unlock(1, "Blick"));
+            UnlockReveal* r = reveal();
+            QVERIFY(r);
+            step_seconds(0.5);
+            QVERIFY(r->settled());
+            QCOMPARE(DeviceFacts::vibrations().mid(before), c.expected);
+            r->close();
+            step_seconds(0.3);
+            QVERIFY(!reveal());
+        }
+        DeviceFacts::inject(DeviceFacts());
     }
 
     void a_tap_before_settling_shows_no_card_and_sends_no_reward() {

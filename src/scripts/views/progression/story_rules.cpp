@@ -127,7 +127,7 @@ QList<ChronicleChapter> chronicle_chapters(const QJsonObject& story) {
         if (v.isObject()) by_chapter[v.toObject().value("chapter").toInt(0)].append(v.toObject());
     const bool done = story.value("finished").toBool(false);
     const QJsonObject step = story.value("step").toObject();
-    const int current = step.isEmpty() ? 0 : step.value("chapter").toInt(1);
+    const int current = step.value("chapter").toInt(0);
     const int length = step.value("chapter_length").toInt(5);
     const int latest = by_chapter.isEmpty() ? 0 : by_chapter.lastKey();
     QList<ChronicleChapter> out;

@@ -2,6 +2,7 @@
 
 #include "achievement_look.h"
 #include "api.h"
+#include "device_facts.h"
 #include "frame_loop.h"
 #include "frame_timer.h"
 #include "game_state.h"
@@ -430,7 +431,9 @@ void UnlockReveal::settle() {
     _settle_t = _t;
     if (_view) return;
     UI& ui = UI::instance();
-    ui.play_sfx("reward", ui.gain_for("reward") * (_entry.art == "rank" ? 1.35 : 1.0));
+    const bool rank = _entry.art == "rank";
+    ui.play_sfx("reward", ui.gain_for("reward") * (rank ? 1.35 : 1.0));
+    DeviceFacts::vibrate(rank ? ur::VIBRATE_RANK_MS : ur::VIBRATE_UNLOCK_MS);
 }
 
 void UnlockReveal::close() {

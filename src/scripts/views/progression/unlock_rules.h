@@ -15,6 +15,9 @@ namespace unlock_rules {
 
 constexpr double HOLD_SECONDS = 2.2;
 constexpr double LONG_HOLD_SECONDS = 60.0;
+// Vibration on settling, on devices that can: an unlock, a promotion (milliseconds).
+constexpr int VIBRATE_UNLOCK_MS = 30;
+constexpr int VIBRATE_RANK_MS = 45;
 constexpr int MAX_IN_A_ROW = 5;
 constexpr double CATALOGUE_WAIT = 0.8;
 constexpr double CARD_MAX = 440;
