@@ -62,6 +62,8 @@ std::optional<QList<InventoryEntry>> read_inventory(const QString& path) {
     return out;
 }
 
+// The base's shuttles turn the ship stills by the ship view (`ICON_YAW`, `ICON_PITCH` of the base
+// ambience rules): keep the two alike.
 std::optional<IconView> icon_view(const QString& kind) {
     static const QHash<QString, IconView> views = {
         {"ships", {-38, 18}}, {"defense", {-32, 22}}, {"buildings", {-38, 28}}, {"items", {-30, 24}}};

@@ -8,10 +8,12 @@
 #include "game_state.h"
 #include "live_sheets.h"
 #include "ui.h"
+#include "ui_parts.h"
 #include "user_args.h"
 #include "wall_clock.h"
 
 #include <QDateTime>
+#include <cmath>
 #include <QJsonDocument>
 #include <QTest>
 #include <memory>
@@ -35,6 +37,35 @@ QJsonObject job(const char* kind, const char* key) {
                        {"amount", 3},
                        {"started_at", iso(NOW - 60)},
                        {"finish_at", iso(NOW + 600)}};
+}
+
+// The direction of a picture's long axis (radians, y down, modulo π) from its opaque pixels.
+double long_axis(const QImage& picture) {
+    const QImage im = picture.convertToFormat(QImage::Format_ARGB32);
+    double n = 0, mx = 0, my = 0, sxx = 0, syy = 0, sxy = 0;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            if (qAlpha(im.pixel(x, y)) > 128) {
+                n += 1;
+                mx += x;
+                my += y;
+            }
+    mx /= n;
+    my /= n;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x)
+            if (qAlpha(im.pixel(x, y)) > 128) {
+                sxx += (x - mx) * (x - mx);
+                syy += (y - my) * (y - my);
+                sxy += (x - mx) * (y - my);
+            }
+    return 0.5 * std::atan2(2 * sxy, sxx - syy);
+}
+
+// The angle between two lines, ignoring which way they run.
+double line_gap(double a, double b) {
+    const double d = std::fmod(std::abs(a - b), M_PI);
+    return std::min(d, M_PI - d);
 }
 
 void set_state(const QJsonObject& p, const QJsonArray& queue = {}) {
@@ -146,6 +177,23 @@ private slots:
             view->_advance_traffic(delta);
         QCOMPARE(view->shuttles_flying(), 1);
         QVERIFY(QStringList({"small_cargo", "espionage_probe"}).contains(view->last_shuttle()));
+    }
+
+    void a_shuttle_flies_nose_first_in_the_picture_it_shows() {
+        BaseView* view = nullptr;
+        auto window = make_base_window(QSize(390, 844), &view);
+        set_state(planet(3, QJsonObject{{"small_cargo", 2}}));
+        view->_launch_shuttle();
+        QCOMPARE(view->shuttles_flying(), 1);
+        const QImage picture = view->shuttle_picture(0);
+        QVERIFY(!picture.isNull());
+        // The still rendered from the model is preferred; it shows the ship from the side, nose left.
+        QVERIFY(UiParts::has_rendered_picture("ships/ship_small_cargo.png"));
+        QCOMPARE(picture, UiParts::game_texture("ships/ship_small_cargo.png"));
+        const double heading = view->shuttle_heading(0);
+        QVERIFY2(line_gap(heading, long_axis(picture)) < 12 * M_PI / 180,
+                 qPrintable(QString("heading %1, picture axis %2").arg(heading).arg(long_axis(picture))));
+        QVERIFY(std::cos(heading) < 0);
     }
 
     void live_sheets_follow_the_queues() {

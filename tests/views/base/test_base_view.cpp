@@ -93,6 +93,21 @@ QPointF centre_of(const QWidget* w, const QWidget* in) {
 }
 } // namespace
 
+// Counts the mouse presses that reach a widget, also those its children passed on.
+class PressCounter : public QObject {
+public:
+    explicit PressCounter(int* count) : _count(count) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress) ++*_count;
+        return false;
+    }
+
+private:
+    int* _count;
+};
+
 class TestBaseView : public QObject {
     Q_OBJECT
     std::unique_ptr<CannedServer> server;
@@ -394,8 +409,14 @@ private slots:
         QCOMPARE(taps.size(), 1);
         QCOMPARE(taps[0][0].toString(), QString("crystal_storage"));
         QCOMPARE(board->selected(), QString("crystal_storage"));
+        // A press beside every plot does nothing, and the board keeps it from what lies below.
+        int passed_on = 0;
+        PressCounter counter(&passed_on);
+        window->installEventFilter(&counter);
         synthetic_pointer::tap(window.get(), QPointF(2, 2));
         QCOMPARE(taps.size(), 1);
+        QCOMPARE(board->selected(), QString("crystal_storage"));
+        QCOMPARE(passed_on, 0);
         QVERIFY(board->minimumHeight() >= int(300 * k) - 1);
         QCOMPARE(save_shot(window.get(), "iso_base.png"), pixel_size(window.get()));
     }

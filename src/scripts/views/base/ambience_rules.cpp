@@ -140,8 +140,12 @@ const QStringList SHUTTLE_KEYS{
     "battleship",  "bomber",        "destroyer",   "battlecruiser",   "carrier",          "storm_drone",
     "recycler",    "mega_recycler", "colony_ship", "espionage_probe", "long_range_probe", "mothership"};
 
-double ship_art_heading(const QString&) {
-    return -M_PI / 2.0;
+double ship_art_heading(bool rendered) {
+    if (!rendered) return -M_PI / 2.0;
+    const double yaw = ICON_YAW * M_PI / 180.0, pitch = ICON_PITCH * M_PI / 180.0;
+    // The nose turned by the yaw, projected for a camera pitched down: across by sin(yaw), down
+    // the picture by cos(yaw) sin(pitch).
+    return std::atan2(std::cos(yaw) * std::sin(pitch), std::sin(yaw));
 }
 
 QString shuttle_ship(const std::function<int(const QString&)>& count,
@@ -152,13 +156,13 @@ QString shuttle_ship(const std::function<int(const QString&)>& count,
     return owned.isEmpty() ? QString("small_cargo") : owned[rng.bounded(int(owned.size()))];
 }
 
-ShuttlePlan plan_shuttle(double unit, const QString& ship, QRandomGenerator& rng) {
+ShuttlePlan plan_shuttle(double unit, double heading, QRandomGenerator& rng) {
     ShuttlePlan plan;
     const double angle = uniform(rng, 0, 2 * M_PI);
     const double length = uniform(rng, 420, 620) * unit;
     plan.far = QPointF(std::cos(angle), std::sin(angle)) * length;
     plan.hover = 90 * unit;
-    plan.heading = ship_art_heading(ship);
+    plan.heading = heading;
     plan.dwell = uniform(rng, 2.5, 4.5);
     plan.departs = rng.bounded(2) == 0;
     return plan;

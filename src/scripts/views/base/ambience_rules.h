@@ -62,8 +62,13 @@ struct ShuttleClock {
 
 // Ship keys that may fly as shuttles, in order.
 extern const QStringList SHUTTLE_KEYS;
-// Where a ship picture's nose points at rotation 0. The generated ship pictures all point up.
-double ship_art_heading(const QString& key);
+// Where a ship picture's nose points at rotation 0. The drawn ship pictures all point up; the
+// stills rendered from the 3D models, which the picture lookup prefers, all show the ship from the
+// icon view (model turned by ICON_YAW, seen ICON_PITCH from above, nose along the model's +z), so
+// their nose points left and a little down.
+constexpr double ICON_YAW = -38.0;  // degrees
+constexpr double ICON_PITCH = 18.0; // degrees
+double ship_art_heading(bool rendered);
 // One of the shuttle keys the planet holds and has a picture of, at random; "small_cargo" when none.
 QString shuttle_ship(const std::function<int(const QString&)>& count,
                      const std::function<bool(const QString&)>& has_picture, QRandomGenerator& rng);
@@ -79,7 +84,7 @@ struct ShuttlePlan {
     // When the harbour sound plays, seconds after launch.
     double sound_at() const { return departs ? std::max(dwell - 0.3, 0.0) : 0.0; }
 };
-ShuttlePlan plan_shuttle(double unit, const QString& ship, QRandomGenerator& rng);
+ShuttlePlan plan_shuttle(double unit, double heading, QRandomGenerator& rng);
 struct ShuttlePose {
     QPointF offset; // from the harbour pad
     double rotation = 0;

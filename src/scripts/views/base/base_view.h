@@ -146,6 +146,9 @@ public:
     double shuttle_countdown() const { return _shuttle_clock.left; }
     int shuttles_flying() const { return int(_shuttles.size()); }
     QString last_shuttle() const { return _last_shuttle; }
+    // The picture of shuttle `i` in flight and where its nose points at rotation 0.
+    QImage shuttle_picture(int i) const { return _shuttles.value(i).picture; }
+    double shuttle_heading(int i) const { return _shuttles.value(i).plan.heading; }
     // Whether a live building is showing a sheet frame, and which.
     bool live_showing(const QString& key) const;
     int live_frame_shown(const QString& key) const;

@@ -183,7 +183,9 @@ void BaseView::_launch_shuttle() {
     if (picture.isNull()) return;
     _last_shuttle = ship;
     Shuttle s;
-    s.plan = base_rules::plan_shuttle(_traffic_unit, ship, _rng);
+    const double heading =
+        base_rules::ship_art_heading(UiParts::has_rendered_picture("ships/ship_" + ship + ".png"));
+    s.plan = base_rules::plan_shuttle(_traffic_unit, heading, _rng);
     s.picture = picture;
     _shuttles.append(s);
 }

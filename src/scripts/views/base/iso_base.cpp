@@ -118,20 +118,18 @@ void IsoBase::paintEvent(QPaintEvent*) {
     }
 }
 
-bool IsoBase::_tap(QPointF at_points) {
+void IsoBase::_tap(QPointF at_points) {
     const double k = UI::instance().unit_points();
     const QString key = hit(_hit_areas, at_points / k);
-    if (key.isEmpty()) return false;
+    if (key.isEmpty()) return;
     emit building_tapped(key);
     select(key);
-    return true;
 }
 
 void IsoBase::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && _tap(e->position()))
-        e->accept();
-    else
-        e->ignore();
+    // The board takes every press over its area, also one beside every plot.
+    if (e->button() == Qt::LeftButton) _tap(e->position());
+    e->accept();
 }
 
 bool IsoBase::event(QEvent* e) {

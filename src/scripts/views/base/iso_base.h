@@ -35,7 +35,7 @@ protected:
 
 private:
     void _on_frame(double delta);
-    bool _tap(QPointF at_points);
+    void _tap(QPointF at_points);
 
     QList<QPair<QString, QRectF>> _hit_areas;
     QList<iso_base_rules::Star> _stars;

@@ -75,25 +75,43 @@ const QStringList UiParts::AVATARS = {
     "badges/badge_trade.png",       "badges/badge_xarr.png",          "badges/badge_planets.png",
 };
 
-QImage UiParts::game_texture(const QString& rel) {
-    // Only paths inside the game folder.
+namespace {
+// `rel` cleaned, when it stays inside the game folder.
+std::optional<QString> inside_game(const QString& rel) {
     const QString clean = QDir::cleanPath(rel);
     if (clean.isEmpty() || clean.startsWith("..") || clean.startsWith('/') || QDir::isAbsolutePath(clean))
-        return {};
+        return std::nullopt;
+    return clean;
+}
+
+// The still rendered from the 3D model that stands for a ship, defence or item picture (`clean`
+// inside the game folder), when one exists.
+std::optional<QString> rendered_path(const QString& clean) {
     const QString file = QFileInfo(clean).fileName();
+    std::optional<QString> path;
     if (clean.startsWith("ships/ship_") || clean.startsWith("defense/def_")) {
         QString key = QFileInfo(file).completeBaseName();
         if (key.startsWith("ship_")) key = key.mid(5);
         if (key.startsWith("def_")) key = key.mid(4);
-        if (auto path = Resources::key_path(GAME + "render3d/", key, ".png");
-            path && Resources::exists(*path))
-            return load(*path);
+        path = Resources::key_path(GAME + "render3d/", key, ".png");
     } else if (clean.startsWith("items/item_") && clean.endsWith(".png")) {
-        if (auto path = Resources::key_path(GAME + "render3d/", QFileInfo(file).completeBaseName(), ".png");
-            path && Resources::exists(*path))
-            return load(*path);
+        path = Resources::key_path(GAME + "render3d/", QFileInfo(file).completeBaseName(), ".png");
     }
-    return load(GAME + clean);
+    if (path && Resources::exists(*path)) return path;
+    return std::nullopt;
+}
+} // namespace
+
+QImage UiParts::game_texture(const QString& rel) {
+    const std::optional<QString> clean = inside_game(rel);
+    if (!clean) return {};
+    if (const std::optional<QString> rendered = rendered_path(*clean)) return load(*rendered);
+    return load(GAME + *clean);
+}
+
+bool UiParts::has_rendered_picture(const QString& rel) {
+    const std::optional<QString> clean = inside_game(rel);
+    return clean && rendered_path(*clean).has_value();
 }
 
 QImage UiParts::item_picture(const QString& kind) {

@@ -73,6 +73,8 @@ public:
     // The picture at "assets/game/" + `rel`, preferring the still rendered from the 3D model for
     // ship, defence and item pictures; null when no file exists or `rel` leaves the folder.
     static QImage game_texture(const QString& rel);
+    // Whether `game_texture` of `rel` serves the still rendered from the 3D model.
+    static bool has_rendered_picture(const QString& rel);
     // The picture of an inventory item kind ("items/item_<kind>.png"); none for a kind that is no key.
     static QImage item_picture(const QString& kind);
     // A `size` square icon of "resources/res_<key>.png" (or .svg), centred vertically in its row.
