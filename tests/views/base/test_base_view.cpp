@@ -393,6 +393,40 @@ private slots:
         QVERIFY(view->arrival_texts().isEmpty());
     }
 
+    void long_row_titles_are_cut_at_the_bar_width() {
+        BaseView* view = nullptr;
+        auto window = make_base_window(QSize(390, 844), &view);
+        QJsonObject planet = colony();
+        planet["name"] = "Neu-Amsterdam am Rande der bekannten Sterne";
+        const QJsonObject job{{"kind", "research"},
+                              {"item_key", "a_research_whose_catalogue_name_is_missing_and_long"},
+                              {"target_level", 12},
+                              {"started_at", iso(NOW - 60)},
+                              {"finish_at", iso(NOW + 600)}};
+        const QJsonObject delivery{
+            {"kind", "route"}, {"planet_id", 5}, {"metal", 1000}, {"arrive_at", iso(NOW + 900)}};
+        set_state(planet, {job}, {}, {}, {delivery});
+        FrameLoop::instance().step(16);
+        const double k = UI::instance().unit_points();
+        // Both bars keep their own width: a long title neither widens them nor lets them meet.
+        QCOMPARE(view->queue_bar()->width(), int(std::lround(base_bars_rules::queue_bar_min_width(390 / k) * k)));
+        QCOMPARE(view->arrival_bar()->width(),
+                 int(std::lround(base_bars_rules::arrival_bar_min_width(390 / k) * k)));
+        QVERIFY(view->queue_bar()->geometry().right() < view->arrival_bar()->geometry().left());
+        // The arrival title ends in an ellipsis; the full text stays the row's.
+        const QString full = "Handelsroute → " + planet["name"].toString();
+        QCOMPARE(view->arrival_texts().size(), 1);
+        QVERIFY(view->arrival_texts()[0].startsWith(full + " | in 1"));
+        QList<QLabel*> shown;
+        for (QLabel* l : view->arrival_bar()->findChildren<QLabel*>())
+            if (l->property(BaseView::ARRIVAL_TITLE).isValid()) shown << l;
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0]->text().endsWith("…") && shown[0]->text().size() < full.size(),
+                 qPrintable(shown[0]->text()));
+        QVERIFY(shown[0]->fontMetrics().horizontalAdvance(shown[0]->text()) <= shown[0]->contentsRect().width());
+        QCOMPARE(save_shot(window.get(), "base_long_titles_390x844.png"), pixel_size(window.get()));
+    }
+
     void the_isometric_board_reports_taps() {
         std::unique_ptr<QWidget> window(make_window(QSize(390, 600)));
         auto* board = new IsoBase(window.get());

@@ -158,6 +158,27 @@ private slots:
         QCOMPARE(save_shot(window.get(), "building_sheet_multi_1280x800.png"), pixel_size(window.get()));
     }
 
+    void strand_tabs_wrap_on_a_narrow_sheet() {
+        BaseView* view = nullptr;
+        auto window = make_base_window({390, 844}, &view);
+        set_state(planet({{"metal_mine", QJsonArray{20, 4, 3, 2}}}, 5));
+        view->_open_sheet("metal_mine", 4);
+        FrameLoop::instance().step(30);
+        BuildingSheet* sheet = content(view);
+        const QList<QAbstractButton*> tabs = sheet->findChildren<QAbstractButton*>("strand_tab");
+        QCOMPARE(tabs.size(), 5);
+        // Five tabs of 118 units do not fit beside each other: they wrap, and all stay on screen.
+        QSet<int> rows;
+        for (QAbstractButton* tab : tabs) {
+            const QRect r(tab->mapTo(window.get(), QPoint(0, 0)), tab->size());
+            QVERIFY2(window->rect().contains(r), qPrintable(tab->text()));
+            rows.insert(r.top());
+        }
+        QVERIFY(rows.size() > 1);
+        QVERIFY(sheet->width() <= window->width());
+        QCOMPARE(save_shot(window.get(), "building_sheet_strand_tabs_390x844.png"), pixel_size(window.get()));
+    }
+
     void two_jobs_and_the_box_that_refreshes_once() {
         BaseView* view = nullptr;
         auto window = make_base_window({390, 844}, &view);

@@ -128,6 +128,12 @@ private slots:
         QVERIFY(!in_sheet<QLabel>("stat_Frachtraum"));
         QVERIFY(!in_sheet<QLabel>("stat_Tempo"));
         QVERIFY(!in_sheet<KitButton>("melt_button"));
+        // A unit without a name is headed by its key, as its tile is.
+        view->_set_mode("ship");
+        QJsonObject nameless = def("ships", "light_fighter");
+        nameless.remove("name");
+        view->_open_sheet(nameless);
+        QCOMPARE(in_sheet<QLabel>("unit_name")->text(), QString("light_fighter"));
     }
 
     void short_stocks_and_build_limits() {

@@ -32,7 +32,18 @@ void pass_through(QWidget* w) {
     for (QWidget* c : w->findChildren<QWidget*>())
         c->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
+
+// A row title takes the width the bar has and never widens it: longer texts are cut at its edge.
+void clip_width(QLabel* title) {
+    title->setSizePolicy(QSizePolicy::Ignored, title->sizePolicy().verticalPolicy());
+}
 } // namespace
+
+void BaseView::_elide_arrival_title(QLabel* title) {
+    const QString full = title->property(ARRIVAL_TITLE).toString();
+    const QString shown = title->fontMetrics().elidedText(full, Qt::ElideRight, title->contentsRect().width());
+    if (shown != title->text()) title->setText(shown);
+}
 
 void BaseView::_rebuild_queue_bar() {
     for (QueueRowWidgets& r : _queue_rows)
@@ -49,6 +60,8 @@ void BaseView::_rebuild_queue_bar() {
     }
     UI& ui = UI::instance();
     const int shown = queue_rows_shown(int(jobs.size()), free_rect().height() / _px());
+    // On the rows: the column's size constraint would override a minimum set on the bar itself.
+    const double row_width = queue_bar_min_width(width() / _px());
     for (int i = 0; i < shown; ++i) {
         const QJsonObject& job = jobs[i];
         const QueueKind* kind = queue_kind(job["kind"].toString());
@@ -58,12 +71,14 @@ void BaseView::_rebuild_queue_bar() {
         auto* panel = row_panel(kind->farbe, true);
         r.title = ui.make_label(queue_title(job, gs.display_name(job["item_key"].toString())), 10, UI::TEXT);
         r.title->setTextFormat(Qt::PlainText);
+        clip_width(r.title);
         r.clock = ui.make_label({}, 10, kind->farbe);
         r.progress = new ThinBar(0, kind->farbe, 3);
         panel->column()->addWidget(r.title);
         panel->column()->addWidget(r.clock);
         panel->column()->addWidget(r.progress);
         pass_through(panel);
+        ui.set_min_width(panel, row_width);
         r.panel = panel;
         _queue_column->addWidget(panel);
         _queue_rows.append(r);
@@ -73,7 +88,6 @@ void BaseView::_rebuild_queue_bar() {
         _queue_column->addWidget(more);
         _queue_more = more;
     }
-    ui.set_min_width(_queue_bar, queue_bar_min_width(width() / _px()));
     _queue_bar->show();
     _queue_bar->adjustSize();
     _tick_queue_bar();
@@ -114,6 +128,7 @@ void BaseView::_rebuild_arrival_bar() {
     }
     UI& ui = UI::instance();
     const int shown = arrival_rows_shown(int(records.size()), free_rect().height() / _px());
+    const double row_width = arrival_bar_min_width(width() / _px());
     for (int i = 0; i < shown; ++i) {
         ArrivalRowWidgets r;
         r.record = records[i];
@@ -121,12 +136,16 @@ void BaseView::_rebuild_arrival_bar() {
         r.title = ui.make_label(r.record.titel, 10, UI::TEXT);
         r.title->setTextFormat(Qt::PlainText);
         r.title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        clip_width(r.title);
+        r.title->setProperty(ARRIVAL_TITLE, r.record.titel);
+        r.title->installEventFilter(this);
         r.clock = ui.make_label({}, 10, r.record.farbe);
         r.clock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         panel->column()->addWidget(r.title);
         panel->column()->addWidget(r.clock);
         if (r.record.warnung) panel->setProperty("pulse", true);
         pass_through(panel);
+        ui.set_min_width(panel, row_width);
         r.panel = panel;
         _arrival_column->addWidget(panel);
         _arrival_rows.append(r);
@@ -137,7 +156,6 @@ void BaseView::_rebuild_arrival_bar() {
         _arrival_column->addWidget(more);
         _arrival_more = more;
     }
-    ui.set_min_width(_arrival_bar, arrival_bar_min_width(width() / _px()));
     _arrival_bar->show();
     _arrival_bar->adjustSize();
     _tick_arrival_bar();
@@ -188,7 +206,7 @@ QStringList BaseView::queue_texts() const {
 QStringList BaseView::arrival_texts() const {
     QStringList texts;
     for (const ArrivalRowWidgets& r : _arrival_rows)
-        if (r.panel) texts << r.title->text() + " | " + r.clock->text();
+        if (r.panel) texts << r.record.titel + " | " + r.clock->text();
     if (_arrival_more) texts << static_cast<KitLabel*>(_arrival_more.data())->text();
     return texts;
 }

@@ -6,6 +6,7 @@
 #include "building_effect_rules.h"
 #include "building_sheet_rules.h"
 #include "catalogue_entry.h"
+#include "flow_layout.h"
 #include "frame_timer.h"
 #include "game_state.h"
 #include "json_read.h"
@@ -196,8 +197,9 @@ QWidget* BuildingSheet::_strand_tabs(const QList<int>& strands, const QList<QJso
     auto* box = new QWidget;
     box->setObjectName("strand_tabs");
     QVBoxLayout* col = kit_layout::bare_column(box, 4);
-    auto* row = new QHBoxLayout;
-    ui.set_spacing(row, 6);
+    auto* row_box = new QWidget;
+    auto* row = new FlowLayout(row_box, 6, 6);
+    row->setContentsMargins(0, 0, 0, 0);
     QPointer<BaseView> view = _view;
     for (const bsr::StrandTab& tab : bsr::strand_tabs(strands, slot_count, working)) {
         const bool shown = tab.index == _strand;
@@ -212,8 +214,7 @@ QWidget* BuildingSheet::_strand_tabs(const QList<int>& strands, const QList<QJso
         });
         row->addWidget(b);
     }
-    row->addStretch(1);
-    col->addLayout(row);
+    col->addWidget(row_box);
     KitLabel* summary = UiParts::plain_label(bsr::strands_summary(strands, slot_count), 12, UI::TEXT_DIM);
     summary->setObjectName("strand_summary");
     col->addWidget(summary);

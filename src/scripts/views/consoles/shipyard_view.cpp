@@ -272,7 +272,9 @@ void ShipyardView::_open_sheet(const QJsonObject& definition) {
     }
     const int owned = _owned(def.key);
     auto* head = new QHBoxLayout;
-    head->addWidget(UiParts::plain_label(def.name, 20, UI::ACCENT), 1);
+    KitLabel* name = UiParts::plain_label(def.name.isEmpty() ? def.key : def.name, 20, UI::ACCENT);
+    name->setObjectName("unit_name");
+    head->addWidget(name, 1);
     KitLabel* owned_label = ui.make_label(QString("vorhanden: %1").arg(owned), 13, UI::TEXT_DIM);
     owned_label->setObjectName("owned");
     head->addWidget(owned_label, 0, Qt::AlignBottom);
