@@ -35,6 +35,7 @@
 class AudioMixer;
 class AudioPlayer;
 class KitButton;
+class ElidedLabel;
 class KitLabel;
 class KitPanel;
 class QLayout;
@@ -71,6 +72,9 @@ public:
     // `set_font`. Equal arguments give the same object.
     const QFont& heading_font(int weight = 600, int width = 100, int spacing = 0);
     KitLabel* make_label(const QString& text, double font_size = 15, const QColor& color = TEXT);
+    // A label in the look of `make_label` whose text is cut with an ellipsis after `max_lines`.
+    ElidedLabel* make_elided_label(const QString& text, double font_size = 15, const QColor& color = TEXT,
+                                   int max_lines = 1);
     KitLabel* make_caption(const QString& text, double font_size = 11, const QColor& color = TEXT_DIM);
     KitLabel* make_title(const QString& text, double font_size = 18, const QColor& color = TEXT);
     KitLabel* outline(KitLabel* label, double strength = 4);

@@ -8,6 +8,7 @@ add_library(orbanel_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/audio/audio_mixer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio/audio_player.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio/audio_stream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/elided_label.cpp
   ${CMAKE_CURRENT_LIST_DIR}/galaxy_grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kit_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kit_label.cpp

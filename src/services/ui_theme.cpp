@@ -1,4 +1,5 @@
 // Look of the interface: style boxes, widget builders and the root theme.
+#include "elided_label.h"
 #include "kit_button.h"
 #include "kit_label.h"
 #include "kit_panel.h"
@@ -137,11 +138,19 @@ static void set_text_color(QWidget* w, const QColor& color) {
     w->setPalette(p);
 }
 
-KitLabel* UI::make_label(const QString& text, double font_size, const QColor& color) {
-    auto* l = new KitLabel(text);
-    set_font(l, font_size >= 16 ? heading_font(600, 96) : default_font(), font_size);
+template <typename Label>
+Label* styled(UI& ui, Label* l, double font_size, const QColor& color) {
+    ui.set_font(l, font_size >= 16 ? ui.heading_font(600, 96) : ui.default_font(), font_size);
     set_text_color(l, color);
     return l;
+}
+
+KitLabel* UI::make_label(const QString& text, double font_size, const QColor& color) {
+    return styled(*this, new KitLabel(text), font_size, color);
+}
+
+ElidedLabel* UI::make_elided_label(const QString& text, double font_size, const QColor& color, int max_lines) {
+    return styled(*this, new ElidedLabel(text, max_lines), font_size, color);
 }
 
 KitLabel* UI::make_caption(const QString& text, double font_size, const QColor& color) {

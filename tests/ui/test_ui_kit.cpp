@@ -1,6 +1,7 @@
 // The kit's look on a live UI: style boxes, label fonts, the heading font cache, buttons, units
 // that follow the root window.
 #include "audio/audio_player.h"
+#include "elided_label.h"
 #include "frame_loop.h"
 #include "kit_button.h"
 #include "kit_label.h"
@@ -154,6 +155,31 @@ private slots:
             QVERIFY2(label->paints_from_picture(), c.name);
             QVERIFY2(stage.grab().toImage() != copied, c.name);
         }
+    }
+
+    void elided_labels_cut_at_their_width_and_line_count() {
+        std::unique_ptr<ElidedLabel> label(UI::instance().make_elided_label("Eine sehr lange Betreffzeile ohne Ende", 15));
+        label->setParent(root);
+        label->show();
+        const QFontMetrics fm(label->font());
+        const int whole = fm.horizontalAdvance(label->full_text());
+        QVERIFY(label->sizeHint().width() > whole);
+        QCOMPARE(label->minimumSizeHint().width(), 1);
+        label->resize(whole + 10, 30);
+        QCOMPARE(label->text(), label->full_text());
+        label->resize(whole / 2, 30);
+        QVERIFY(label->text().endsWith(QString::fromUtf8("…")));
+        QVERIFY(fm.horizontalAdvance(label->text()) <= label->contentsRect().width());
+        QCOMPARE(label->full_text(), QString("Eine sehr lange Betreffzeile ohne Ende"));
+        // Two lines: the first breaks at a word, the second ends in the ellipsis.
+        const QString two = ElidedLabel::elide(label->full_text(), label->font(), whole / 3, 2);
+        const QStringList lines = two.split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(label->full_text().startsWith(lines[0]));
+        QVERIFY(lines[1].endsWith(QString::fromUtf8("…")));
+        QCOMPARE(ElidedLabel::elide("kurz", label->font(), whole, 2), QString("kurz"));
+        label->set_full_text("neu");
+        QCOMPARE(label->text(), QString("neu"));
     }
 
     void captions_write_sharp_s_as_ss_in_capitals() {

@@ -4,6 +4,7 @@
 #include "api.h"
 #include "base_test_support.h"
 #include "base_view.h"
+#include "elided_label.h"
 #include "frame_loop.h"
 #include "game_state.h"
 #include "iso_base.h"
@@ -417,9 +418,7 @@ private slots:
         const QString full = "Handelsroute → " + planet["name"].toString();
         QCOMPARE(view->arrival_texts().size(), 1);
         QVERIFY(view->arrival_texts()[0].startsWith(full + " | in 1"));
-        QList<QLabel*> shown;
-        for (QLabel* l : view->arrival_bar()->findChildren<QLabel*>())
-            if (l->property(BaseView::ARRIVAL_TITLE).isValid()) shown << l;
+        const QList<ElidedLabel*> shown = view->arrival_bar()->findChildren<ElidedLabel*>();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0]->text().endsWith("…") && shown[0]->text().size() < full.size(),
                  qPrintable(shown[0]->text()));

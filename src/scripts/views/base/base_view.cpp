@@ -514,8 +514,6 @@ void BaseView::_fit_chip(KitButton* chip) {
 
 bool BaseView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize) {
-        if (auto* title = qobject_cast<QLabel*>(watched); title && title->property(ARRIVAL_TITLE).isValid())
-            _elide_arrival_title(title);
         if (watched == _arrival_bar) _place_arrival_bar();
         if (watched == _queue_bar) _place_queue_bar();
     }

@@ -21,7 +21,6 @@
 #include <QHash>
 #include <QImage>
 #include <QJsonObject>
-#include <QLabel>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <memory>
@@ -135,8 +134,6 @@ public:
     // Texts of the shown rows, top to bottom (title and countdown or clock), and the summary line.
     QStringList queue_texts() const;
     QStringList arrival_texts() const;
-    // Property of an arrival row's title label holding its full text.
-    static constexpr const char* ARRIVAL_TITLE = "arrival_title";
     const BaseGestures& gestures() const { return _gestures; }
     // The free rectangle in the view's points.
     QRectF free_rect() const;
@@ -222,8 +219,6 @@ private:
     void _tick_arrival_bar();
     void _place_queue_bar();
     void _place_arrival_bar();
-    // An arrival row's title cut to its width with an ellipsis (the view watches its resizes).
-    void _elide_arrival_title(QLabel* title);
     // Input
     void _press(int id, QPointF at);
     void _move(int id, QPointF at);

@@ -1,6 +1,7 @@
 // The queue bar and the arrivals bar of the base view.
 #include "base_view.h"
 
+#include "elided_label.h"
 #include "game_state.h"
 #include "kit_button.h"
 #include "kit_label.h"
@@ -38,12 +39,6 @@ void clip_width(QLabel* title) {
     title->setSizePolicy(QSizePolicy::Ignored, title->sizePolicy().verticalPolicy());
 }
 } // namespace
-
-void BaseView::_elide_arrival_title(QLabel* title) {
-    const QString full = title->property(ARRIVAL_TITLE).toString();
-    const QString shown = title->fontMetrics().elidedText(full, Qt::ElideRight, title->contentsRect().width());
-    if (shown != title->text()) title->setText(shown);
-}
 
 void BaseView::_rebuild_queue_bar() {
     for (QueueRowWidgets& r : _queue_rows)
@@ -133,12 +128,9 @@ void BaseView::_rebuild_arrival_bar() {
         ArrivalRowWidgets r;
         r.record = records[i];
         auto* panel = row_panel(r.record.farbe, false);
-        r.title = ui.make_label(r.record.titel, 10, UI::TEXT);
-        r.title->setTextFormat(Qt::PlainText);
+        r.title = ui.make_elided_label(r.record.titel, 10, UI::TEXT);
         r.title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         clip_width(r.title);
-        r.title->setProperty(ARRIVAL_TITLE, r.record.titel);
-        r.title->installEventFilter(this);
         r.clock = ui.make_label({}, 10, r.record.farbe);
         r.clock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         panel->column()->addWidget(r.title);

@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "console.h"
+#include "elided_label.h"
 #include "flow_layout.h"
 #include "frame_timer.h"
 #include "game_state.h"
@@ -18,7 +19,6 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 using namespace message_rules;
@@ -26,54 +26,6 @@ using namespace message_rules;
 namespace {
 const QColor READ_SUBJECT{0xb6, 0xc4, 0xde};
 const QColor HEAD_PLAIN{0x9a, 0xab, 0xc8};
-
-// `text` word-wrapped at `width` into at most `max_lines` lines, the last one cut with an ellipsis.
-QString elide_lines(const QString& text, const QFont& font, int width, int max_lines) {
-    const QFontMetrics fm(font);
-    if (width <= 0 || max_lines <= 1) return fm.elidedText(text, Qt::ElideRight, std::max(width, 1));
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    int rest = 0;
-    layout.beginLayout();
-    while (lines.size() < max_lines - 1) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(width);
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-        rest = line.textStart() + line.textLength();
-    }
-    layout.endLayout();
-    if (rest >= text.size()) return text;
-    lines << fm.elidedText(text.mid(rest).trimmed(), Qt::ElideRight, width);
-    return lines.join('\n');
-}
-
-// Up to `max_lines` lines cut with an ellipsis at the label's width; the whole text stays in
-// `full_text`.
-class ElidedLabel : public KitLabel {
-public:
-    explicit ElidedLabel(const QString& text, int max_lines = 1) : KitLabel(text), _max_lines(max_lines) {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(max_lines > 1);
-        setMinimumWidth(1);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        _full = text;
-        setProperty("full_text", text);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        KitLabel::resizeEvent(event);
-        setText(elide_lines(_full, font(), contentsRect().width(), _max_lines));
-    }
-
-private:
-    QString _full;
-    int _max_lines;
-};
 
 int tz_offset() {
     return QDateTime::fromSecsSinceEpoch(qint64(WallClock::now())).offsetFromUtc();
@@ -316,20 +268,14 @@ QWidget* MessagesView::_message_card(const QJsonObject& message) {
     auto* middle = new QVBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
     ui.set_spacing(middle, 3);
-    auto* subject = new ElidedLabel(card_subject(message), 2);
+    ElidedLabel* subject = ui.make_elided_label(card_subject(message), 15, unread ? UiColors::TEXT : READ_SUBJECT, 2);
     subject->setObjectName("subject");
-    ui.set_font_size(subject, 15);
-    QPalette subject_palette = subject->palette();
-    subject_palette.setColor(QPalette::WindowText, unread ? UiColors::TEXT : READ_SUBJECT);
-    subject->setPalette(subject_palette);
+    subject->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     middle->addWidget(subject);
     if (!d.preview.isEmpty()) {
-        auto* preview = new ElidedLabel(d.preview);
+        ElidedLabel* preview = ui.make_elided_label(d.preview, 12, UiColors::TEXT_DIM);
         preview->setObjectName("preview");
-        ui.set_font_size(preview, 12);
-        QPalette p = preview->palette();
-        p.setColor(QPalette::WindowText, UiColors::TEXT_DIM);
-        preview->setPalette(p);
+        preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         middle->addWidget(preview);
     }
     if (!d.tag.isEmpty() || d.loot) {

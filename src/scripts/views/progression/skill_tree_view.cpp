@@ -1,6 +1,7 @@
 #include "skill_tree_view.h"
 
 #include "api.h"
+#include "elided_label.h"
 #include "frame_loop.h"
 #include "game_state.h"
 #include "kit_button.h"
@@ -100,35 +101,6 @@ private:
     double _value;
     QColor _colour;
     double _t = 0, _from = 0, _to = 0, _scale = 1, _bright = 0;
-};
-
-// A skill's name on one line, cut with an ellipsis when its row is too narrow for it.
-class SkillName : public KitLabel {
-public:
-    SkillName(const QString& text, const QColor& colour) : KitLabel(text), _full(text) {
-        setTextFormat(Qt::PlainText);
-        UI::instance().set_font(this, UI::instance().default_font(), 15);
-        QPalette pal = palette();
-        pal.setColor(QPalette::WindowText, colour);
-        pal.setColor(QPalette::Text, colour);
-        setPalette(pal);
-        setMinimumWidth(1);
-    }
-    QSize sizeHint() const override {
-        const QMargins m = contentsMargins();
-        const int text = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(_full))) + 1;
-        return {text + m.left() + m.right(), KitLabel::sizeHint().height()};
-    }
-    QSize minimumSizeHint() const override { return {1, KitLabel::minimumSizeHint().height()}; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        KitLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(_full, Qt::ElideRight, contentsRect().width()));
-    }
-
-private:
-    QString _full;
 };
 
 KitPanel* notice_card(const QString& text, const QColor& tone) {
@@ -432,7 +404,8 @@ void SkillTreeView::_fill_branch(const QString& flash_key) {
         texts->setSpacing(ui.to_points(2));
         auto* head = new QWidget;
         QHBoxLayout* hh = row_layout(head, 8);
-        hh->addWidget(new SkillName(n.value("name").toString(), state == sr::LOCKED ? PALE : UI::TEXT));
+        // One line, cut with an ellipsis when the row is too narrow for the name.
+        hh->addWidget(ui.make_elided_label(n.value("name").toString(), 15, state == sr::LOCKED ? PALE : UI::TEXT));
         const int level = n.value("level").toInt(0), max = sr::max_level(n);
         auto* pips = new SkillPips(level, max, state == sr::LOCKED ? PALE : tone);
         if (flashed) pips->flash_index = std::clamp(level - 1, 0, max - 1);
