@@ -119,6 +119,15 @@ QCoro::Task<> link_account(QPointer<KitButton> b, Ask ask, Send send, QString su
         notice(success, UiColors::OK);
 }
 
+// A button that links a platform account through `link_account`.
+template <typename Ask, typename Send>
+KitButton* link_button(const QString& text, const QString& success, Ask ask, Send send) {
+    KitButton* link = button(text, UiColors::TEXT);
+    QObject::connect(link, &KitButton::clicked, link,
+                     [link, ask, send, success] { link_account(QPointer<KitButton>(link), ask, send, success); });
+    return link;
+}
+
 void style_chips(const QList<KitButton*>& chips, int choice) {
     for (int n = 0; n < chips.size(); ++n) {
         auto* effect = qobject_cast<QGraphicsOpacityEffect*>(chips[n]->graphicsEffect());
@@ -283,26 +292,15 @@ void AccountSheet::_add_links() {
     const bool game_center = AppleServices::game_center_available();
     if (!apple && !game_center) return;
     _column->addWidget(UiParts::section("Verknüpfen"));
-    if (apple) {
-        KitButton* link = button("Apple-Konto verknüpfen", UiColors::TEXT);
-        connect(link, &KitButton::clicked, this, [link] {
-            link_account(
-                QPointer<KitButton>(link), [] { return AppleServices::request_apple_token(); },
-                [](const QString& token) { return Api::instance().link_apple(token); },
-                "Apple-Konto verknüpft");
-        });
-        _column->addWidget(link);
-    }
-    if (game_center) {
-        KitButton* link = button("Game Center verknüpfen", UiColors::TEXT);
-        connect(link, &KitButton::clicked, this, [link] {
-            link_account(
-                QPointer<KitButton>(link), [] { return AppleServices::request_game_center_proof(); },
-                [](const QJsonObject& proof) { return Api::instance().link_gamecenter(proof); },
-                "Game Center verknüpft");
-        });
-        _column->addWidget(link);
-    }
+    if (apple)
+        _column->addWidget(link_button(
+            "Apple-Konto verknüpfen", "Apple-Konto verknüpft", [] { return AppleServices::request_apple_token(); },
+            [](const QString& token) { return Api::instance().link_apple(token); }));
+    if (game_center)
+        _column->addWidget(link_button(
+            "Game Center verknüpfen", "Game Center verknüpft",
+            [] { return AppleServices::request_game_center_proof(); },
+            [](const QJsonObject& proof) { return Api::instance().link_gamecenter(proof); }));
 }
 
 void AccountSheet::_add_planet() {
