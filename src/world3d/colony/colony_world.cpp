@@ -322,12 +322,13 @@ void ColonyWorld::_build_camera() {
 }
 
 void ColonyWorld::_build_rocks() {
+    // The vent cones take the rock material too, with or without the rocks model.
+    _rock_mat = AssetMaterials::get_material("rock");
+    if (auto shader = std::dynamic_pointer_cast<ShaderMaterial>(_rock_mat)) _rock_mat = shader->duplicate();
     const ModelScenePtr scene = ModelScene::load(AssetMaterials::MODEL_DIR + "rocks.glb");
     if (!scene) return;
     std::unique_ptr<Node3D> model(scene->instantiate());
     collect_meshes(model.get(), _big_rocks, _small_rocks);
-    _rock_mat = AssetMaterials::get_material("rock");
-    if (auto shader = std::dynamic_pointer_cast<ShaderMaterial>(_rock_mat)) _rock_mat = shader->duplicate();
     const auto buffers = ColonyScatter::rocks(int(_big_rocks.size()), int(_small_rocks.size()),
                                               [this](QVector2D p) { return height_at(p); });
     auto* rocks = new Node3D(this);

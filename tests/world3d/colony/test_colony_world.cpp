@@ -178,6 +178,11 @@ private slots:
         for (const char* kept : {"Terrain", "Crystals", "CrystalField", "Water", "Vent_0", "LandingDeck", "Slots"})
             QVERIFY2(names.contains(kept), kept);
         QCOMPARE(f.world->rock_buffers(), 0);
+        // The vent cones still stand in the world's rock material.
+        QVERIFY(f.world->rock_material());
+        const auto* cone = qobject_cast<MeshNode*>(f.world->find("Vent_0")->child_nodes().front());
+        QVERIFY(cone);
+        QCOMPARE(cone->material_override(), f.world->rock_material());
     }
 
     void equal_seeds_give_equal_instance_buffers() {
