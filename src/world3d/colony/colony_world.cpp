@@ -705,4 +705,7 @@ void ColonyWorld::_sync_camera() {
     const ColonyCamera::NearWindow w = _rig.near_window();
     _camera->set_frustum(float(w.left), float(w.right), float(w.bottom), float(w.top), float(ColonyCamera::NEAR),
                          float(ColonyCamera::FAR));
+    // Far-swap nodes measure screen sizes by this lens.
+    _camera->set_fov(float(_rig.field_of_view()));
+    _camera->set_fit_width(_rig.fit_width());
 }

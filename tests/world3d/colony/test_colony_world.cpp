@@ -521,6 +521,18 @@ private slots:
         QVERIFY((f.world->rig().look_at() - before).length() < 0.01f);
     }
 
+    void the_camera_node_carries_the_lens_far_swaps_measure_by() {
+        WorldFixture f;
+        QVERIFY(f.build());
+        f.steps(1);
+        QCOMPARE(f.world->camera()->fov(), 36.0f);
+        QCOMPARE(f.world->camera()->fit_width(), std::optional<bool>(false));
+        f.world->set_viewport_size(QSize(315, 700)); // portrait 0.45:1
+        f.steps(1);
+        QCOMPARE(f.world->camera()->fov(), 40.0f);
+        QCOMPARE(f.world->camera()->fit_width(), std::optional<bool>(true));
+    }
+
     void slot_marks_reach_the_terrain() {
         WorldFixture f;
         f.world->set_slot_marks({{"senate", 2}, {"shipyard", 7}, {"nowhere", 1}});
