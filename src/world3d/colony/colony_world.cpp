@@ -696,6 +696,10 @@ void ColonyWorld::step(double dt) {
     _rig.step(dt);
     _sync_camera();
     ++_frame;
+    // A probe held at a construction time is shot at least 39 frames after its clock gets there.
+    if (!_embedded && !_options.bau.isEmpty() && _options.bau_zeit && _construction &&
+        _construction->clock() < *_options.bau_zeit)
+        _frame = std::min(_frame, _options.frames - 40);
 }
 
 void ColonyWorld::_sync_camera() {

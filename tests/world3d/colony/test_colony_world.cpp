@@ -328,6 +328,34 @@ private slots:
         QVERIFY(f.world->slot_record("metal_mine").site->visible());
     }
 
+    void a_held_probe_is_shot_well_after_its_time() {
+        struct LiveClock : ColonyConstructionPart {
+            double t = 0;
+            void set_jobs(const ColonyJobs&, const QHash<QString, int>&) override {}
+            void set_quality(int) override {}
+            void advance(double seconds) override { t += seconds; }
+            double clock() const override { return t; }
+            void frame(double dt) override {
+                if (!hold_at || t < *hold_at) t += dt;
+            }
+            QString debug_text() const override { return {}; }
+        } fake;
+        UserArgs::set({"--bau=metal_mine", "--bau-zeit=3", "--frames=50"});
+        WorldFixture f(false);
+        f.world->set_construction(&fake);
+        QVERIFY(f.build());
+        int steps = 0;
+        while (fake.t < 3.0 && steps < 400) {
+            f.steps(1);
+            ++steps;
+            QVERIFY2(fake.t >= 3.0 || f.world->frame() <= 10, qPrintable(QString::number(f.world->frame())));
+        }
+        QVERIFY(steps >= 70); // 1.2 s of live clock at 60 frames a second
+        QVERIFY(f.world->frame() <= 11);
+        f.steps(38);
+        QVERIFY(f.world->frame() < 50);
+    }
+
     void sites_read_the_world_slots() {
         UserArgs::set({"--bau=metal_mine,shipyard", "--bau-sofort"});
         WorldFixture f(false);
