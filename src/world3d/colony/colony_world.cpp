@@ -682,7 +682,8 @@ void ColonyWorld::step(double dt) {
     if (_construction) {
         _construction->frame(dt);
         const QVector3D focus = _construction->debug_focus();
-        if (_options.bau_kran && std::isfinite(focus.x())) _rig.set_look_at(focus);
+        if (!_embedded && !_options.bau.isEmpty() && _options.bau_kran && std::isfinite(focus.x()))
+            _rig.set_look_at(focus);
     }
     if (_traffic) _traffic->step(dt);
     for (const ColonySlotRecord& r : _slots) {

@@ -663,6 +663,28 @@ private slots:
         QCOMPARE(alone.world->biome(), QStringLiteral("desert"));
         QVERIFY(!alone.world->rig().auto_orbit()); // a shot holds the camera still
     }
+
+    void only_a_standalone_probe_follows_the_construction_focus() {
+        struct Focus : ColonyConstructionPart {
+            void set_jobs(const ColonyJobs&, const QHash<QString, int>&) override {}
+            void set_quality(int) override {}
+            void advance(double) override {}
+            double clock() const override { return 0; }
+            void frame(double) override {}
+            QString debug_text() const override { return {}; }
+            QVector3D debug_focus() const override { return QVector3D(30, 0, 10); }
+        };
+        for (const bool embedded : {true, false}) {
+            Focus fake;
+            UserArgs::set({"--bau=metal_mine", "--bau-kran", "--shot=/tmp/colony_never.png"});
+            WorldFixture f(embedded);
+            f.world->set_construction(&fake);
+            QVERIFY(f.build());
+            f.steps(3);
+            const QVector3D at = f.world->rig().look_at();
+            QCOMPARE(QVector2D(at.x(), at.z()), embedded ? QVector2D(0, 0) : QVector2D(30, 10));
+        }
+    }
 };
 
 ORBANEL_TEST_MAIN(TestColonyWorld)
