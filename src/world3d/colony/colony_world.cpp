@@ -22,6 +22,7 @@
 #include "sky.h"
 #include "standard_material.h"
 #include "user_args.h"
+#include "viewport.h"
 #include "world_parts.h"
 
 #include <QElapsedTimer>
@@ -113,6 +114,8 @@ void ColonyWorld::_start() {
         _options.klasse.reset();
     }
     if (_options.klasse) _biome = *_options.klasse;
+    // Hosted or standalone, the world's viewport takes the level-of-detail threshold.
+    if (_options.lod && viewport()) viewport()->set_mesh_lod_threshold(float(*_options.lod));
 
     ColonyCameraStart start;
     start.yaw = _options.yaw;

@@ -647,7 +647,7 @@ private slots:
 
     void a_hosted_world_ignores_the_shot_and_the_surface_option() {
         const QStringList args = {"--klasse=desert", "--shot=/tmp/colony_never.png", "--schatten=0",
-                                  "--dist=150"};
+                                  "--dist=150", "--lod=3.5"};
         UserArgs::set(args);
         WorldFixture hosted(true);
         QVERIFY(hosted.build());
@@ -655,6 +655,7 @@ private slots:
         QCOMPARE(hosted.world->biome(), QStringLiteral("class_m"));
         QVERIFY(!hosted.world->sun()->shadow_enabled()); // the other options hold when hosted
         QCOMPARE(hosted.world->camera_distance(), 150.0);
+        QCOMPARE(hosted.viewport.mesh_lod_threshold(), 3.5f);
 
         UserArgs::set(args);
         WorldFixture alone(false);
