@@ -22,6 +22,7 @@
 #include "sky.h"
 #include "standard_material.h"
 #include "user_args.h"
+#include "viewport.h"
 #include "world_parts.h"
 
 #include <QElapsedTimer>
@@ -113,6 +114,8 @@ void ColonyWorld::_start() {
         _options.klasse.reset();
     }
     if (_options.klasse) _biome = *_options.klasse;
+    // Hosted or standalone, the world's viewport takes the level-of-detail threshold.
+    if (_options.lod && viewport()) viewport()->set_mesh_lod_threshold(float(*_options.lod));
 
     ColonyCameraStart start;
     start.yaw = _options.yaw;
@@ -322,12 +325,13 @@ void ColonyWorld::_build_camera() {
 }
 
 void ColonyWorld::_build_rocks() {
+    // The vent cones take the rock material too, with or without the rocks model.
+    _rock_mat = AssetMaterials::get_material("rock");
+    if (auto shader = std::dynamic_pointer_cast<ShaderMaterial>(_rock_mat)) _rock_mat = shader->duplicate();
     const ModelScenePtr scene = ModelScene::load(AssetMaterials::MODEL_DIR + "rocks.glb");
     if (!scene) return;
     std::unique_ptr<Node3D> model(scene->instantiate());
     collect_meshes(model.get(), _big_rocks, _small_rocks);
-    _rock_mat = AssetMaterials::get_material("rock");
-    if (auto shader = std::dynamic_pointer_cast<ShaderMaterial>(_rock_mat)) _rock_mat = shader->duplicate();
     const auto buffers = ColonyScatter::rocks(int(_big_rocks.size()), int(_small_rocks.size()),
                                               [this](QVector2D p) { return height_at(p); });
     auto* rocks = new Node3D(this);
@@ -681,7 +685,8 @@ void ColonyWorld::step(double dt) {
     if (_construction) {
         _construction->frame(dt);
         const QVector3D focus = _construction->debug_focus();
-        if (_options.bau_kran && std::isfinite(focus.x())) _rig.set_look_at(focus);
+        if (!_embedded && !_options.bau.isEmpty() && _options.bau_kran && std::isfinite(focus.x()))
+            _rig.set_look_at(focus);
     }
     if (_traffic) _traffic->step(dt);
     for (const ColonySlotRecord& r : _slots) {
@@ -695,6 +700,10 @@ void ColonyWorld::step(double dt) {
     _rig.step(dt);
     _sync_camera();
     ++_frame;
+    // A probe held at a construction time is shot at least 39 frames after its clock gets there.
+    if (!_embedded && !_options.bau.isEmpty() && _options.bau_zeit && _construction &&
+        _construction->clock() < *_options.bau_zeit)
+        _frame = std::min(_frame, _options.frames - 40);
 }
 
 void ColonyWorld::_sync_camera() {
@@ -704,4 +713,7 @@ void ColonyWorld::_sync_camera() {
     const ColonyCamera::NearWindow w = _rig.near_window();
     _camera->set_frustum(float(w.left), float(w.right), float(w.bottom), float(w.top), float(ColonyCamera::NEAR),
                          float(ColonyCamera::FAR));
+    // Far-swap nodes measure screen sizes by this lens.
+    _camera->set_fov(float(_rig.field_of_view()));
+    _camera->set_fit_width(_rig.fit_width());
 }

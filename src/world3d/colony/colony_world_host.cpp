@@ -33,7 +33,6 @@ ColonyWorldHost::ColonyWorldHost(QWidget* parent) : WorldHost(parent) {
     _world->set_construction(_construction);
     const bool shot = UserArgs::first_value("--shot=").has_value();
     show_world(_world, shot ? shot_window_size() : QSize());
-    if (_world->options().lod) viewport()->set_mesh_lod_threshold(float(*_world->options().lod));
     viewport()->set_environment(_world->environment());
     connect(_world, &ColonyWorld::built, this, [this] { viewport()->set_environment(_world->environment()); });
 }

@@ -178,6 +178,11 @@ private slots:
         for (const char* kept : {"Terrain", "Crystals", "CrystalField", "Water", "Vent_0", "LandingDeck", "Slots"})
             QVERIFY2(names.contains(kept), kept);
         QCOMPARE(f.world->rock_buffers(), 0);
+        // The vent cones still stand in the world's rock material.
+        QVERIFY(f.world->rock_material());
+        const auto* cone = qobject_cast<MeshNode*>(f.world->find("Vent_0")->child_nodes().front());
+        QVERIFY(cone);
+        QCOMPARE(cone->material_override(), f.world->rock_material());
     }
 
     void equal_seeds_give_equal_instance_buffers() {
@@ -321,6 +326,34 @@ private slots:
         QVERIFY(!fake.hold_at);
         QCOMPARE(f.world->slot_record("metal_mine").state, QString("pad"));
         QVERIFY(f.world->slot_record("metal_mine").site->visible());
+    }
+
+    void a_held_probe_is_shot_well_after_its_time() {
+        struct LiveClock : ColonyConstructionPart {
+            double t = 0;
+            void set_jobs(const ColonyJobs&, const QHash<QString, int>&) override {}
+            void set_quality(int) override {}
+            void advance(double seconds) override { t += seconds; }
+            double clock() const override { return t; }
+            void frame(double dt) override {
+                if (!hold_at || t < *hold_at) t += dt;
+            }
+            QString debug_text() const override { return {}; }
+        } fake;
+        UserArgs::set({"--bau=metal_mine", "--bau-zeit=3", "--frames=50"});
+        WorldFixture f(false);
+        f.world->set_construction(&fake);
+        QVERIFY(f.build());
+        int steps = 0;
+        while (fake.t < 3.0 && steps < 400) {
+            f.steps(1);
+            ++steps;
+            QVERIFY2(fake.t >= 3.0 || f.world->frame() <= 10, qPrintable(QString::number(f.world->frame())));
+        }
+        QVERIFY(steps >= 70); // 1.2 s of live clock at 60 frames a second
+        QVERIFY(f.world->frame() <= 11);
+        f.steps(38);
+        QVERIFY(f.world->frame() < 50);
     }
 
     void sites_read_the_world_slots() {
@@ -516,6 +549,18 @@ private slots:
         QVERIFY((f.world->rig().look_at() - before).length() < 0.01f);
     }
 
+    void the_camera_node_carries_the_lens_far_swaps_measure_by() {
+        WorldFixture f;
+        QVERIFY(f.build());
+        f.steps(1);
+        QCOMPARE(f.world->camera()->fov(), 36.0f);
+        QCOMPARE(f.world->camera()->fit_width(), std::optional<bool>(false));
+        f.world->set_viewport_size(QSize(315, 700)); // portrait 0.45:1
+        f.steps(1);
+        QCOMPARE(f.world->camera()->fov(), 40.0f);
+        QCOMPARE(f.world->camera()->fit_width(), std::optional<bool>(true));
+    }
+
     void slot_marks_reach_the_terrain() {
         WorldFixture f;
         f.world->set_slot_marks({{"senate", 2}, {"shipyard", 7}, {"nowhere", 1}});
@@ -602,7 +647,7 @@ private slots:
 
     void a_hosted_world_ignores_the_shot_and_the_surface_option() {
         const QStringList args = {"--klasse=desert", "--shot=/tmp/colony_never.png", "--schatten=0",
-                                  "--dist=150"};
+                                  "--dist=150", "--lod=3.5"};
         UserArgs::set(args);
         WorldFixture hosted(true);
         QVERIFY(hosted.build());
@@ -610,6 +655,7 @@ private slots:
         QCOMPARE(hosted.world->biome(), QStringLiteral("class_m"));
         QVERIFY(!hosted.world->sun()->shadow_enabled()); // the other options hold when hosted
         QCOMPARE(hosted.world->camera_distance(), 150.0);
+        QCOMPARE(hosted.viewport.mesh_lod_threshold(), 3.5f);
 
         UserArgs::set(args);
         WorldFixture alone(false);
@@ -617,6 +663,28 @@ private slots:
         QCOMPARE(alone.world->options().shot, QStringLiteral("/tmp/colony_never.png"));
         QCOMPARE(alone.world->biome(), QStringLiteral("desert"));
         QVERIFY(!alone.world->rig().auto_orbit()); // a shot holds the camera still
+    }
+
+    void only_a_standalone_probe_follows_the_construction_focus() {
+        struct Focus : ColonyConstructionPart {
+            void set_jobs(const ColonyJobs&, const QHash<QString, int>&) override {}
+            void set_quality(int) override {}
+            void advance(double) override {}
+            double clock() const override { return 0; }
+            void frame(double) override {}
+            QString debug_text() const override { return {}; }
+            QVector3D debug_focus() const override { return QVector3D(30, 0, 10); }
+        };
+        for (const bool embedded : {true, false}) {
+            Focus fake;
+            UserArgs::set({"--bau=metal_mine", "--bau-kran", "--shot=/tmp/colony_never.png"});
+            WorldFixture f(embedded);
+            f.world->set_construction(&fake);
+            QVERIFY(f.build());
+            f.steps(3);
+            const QVector3D at = f.world->rig().look_at();
+            QCOMPARE(QVector2D(at.x(), at.z()), embedded ? QVector2D(0, 0) : QVector2D(30, 10));
+        }
     }
 };
 
