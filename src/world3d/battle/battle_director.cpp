@@ -209,6 +209,13 @@ void BattleDirector::touch(int finger, QPointF pos, bool pressed, double scale) 
     _mid.reset();
 }
 
+void BattleDirector::cancel_touches() {
+    _touches.clear();
+    _pinch = 0;
+    _twist.reset();
+    _mid.reset();
+}
+
 void BattleDirector::drag(int finger, QPointF pos, QPointF relative, double scale, double viewport_width) {
     set_auto(false);
     const auto it = std::find_if(_touches.begin(), _touches.end(), [&](const auto& f) { return f.first == finger; });

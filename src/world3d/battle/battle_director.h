@@ -84,6 +84,8 @@ public:
 
     // Gestures in the host's control pixels; `scale` converts them to viewport pixels.
     void touch(int finger, QPointF pos, bool pressed, double scale);
+    // The system took the touches away: every finger is forgotten.
+    void cancel_touches();
     void drag(int finger, QPointF pos, QPointF relative, double scale, double viewport_width);
     void magnify(double factor);
     void pan_gesture(QPointF delta);

@@ -21,6 +21,7 @@
 #include <QTouchEvent>
 #include <QSignalSpy>
 #include <QtTest>
+#include <QWidget>
 #include <memory>
 #include <cmath>
 
@@ -65,6 +66,26 @@ QSet<QString> surface_names(const Mesh& mesh) {
         names << mesh.surface_name(i);
     return names;
 }
+
+// Hands the touch events a window receives to the world, as a host does.
+class TouchSink : public QWidget {
+public:
+    explicit TouchSink(BattleWorld* world) : _world(world) {
+        setAttribute(Qt::WA_AcceptTouchEvents);
+        resize(400, 400);
+        show();
+    }
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::TouchBegin && e->type() != QEvent::TouchUpdate && e->type() != QEvent::TouchEnd)
+            return QWidget::event(e);
+        _world->handle_input(e);
+        e->accept();
+        return true;
+    }
+
+private:
+    BattleWorld* _world;
+};
 
 QString param_name(const MaterialPtr& m) {
     return m ? m->name() : QString();
@@ -131,6 +152,25 @@ private slots:
         QVERIFY(f.world->is_auto_camera());
         QCOMPARE(f.world->time(), 0.0);
         QVERIFY(!f.world->is_finished());
+    }
+
+    void a_cancelled_touch_leaves_no_finger_behind() {
+        BattleTree tree;
+        Fixture f({"*"});
+        f.build("klein");
+        TouchSink sink(f.world);
+        const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+        QTest::touchEvent(&sink, screen.get()).press(0, QPoint(10, 10));
+        QTouchEvent cancel(QEvent::TouchCancel, screen.get(), Qt::NoModifier, QList<QEventPoint>());
+        f.world->handle_input(&cancel);
+        // The next finger drags alone: no pinch against a finger that is gone.
+        QTest::touchEvent(&sink, screen.get()).press(1, QPoint(100, 100));
+        f.world->set_auto_camera(false);
+        const double dist = f.world->dist(), yaw = f.world->yaw();
+        QTest::touchEvent(&sink, screen.get()).move(1, QPoint(200, 100));
+        QTest::touchEvent(&sink, screen.get()).move(1, QPoint(300, 100));
+        QCOMPARE(f.world->dist(), dist);
+        QVERIFY(f.world->yaw() < yaw - 0.4);
     }
 
     void init() { AssetMaterials::reset_caches_for_tests(); }

@@ -495,6 +495,9 @@ void BattleWorld::handle_input(QEvent* event, double scale) {
         }
         break;
     }
+    case QEvent::TouchCancel:
+        _director.cancel_touches();
+        break;
     case QEvent::Wheel: {
         const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
         if (dy != 0) _director.wheel(dy > 0);
