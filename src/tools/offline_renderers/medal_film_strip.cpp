@@ -21,15 +21,17 @@ void MedalFilmStrip::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), GROUND);
 }
 
-void MedalFilmStrip::_frame(double delta) {
+void MedalFilmStrip::_frame() {
     if (_done) return;
     if (!_stage) {
         if (++_frames < START_FRAMES) return;
         if (!_open()) _finish(EXIT_FAILURE);
         return;
     }
-    _clock += delta;
-    if (_out.isEmpty() || _captured >= orl::STRIP_TIMES.size() || _clock < orl::STRIP_TIMES[_captured]) return;
+    // The moments are read on the stage's own clock, so each picture shows the medal at its moment
+    // (the stage starts a frame after it is made, and the first frames of a run are long).
+    if (_out.isEmpty() || _captured >= orl::STRIP_TIMES.size() || _stage->clock() < orl::STRIP_TIMES[_captured])
+        return;
     if (!_capture()) return _finish(EXIT_FAILURE);
     if (_captured < orl::STRIP_TIMES.size()) return;
     if (!offline_run::save(_strip, _out)) return _finish(EXIT_FAILURE);
@@ -85,6 +87,7 @@ bool MedalFilmStrip::_capture() {
     QPainter p(&_strip);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(QPoint(_cell * _captured, 0), picture.copy(cut));
+    _moments << _stage->clock();
     ++_captured;
     return true;
 }

@@ -21,6 +21,8 @@ public:
 
     explicit MedalFilmStrip(QWidget* parent = nullptr);
     MedalStage* stage() const { return _stage; }
+    // The stage clock at each capture so far.
+    const QList<double>& moments() const { return _moments; }
 
 signals:
     void finished(int code);
@@ -29,7 +31,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void _frame(double delta);
+    void _frame();
     bool _open();
     bool _capture();
     void _finish(int code);
@@ -38,7 +40,7 @@ private:
     bool _done = false;
     QString _out;
     MedalStage* _stage = nullptr;
-    double _clock = 0;
+    QList<double> _moments;
     int _captured = 0;
     int _cell = 0;
     QImage _strip;

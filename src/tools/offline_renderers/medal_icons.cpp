@@ -64,7 +64,7 @@ bool MedalIcons::_begin() {
     if (!offline_run::gl_ready()) return false;
     const auto gross = UserArgs::last_value("--gross=");
     _cell_size = orl::medal_cell(gross);
-    _singles = !(gross && gross->toInt() > 0);
+    _singles = orl::medal_singles(gross);
     _sheet_path = UserArgs::last_value("--bogen=").value_or(QString());
     _folder = orl::out_folder(Resources::root(), UserArgs::last_value("--ordner="));
     QDir().mkpath(_folder);

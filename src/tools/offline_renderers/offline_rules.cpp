@@ -37,6 +37,8 @@ int medal_cell(const std::optional<QString>& gross) {
     return n > 0 ? std::min(n, 2048) : MEDAL_SIZE;
 }
 
+bool medal_singles(const std::optional<QString>& gross) { return !gross; }
+
 QString inventory_path(const QString& resource_root) {
     return QDir(resource_root).absoluteFilePath("../assets3d/ASSET_INVENTORY.json");
 }

@@ -26,6 +26,8 @@ bool medal_saved(const QString& symbol, int tier);
 QString medal_file(const QString& symbol, int tier);
 // The cell size of `--gross=`: N when above 0, else the picture size.
 int medal_cell(const std::optional<QString>& gross);
+// Whether the single pictures are written: only without `--gross=`, whatever its value.
+bool medal_singles(const std::optional<QString>& gross);
 
 // The asset inventory beside the project: model key to kind, in the file's order. None when the
 // file is missing or is not an object.

@@ -27,15 +27,13 @@ std::optional<MedalHalo::Ring> MedalHalo::ring(double r, double since) {
                 std::max(r * 0.035 * (1 - run), 1.0)};
 }
 
-MedalHalo::MedalHalo(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-}
+MedalHalo::MedalHalo(QWidget* parent) : StageLayer(parent) {}
 
 void MedalHalo::paintEvent(QPaintEvent*) {
     if (since < 0) return;
-    const QPointF c = QRectF(rect()).center();
-    const double r = std::min(width(), height()) / 2.0;
+    const QRectF stage = stage_rect();
+    const QPointF c = stage.center();
+    const double r = std::min(stage.width(), stage.height()) / 2.0;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setCompositionMode(QPainter::CompositionMode_Plus);

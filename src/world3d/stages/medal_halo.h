@@ -3,13 +3,14 @@
 // that runs outwards and fades within 0.55 s, in the tone, added onto what lies below. Nothing
 // is drawn before the settle (`since` below 0).
 //
-// A child control stretched over its stage, ignoring the mouse; owned by the stage. Main thread.
+// A layer behind its stage's picture (`StageLayer`), centred on the stage. Main thread.
+#include "stage_layer.h"
+
 #include <QVector3D>
-#include <QWidget>
 #include <optional>
 #include <vector>
 
-class MedalHalo : public QWidget {
+class MedalHalo : public StageLayer {
     Q_OBJECT
 public:
     struct Disc {

@@ -249,11 +249,7 @@ void MedalStage::_apply(double d) {
 void MedalStage::resizeEvent(QResizeEvent* event) {
     MedalStageView::resizeEvent(event);
     if (!_frame) return;
-    if (_halo) _halo->setGeometry(rect());
-    if (_rays) {
-        _rays->setGeometry(rect());
-        _rays->centre = QRectF(rect()).center();
-    }
+    if (_rays) _rays->centre = QRectF(rect()).center();
     _frame->resize();
     _place_camera();
 }

@@ -234,7 +234,6 @@ QPointF RewardStage::_rays_centre() const {
 void RewardStage::resizeEvent(QResizeEvent* event) {
     RewardStageView::resizeEvent(event);
     if (!_frame) return;
-    if (_rays) _rays->setGeometry(rect());
     _frame->resize();
     _place_camera();
 }

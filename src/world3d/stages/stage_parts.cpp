@@ -4,11 +4,76 @@
 #include "directional_light.h"
 #include "frame_loop.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace stage_parts {
+
+namespace {
+// How far the effects reach past a stage's edges: the rays 0.62 of the larger side from the
+// centre, the halo's shock ring 0.6 of the smaller side.
+int bleed_of(const QSize& stage) {
+    const double reach = 0.62 * std::max(stage.width(), stage.height());
+    return int(std::ceil(std::max(reach - 0.5 * std::min(stage.width(), stage.height()), 0.0))) + 2;
+}
+
+class LayerFollower : public QObject {
+public:
+    LayerFollower(QWidget* stage, StageLayer* layer) : QObject(stage), _stage(stage), _layer(layer) {
+        stage->installEventFilter(this);
+        _place();
+    }
+    ~LayerFollower() override { delete _layer.data(); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ParentChange:
+        case QEvent::ZOrderChange:
+            _place();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void _place() {
+        if (!_layer || !_stage || _placing) return;
+        _placing = true;
+        QWidget* parent = _stage->parentWidget();
+        QWidget* host = parent ? parent : _stage.data();
+        if (_layer->parentWidget() != host) _layer->setParent(host);
+        if (parent) {
+            const int bleed = bleed_of(_stage->size());
+            _layer->bleed = bleed;
+            _layer->setGeometry(_stage->geometry().adjusted(-bleed, -bleed, bleed, bleed));
+            _layer->stackUnder(_stage);
+            _layer->setVisible(!_stage->isHidden());
+        } else {
+            _layer->bleed = 0;
+            _layer->setGeometry(_stage->rect());
+            _layer->show();
+        }
+        _placing = false;
+    }
+
+    QPointer<QWidget> _stage;
+    QPointer<StageLayer> _layer;
+    bool _placing = false;
+};
+} // namespace
+
+void follow_stage(QWidget* stage, StageLayer* layer) { new LayerFollower(stage, layer); }
 
 QImage radial_gradient(int size, const QList<QPair<double, QVector4D>>& stops) {
     QImage image(size, size, QImage::Format_RGBA8888);

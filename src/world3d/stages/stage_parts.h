@@ -5,6 +5,7 @@
 // belong to the parent given. Main thread only.
 #include "environment.h"
 #include "sky.h"
+#include "stage_layer.h"
 #include "standard_material.h"
 #include "texture.h"
 
@@ -47,12 +48,17 @@ StandardMaterialPtr additive_material(TexturePtr texture, bool billboard = false
 // The sparks' additive material: the spark dot, camera-facing as particles, tinted by their colours.
 StandardMaterialPtr spark_material();
 
-// A layer control (the rays, the halo) in `tone`, stretched over `stage` and shown.
+// Sets `layer` behind `stage` and keeps it there: beside the stage under its parent, just below
+// it in the stacking order, grown past the stage's edges by the rays' reach, following the
+// stage's place, size, visibility and parent. The layer goes with the stage. A stage without a
+// parent holds the layer itself, over its own rectangle.
+void follow_stage(QWidget* stage, StageLayer* layer);
+
+// A layer control (the rays, the halo) in `tone` behind `stage`, free to paint past its edges.
 template <class Layer> Layer* add_layer(QWidget* stage, const QVector3D& tone) {
-    auto* layer = new Layer(stage);
+    auto* layer = new Layer;
     layer->tone = tone;
-    layer->setGeometry(stage->rect());
-    layer->show();
+    follow_stage(stage, layer);
     return layer;
 }
 

@@ -39,15 +39,14 @@ std::vector<StageRays::Disc> StageRays::discs(const QSizeF& size, double strengt
     return {{0.3 * reach, 0.07 * strength}, {0.2 * reach, 0.07 * strength}, {0.11 * reach, 0.07 * strength}};
 }
 
-StageRays::StageRays(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-}
+StageRays::StageRays(QWidget* parent) : StageLayer(parent) {}
 
 void StageRays::paintEvent(QPaintEvent*) {
-    const std::vector<Ray> shapes = rays(size(), centre, turn, strength);
+    const QRectF stage = stage_rect();
+    const std::vector<Ray> shapes = rays(stage.size(), centre, turn, strength);
     if (shapes.empty()) return;
     QPainter p(this);
+    p.translate(stage.topLeft());
     p.setRenderHint(QPainter::Antialiasing);
     p.setCompositionMode(QPainter::CompositionMode_Plus);
     p.setPen(Qt::NoPen);
@@ -58,7 +57,7 @@ void StageRays::paintEvent(QPaintEvent*) {
         p.setBrush(fade);
         p.drawPolygon(r.triangle);
     }
-    for (const Disc& d : discs(size(), strength)) {
+    for (const Disc& d : discs(stage.size(), strength)) {
         p.setBrush(colour(tone, d.alpha));
         p.drawEllipse(centre, d.radius, d.radius);
     }

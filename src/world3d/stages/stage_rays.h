@@ -4,16 +4,18 @@
 // turning the other way at 0.6 of the speed, and three faint discs round the centre, all in the
 // tone, added onto what lies below. Nothing is drawn while the strength is at most 0.01.
 //
-// A child control stretched over its stage, ignoring the mouse; owned by the stage. Main thread.
+// A layer behind its stage's picture (`StageLayer`); `centre` is in the stage's coordinates. Main
+// thread.
+#include "stage_layer.h"
+
 #include <QColor>
 #include <QPointF>
 #include <QPolygonF>
 #include <QSizeF>
 #include <QVector3D>
-#include <QWidget>
 #include <vector>
 
-class StageRays : public QWidget {
+class StageRays : public StageLayer {
     Q_OBJECT
 public:
     static constexpr int COUNT = 14;

@@ -135,6 +135,12 @@ private slots:
         QCOMPARE(cell, int(std::round(image.height() * 1.36))); // a rank medal is wider
         // The first moment (tiny, spinning) and the settled one differ.
         QVERIFY(image.copy(0, 0, cell, image.height()) != image.copy(cell * 7, 0, cell, image.height()));
+        // Each picture shows the medal at its moment, not a frame before it.
+        QCOMPARE(tool.moments().size(), offline_rules::STRIP_TIMES.size());
+        for (int i = 0; i < tool.moments().size(); ++i)
+            QVERIFY2(tool.moments()[i] >= offline_rules::STRIP_TIMES[i] &&
+                         tool.moments()[i] < offline_rules::STRIP_TIMES[i] + 0.05,
+                     qPrintable(QString::number(tool.moments()[i])));
     }
 
     void the_preview_saves_each_view() {

@@ -46,10 +46,16 @@ private slots:
         } glows[] = {{"research", "violet"}, {"explore", "violet"}, {"trade", "warm"}, {"rank", "gold"}, {"fleet", "cyan"}};
         for (const auto& g : glows)
             QCOMPARE(orl::medal_glow(g.symbol), g.glow);
-        QCOMPARE(orl::medal_cell(std::nullopt), 192);
-        QCOMPARE(orl::medal_cell(QString("64")), 64);
-        QCOMPARE(orl::medal_cell(QString("-3")), 192);
-        QCOMPARE(orl::medal_cell(QString("x")), 192);
+        // `--gross=`: the cell size when above 0; any value at all writes no single pictures.
+        const struct {
+            std::optional<QString> gross;
+            int cell;
+            bool singles;
+        } sizes[] = {{std::nullopt, 192, true}, {"64", 64, false}, {"-3", 192, false}, {"x", 192, false}, {"", 192, false}};
+        for (const auto& row : sizes) {
+            QCOMPARE(orl::medal_cell(row.gross), row.cell);
+            QCOMPARE(orl::medal_singles(row.gross), row.singles);
+        }
         // The output folder: the resource tree's, or the chosen one as an absolute path.
         QCOMPARE(orl::out_folder("/r"), QString("/r/assets/game/render3d/"));
         QCOMPARE(orl::out_folder("/r", QString()), QString("/r/assets/game/render3d/"));

@@ -205,6 +205,30 @@ private slots:
         AssetMaterials::reset_caches_for_tests();
     }
 
+    void rays_and_halo_reach_past_the_stage_edges() {
+        // The 2D effects are not cut at the stage's rectangle: the shock ring runs out to 1.2 of
+        // the half side, the rays to 0.62 of the side.
+        QWidget host;
+        host.resize(400, 400);
+        host.setAutoFillBackground(true);
+        host.setPalette(QPalette(Qt::black));
+        auto* stage = new MedalStage(&host);
+        stage->setGeometry(100, 100, 200, 200);
+        FrameLoop::instance().step(1);
+        for (double t = 0; t < 0.9; t += FRAME)
+            FrameLoop::instance().step(1);
+        QVERIFY(stage->settle_clock() > 0.2);
+        const QImage shot = host.grab().toImage();
+        const QRect inside = stage->geometry();
+        int lit = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (!inside.contains(x, y) && qGray(shot.pixel(x, y)) > 8) ++lit;
+        QVERIFY2(lit > 500, qPrintable(QString::number(lit)));
+        delete stage; // its layers go with it
+        QVERIFY(host.findChildren<StageRays*>().isEmpty() && host.findChildren<MedalHalo*>().isEmpty());
+    }
+
     void halo_ring_runs_out_within_its_time() {
         QVERIFY(MedalHalo::discs(100, -1).empty());
         QVERIFY(!MedalHalo::ring(100, -1));
