@@ -109,7 +109,6 @@ ColonyBridgeTest::ColonyBridgeTest(QWidget* parent) : CheckScene(parent) {
         });
     _log = ui ? ui->make_label({}, 12, UiColors::ACCENT) : new KitLabel;
     _log->setParent(this);
-    _log->move(12, 40);
     state_changed();
 
     if (const auto shot = UserArgs::first_value("--shot=")) {
@@ -131,6 +130,7 @@ void ColonyBridgeTest::resizeEvent(QResizeEvent*) {
     const QRect area = rect().adjusted(0, int(96 * unit), 0, -int(92 * unit));
     _holder->setGeometry(area);
     if (_hosted) _hosted->setGeometry(_holder->rect());
+    _log->move(int(12 * unit), int(40 * unit));
     _log->adjustSize();
 }
 

@@ -1,6 +1,8 @@
 // The label report's two variants, the trade-office protection and keep-sheet tables, and the
 // research and shipyard sheet check run frame by frame on canned state, and the sheets freed at once.
 #include "bottom_sheet.h"
+#include "colony_bridge_test.h"
+#include "kit_label.h"
 #include "frame_loop.h"
 #include "label_report.h"
 #include "queue_bar_preview.h"
@@ -149,6 +151,19 @@ private slots:
         QCOMPARE(check->frame_number(), 31);
         QCOMPARE(loop.frame_number(), first + 30);
         QVERIFY(out.lines().contains("PRUEFUNG DURCH"));
+        delete window;
+    }
+
+    // The colony bridge check's log stands at (12, 40) units, at any unit size.
+    void bridge_check_log_stands_in_units() {
+        auto* check = new ColonyBridgeTest;
+        QWidget* window = window_with(check, QSize(390, 844));
+        QCoreApplication::processEvents();
+        const double unit = UI::instance().unit_points();
+        QVERIFY2(std::abs(unit - 1.0) > 0.05, qPrintable(QString::number(unit)));
+        const QList<KitLabel*> labels = check->findChildren<KitLabel*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.front()->pos(), QPoint(int(12 * unit), int(40 * unit)));
         delete window;
     }
 };

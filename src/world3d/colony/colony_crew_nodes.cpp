@@ -20,13 +20,14 @@ namespace {
 
 constexpr quint32 MODEL_LAYER_BIT = 1u << (AssetMaterials::MODEL_LAYER - 1);
 
-// Every mesh of a crew model on the model render layer, casting no shadow.
-void dress_crew_model(Node3D* model) {
+// Every mesh of a crew model also on the model render layer; a drone's casts no shadow, the
+// crane keeps its shadows.
+void dress_crew_model(Node3D* model, bool shadows) {
     AssetMaterials::apply(model);
-    model->visit([](Node3D* n) {
+    model->visit([shadows](Node3D* n) {
         if (auto* g = qobject_cast<GeometryNode*>(n)) {
             g->set_layers(g->layers() | MODEL_LAYER_BIT);
-            g->set_cast_shadow(GeometryNode::ShadowCasting::Off);
+            if (!shadows) g->set_cast_shadow(GeometryNode::ShadowCasting::Off);
         }
     });
 }
@@ -120,7 +121,7 @@ void ColonyCrewNodes::attach_crane(ColonyCrane::Crane& crane) {
     Node3D* model = _kit.crane->instantiate();
     model->setObjectName("Kran");
     _root->add_child(model);
-    dress_crew_model(model);
+    dress_crew_model(model, true);
     _crane = ColonyCrewModels::rig_crane(model);
     crane.has_stack_mark = _crane.stack_mark != nullptr;
     crane.vehicle.node = model;
@@ -167,7 +168,7 @@ void ColonyCrewNodes::sync(const ColonySites::Site& site) {
         look.node = _kit.drone->instantiate();
         look.node->setObjectName(QStringLiteral("Drohne_%1").arg(_drones.size()));
         _root->add_child(look.node);
-        dress_crew_model(look.node);
+        dress_crew_model(look.node, false);
         look.rig = ColonyCrewModels::rig_drone(look.node);
         look.sparks = ColonyDroneLook::make_sparks(look.rig.tool, crew.drones[_drones.size()].sparks_amount >= 12 ? 1 : 0);
         look.sparks->set_mesh(_kit.spark_mesh);

@@ -387,6 +387,17 @@ private slots:
             QCOMPARE(nodes->crane_rig().node, s.crane->vehicle.node);
             QVERIFY(nodes->crane_rig().hook && nodes->crane_rig().player);
             QCOMPARE(int(nodes->drones().size()), i == 0 ? 5 : 4);
+            // The crane throws a shadow; the drones throw none.
+            const auto shadow_casters = [](Node3D* model) {
+                int n = 0;
+                model->visit([&n](Node3D* node) {
+                    auto* g = qobject_cast<GeometryNode*>(node);
+                    n += g && g->cast_shadow() != GeometryNode::ShadowCasting::Off;
+                });
+                return n;
+            };
+            QVERIFY(shadow_casters(nodes->crane_rig().node) > 0);
+            for (const auto& look : nodes->drones()) QCOMPARE(shadow_casters(look.node), 0);
             QVERIFY(nodes->stack() && nodes->stack()->visible()); // laid full when put to work
             // Its first piece, a plate, lies flat: its thin axis points up.
             const QVector3D thin = nodes->stack()->child_nodes().front()->rotation().rotatedVector(QVector3D(0, 0, 1));
