@@ -205,6 +205,7 @@ void BattleBridge::_build_top_bar() {
         _names[s]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         _bars[s] = new ThinBar(1.0, side_color(s), 7);
         _bars[s]->set_track_colour(QColor::fromRgbF(1, 1, 1, 0.1));
+        if (s == 1) _bars[s]->setLayoutDirection(Qt::RightToLeft); // fills from its right end
         _counts[s] = label({}, 11, UiColors::TEXT_DIM, align);
         box->addWidget(_names[s]);
         box->addWidget(_bars[s]);
