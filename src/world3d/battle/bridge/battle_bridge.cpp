@@ -341,7 +341,8 @@ void BattleBridge::_place_tags() {
     f.free = QRectF(QPointF(4 * u, _top->geometry().bottom() + 4 * u),
                     QPointF(width() - 4 * u, _row->geometry().top() - 20 * u));
     f.width = width();
-    f.scale = _px_scale;
+    f.scale = _px_scale * u; // viewport pixels per bridge unit
+    f.unit = u;
     f.with_names = names;
     const GameState* state = GameState::exists() ? &GameState::instance() : nullptr;
     f.name = [state](const QString& key) {
