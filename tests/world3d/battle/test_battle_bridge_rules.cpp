@@ -61,6 +61,10 @@ private slots:
             {{{"coords", coords}, {"report", QJsonObject{{"wave", 1}}}}, "Kampf · 1:3857:4"},
             {{{"coords", QJsonObject{{"system", 7}}}}, "Kampf · 0:7:0"},
             {{{"coords", "1:2:3"}, {"report", 5}}, "Kampf"},
+            // Reals are cut to whole numbers.
+            {{{"coords", QJsonObject{{"galaxy", 1.0}, {"system", 3857.6}, {"position", 4.2}}},
+              {"report", QJsonObject{{"wave", 2.5}}}},
+             "Kampf · 1:3857:4 · 2. Welle"},
         };
         for (const auto& row : rows)
             QCOMPARE(title(row.body), row.title);

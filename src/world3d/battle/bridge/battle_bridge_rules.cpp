@@ -1,5 +1,6 @@
 #include "battle_bridge_rules.h"
 
+#include "json_read.h"
 #include "ui_colors.h"
 #include "ui_format.h"
 
@@ -28,10 +29,10 @@ QString title(const QJsonObject& body) {
     const QJsonObject coords = object(body, "coords");
     if (!coords.isEmpty())
         text += QString(" · %1:%2:%3")
-                    .arg(coords.value("galaxy").toInteger())
-                    .arg(coords.value("system").toInteger())
-                    .arg(coords.value("position").toInteger());
-    const qint64 wave = object(body, "report").value("wave").toInteger();
+                    .arg(jint(coords, "galaxy"))
+                    .arg(jint(coords, "system"))
+                    .arg(jint(coords, "position"));
+    const qint64 wave = jint(object(body, "report"), "wave");
     if (wave > 1) text += QString(" · %1. Welle").arg(wave);
     return text;
 }
