@@ -245,6 +245,17 @@ private slots:
         QCOMPARE(full->height(), UI::instance().to_points(5));
         QCOMPARE(none->height(), UI::instance().to_points(8));
         QVERIFY(full->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // A quarter fill starts at the leading edge, the right one for a right-to-left bar.
+        for (const Qt::LayoutDirection dir : {Qt::LeftToRight, Qt::RightToLeft}) {
+            std::unique_ptr<ThinBar> quarter(UiParts::progress_bar(0.25, UI::OK, 8));
+            quarter->setLayoutDirection(dir);
+            quarter->resize(200, quarter->height());
+            const QImage img = quarter->grab().toImage();
+            const int y = img.height() / 2, near_left = img.width() / 10, near_right = img.width() * 9 / 10;
+            const bool rtl = dir == Qt::RightToLeft;
+            QCOMPARE(img.pixelColor(rtl ? near_right : near_left, y).rgb(), QColor(UI::OK).rgb());
+            QVERIFY(img.pixelColor(rtl ? near_left : near_right, y).rgb() != QColor(UI::OK).rgb());
+        }
 
         std::unique_ptr<QWidget> silver(UiParts::place_badge(2));
         std::unique_ptr<QWidget> plain(UiParts::place_badge(150, 40));

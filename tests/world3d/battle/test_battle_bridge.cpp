@@ -14,6 +14,7 @@
 #include "node_groups.h"
 #include "resources.h"
 #include "synthetic_pointer.h"
+#include "thin_bar.h"
 #include "test_support.h"
 #include "ui.h"
 #include "user_args.h"
@@ -92,6 +93,17 @@ private slots:
         QVERIFY(rounds > 0);
         QCOMPARE(bridge->pip_count(), rounds);
         QCOMPARE(bridge->round_text(), QString("Anflug"));
+        // The attacker's strength bar fills from its left end, the defender's from its right.
+        const QList<ThinBar*> bars = bridge->findChildren<ThinBar*>();
+        QCOMPARE(bars.size(), 2);
+        for (int s = 0; s < 2; ++s) {
+            bars[s]->set_value(0.25);
+            const QImage img = bars[s]->grab().toImage();
+            const int y = img.height() / 2, left = img.width() / 10, right = img.width() * 9 / 10;
+            const QColor fill = bars[s]->fill_colour();
+            QCOMPARE(img.pixelColor(s == 0 ? left : right, y).rgb(), fill.rgb());
+            QVERIFY(img.pixelColor(s == 0 ? right : left, y).rgb() != fill.rgb());
+        }
 
         bridge->open({}); // in the tree: at once, on the same world
         QCOMPARE(bridge->title_text(), QString("Kampf"));

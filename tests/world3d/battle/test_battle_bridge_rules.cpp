@@ -61,6 +61,10 @@ private slots:
             {{{"coords", coords}, {"report", QJsonObject{{"wave", 1}}}}, "Kampf · 1:3857:4"},
             {{{"coords", QJsonObject{{"system", 7}}}}, "Kampf · 0:7:0"},
             {{{"coords", "1:2:3"}, {"report", 5}}, "Kampf"},
+            // Reals are cut to whole numbers.
+            {{{"coords", QJsonObject{{"galaxy", 1.0}, {"system", 3857.6}, {"position", 4.2}}},
+              {"report", QJsonObject{{"wave", 2.5}}}},
+             "Kampf · 1:3857:4 · 2. Welle"},
         };
         for (const auto& row : rows)
             QCOMPARE(title(row.body), row.title);
@@ -174,6 +178,21 @@ private slots:
         QCOMPARE(named[0].text, QString("Jäger ×12"));
         QCOMPARE(named[1].text, QString("Jäger ×1"));
         QCOMPARE(named[1].side, 1);
+
+        // In a frame of 2 lengths per unit the anchor, the gap and the edge keep their size in units.
+        TagFrame wide = frame(780, false);
+        wide.free = QRectF(8, 120, 764, 1200);
+        wide.unit = 2;
+        const auto doubled = place_tags({marker(0, 12, 12, {200, 400}, 5), marker(0, 12, 12, {2, 140}, 6)}, wide);
+        QCOMPARE(doubled.size(), size_t(1)); // 24 units above the second lies above the free area
+        QCOMPARE(doubled[0].rect, QRectF(200 - 12, 400 - 16 - 8, 24, 16));
+        const auto edge = place_tags({marker(0, 12, 12, {2, 400}, 5)}, [&] {
+            TagFrame f = wide;
+            f.free = QRectF(0, 120, 780, 1200);
+            return f;
+        }());
+        QCOMPARE(edge.size(), size_t(1));
+        QCOMPARE(edge[0].rect.left(), 4.0);
     }
 
     void tags_skip_hidden_and_outside() {

@@ -49,6 +49,9 @@ void ThinBar::paintEvent(QPaintEvent*) {
     p.fillPath(track, _track);
     if (_value <= 0) return;
     QPainterPath fill;
-    fill.addRoundedRect(QRectF(0, 0, width() * _value, height()), r, r);
+    // The fill grows from the leading edge: the right one under a right-to-left direction.
+    const double w = width() * _value;
+    const double x = layoutDirection() == Qt::RightToLeft ? width() - w : 0.0;
+    fill.addRoundedRect(QRectF(x, 0, w, height()), r, r);
     p.fillPath(fill.intersected(track), fill_colour());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A thin progress bar without text: a track in `BG` and a fill in the bar's colour, both with
-// rounded ends, for a fraction between 0 and 1. `flash` brightens the fill (1: plain). Ignores the
+// rounded ends, for a fraction between 0 and 1, filled from the leading edge (the right one when
+// the bar's layout direction is right-to-left). `flash` brightens the fill (1: plain). Ignores the
 // pointer. Owned by its parent; main thread only.
 #include <QColor>
 #include <QWidget>

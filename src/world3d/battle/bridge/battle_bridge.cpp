@@ -205,6 +205,7 @@ void BattleBridge::_build_top_bar() {
         _names[s]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         _bars[s] = new ThinBar(1.0, side_color(s), 7);
         _bars[s]->set_track_colour(QColor::fromRgbF(1, 1, 1, 0.1));
+        if (s == 1) _bars[s]->setLayoutDirection(Qt::RightToLeft); // fills from its right end
         _counts[s] = label({}, 11, UiColors::TEXT_DIM, align);
         box->addWidget(_names[s]);
         box->addWidget(_bars[s]);
@@ -340,7 +341,8 @@ void BattleBridge::_place_tags() {
     f.free = QRectF(QPointF(4 * u, _top->geometry().bottom() + 4 * u),
                     QPointF(width() - 4 * u, _row->geometry().top() - 20 * u));
     f.width = width();
-    f.scale = _px_scale;
+    f.scale = _px_scale * u; // viewport pixels per bridge unit
+    f.unit = u;
     f.with_names = names;
     const GameState* state = GameState::exists() ? &GameState::instance() : nullptr;
     f.name = [state](const QString& key) {

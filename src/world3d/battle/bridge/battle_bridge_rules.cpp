@@ -1,5 +1,6 @@
 #include "battle_bridge_rules.h"
 
+#include "json_read.h"
 #include "ui_colors.h"
 #include "ui_format.h"
 
@@ -28,10 +29,10 @@ QString title(const QJsonObject& body) {
     const QJsonObject coords = object(body, "coords");
     if (!coords.isEmpty())
         text += QString(" · %1:%2:%3")
-                    .arg(coords.value("galaxy").toInteger())
-                    .arg(coords.value("system").toInteger())
-                    .arg(coords.value("position").toInteger());
-    const qint64 wave = object(body, "report").value("wave").toInteger();
+                    .arg(jint(coords, "galaxy"))
+                    .arg(jint(coords, "system"))
+                    .arg(jint(coords, "position"));
+    const qint64 wave = jint(object(body, "report"), "wave");
     if (wave > 1) text += QString(" · %1. Welle").arg(wave);
     return text;
 }
@@ -129,16 +130,17 @@ std::vector<TagSpot> place_tags(std::vector<Battle::GroupMarker> markers, const 
     for (int i : order) {
         if (int(spots.size()) >= TAGS) break;
         const Battle::GroupMarker& m = markers[i];
-        const QPointF p = m.pos / frame.scale;
-        if (!m.visible || !strictly_inside(frame.free, p - QPointF(0, 24))) continue;
+        const double u = frame.unit;
+        const QPointF p = m.pos / frame.scale * u;
+        if (!m.visible || !strictly_inside(frame.free, p - QPointF(0, 24 * u))) continue;
         if (!frame.with_names && m.start <= 1) continue;
         const QString text =
             tag_text(m.count, frame.with_names ? frame.name(m.key) : QString(), frame.with_names);
         const QSizeF size = frame.measure(text);
         const double x =
-            std::clamp(p.x() - size.width() / 2, 2.0, std::max(frame.width - size.width() - 2, 2.0));
-        const QRectF rect(QPointF(x, p.y() - size.height() - 4), size);
-        const QRectF grown = rect.adjusted(-1, -1, 1, 1);
+            std::clamp(p.x() - size.width() / 2, 2 * u, std::max(frame.width - size.width() - 2 * u, 2 * u));
+        const QRectF rect(QPointF(x, p.y() - size.height() - 4 * u), size);
+        const QRectF grown = rect.adjusted(-u, -u, u, u);
         if (std::any_of(taken.begin(), taken.end(), [&](const QRectF& t) { return t.intersects(grown); }))
             continue;
         taken.push_back(grown);

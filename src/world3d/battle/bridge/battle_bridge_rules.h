@@ -76,6 +76,7 @@ struct TagFrame {
     QRectF free;      // tags' anchors 24 units above a marker must lie strictly inside
     double width = 0; // the bridge's width
     double scale = 1; // viewport pixels per bridge unit
+    double unit = 1;  // lengths of `free`, `width` and `measure` per bridge unit
     bool with_names = false;
     std::function<QString(const QString&)> name;   // unit name by key
     std::function<QSizeF(const QString&)> measure; // a tag's size for a text
