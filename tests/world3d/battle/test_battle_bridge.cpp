@@ -1,7 +1,7 @@
 // The battle bridge on the sample reports (models pretended missing): `open` before and after
 // entering the tree, pips and round label, tags that never overlap and name units when paused,
 // HUD and tag timing only when asked, one result panel per run and again after "Nochmal ansehen",
-// a drag freeing the camera, and Escape and the back group while visible only.
+// a drag freeing the camera, a touch cancelled on the top bar forgotten, and Escape and the back group while visible only.
 #include "battle_bridge.h"
 #include "battle_demo.h"
 #include "battle_playback_row.h"
@@ -197,6 +197,29 @@ private slots:
         frames(1);
         QVERIFY(!bridge->world()->is_auto_camera());
         QCOMPARE(bridge->playback_row()->camera_button()->text(), QString("Freie Kamera"));
+    }
+
+    void a_touch_cancelled_on_the_top_bar_leaves_no_finger() {
+        make(Battle::Demo::body("klein"));
+        build();
+        QWidget* top = bridge->findChildren<ThinBar*>().value(0);
+        while (top && !qobject_cast<KitPanel*>(top))
+            top = top->parentWidget();
+        QVERIFY(top);
+        const std::unique_ptr<QPointingDevice> screen(QTest::createTouchDevice());
+        // A finger lands on the top bar and the system cancels its sequence there.
+        QTest::touchEvent(window.get(), screen.get()).press(0, top->mapTo(window.get(), QPoint(top->width() / 2, 4)));
+        QTouchEvent cancel(QEvent::TouchCancel, screen.get(), Qt::NoModifier, QList<QEventPoint>());
+        QCoreApplication::sendEvent(top, &cancel);
+        // The next finger drags alone: the camera turns, no pinch against the cancelled finger.
+        bridge->world()->set_auto_camera(false);
+        const double dist = bridge->world()->dist(), yaw = bridge->world()->yaw();
+        const QPoint mid(195, 400);
+        QTest::touchEvent(window.get(), screen.get()).press(1, mid);
+        QTest::touchEvent(window.get(), screen.get()).move(1, mid + QPoint(60, 0));
+        QTest::touchEvent(window.get(), screen.get()).move(1, mid + QPoint(120, 0));
+        QCOMPARE(bridge->world()->dist(), dist);
+        QVERIFY(bridge->world()->yaw() < yaw - 0.1);
     }
 
     void leaving_while_visible_only() {

@@ -515,6 +515,7 @@ bool BattleBridge::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
         case QEvent::Wheel:
             if (_world) _world->handle_input(event, _px_scale);
             event->accept();
