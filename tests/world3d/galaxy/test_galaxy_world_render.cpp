@@ -133,10 +133,12 @@ private slots:
             QString mode;
             bool transition;
             int selected;
+            double dist; // 0: not given
         } cases[] = {
-            {{"--mode=system", "--system=5638", "--select=4"}, "system", false, 4},
-            {{"--mode=system", "--system=5144", "--trans=0.3"}, "map", true, 0},
-            {{"--mode=system", "--nebel"}, "system", false, 0},
+            {{"--mode=system", "--system=5638", "--select=4"}, "system", false, 4, 0},
+            {{"--mode=system", "--system=5144", "--trans=0.3"}, "map", true, 0, 0},
+            {{"--mode=system", "--nebel"}, "system", false, 0, 0},
+            {{"--mode=system", "--system=5144", "--dist=60"}, "system", false, 0, 60},
         };
         for (const auto& c : cases) {
             const QString path = folder.filePath("system.png");
@@ -155,6 +157,7 @@ private slots:
                 QVERIFY(w.camera_distance() < w.system_fit() / 2); // jumped to the planet
             }
             if (c.transition) QCOMPARE(w.transition_t(), 0.3);
+            if (c.dist > 0) QCOMPARE(w.camera_distance(), c.dist);
             if (c.args.contains("--nebel")) {
                 QCOMPARE(w.shown_system(), GalaxyDemo::OWN_SYSTEM);
                 QVERIFY(!w.system_revealed());
