@@ -12,6 +12,8 @@
 #include "test_support.h"
 #include "user_args.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -81,6 +83,43 @@ private slots:
             tapped.clear();
         }
         QCOMPARE(world->rig().goal_distance(), 30.0);
+    }
+
+    void map_rings_drawn() {
+        // A lone star with debris keeps its look and gets a ring on the map plane, beyond its halo:
+        // the ring is lighter than the sky just outside it.
+        Viewport viewport;
+        viewport.set_size(QSize(640, 480));
+        viewport.set_update_mode(Viewport::UpdateMode::Never);
+        auto* world = new GalaxyWorld();
+        world->set_embedded(true);
+        viewport.root()->add_child(world);
+        viewport.set_environment(world->environment());
+        world->set_systems(1, QJsonArray{QJsonObject{{"system", 1}, {"debris", true}}}, 0);
+        QVERIFY(step_until_done([&] {
+            world->step(1.0 / 60);
+            return world->noise_ready();
+        }));
+        world->rig().set_target(world->system_pos(1));
+        world->rig().set_distance(12);
+        run(*world, viewport, 2);
+        const QImage image = viewport.image();
+        // Ring radius: 0.88 of the half square, scale 1.75 times the marker size scale at 12.
+        const double radius = 0.88 * 0.5 * 1.75 * (0.5 + 12 * 0.024);
+        const auto around = [&](double r) {
+            constexpr int SAMPLES = 48;
+            double sum = 0;
+            for (int i = 0; i < SAMPLES; ++i) {
+                const double a = 2 * M_PI * i / SAMPLES;
+                const QVector3D at = world->system_pos(1) +
+                                     QVector3D(float(std::cos(a) * r), -0.03f, float(std::sin(a) * r));
+                const auto [pixel, front] = world->rig().project(at);
+                sum += mean_luminance(image, int(pixel.x()), int(pixel.y()), 0);
+            }
+            return sum / SAMPLES;
+        };
+        const double ring = around(radius), outside = around(radius * 1.5);
+        QVERIFY2(ring > outside + 0.08, qPrintable(QString("ring %1 outside %2").arg(ring).arg(outside)));
     }
 
     void system_scene_drawn() {
