@@ -16,6 +16,9 @@ void vertex() {
         vec4 centre = VIEW_MATRIX * vec4(MODEL_MATRIX[3].xyz, 1.0);
         centre.xy += vec2(VERTEX.x, -VERTEX.z) * size;
         POSITION = PROJECTION_MATRIX * centre;
+    } else {
+        // Written on both paths: a shader that writes POSITION anywhere is placed by it alone.
+        POSITION = PROJECTION_MATRIX * VIEW_MATRIX * MODEL_MATRIX * vec4(VERTEX, 1.0);
     }
     tint = COLOR;
     kind_phase = INSTANCE_CUSTOM.xy;

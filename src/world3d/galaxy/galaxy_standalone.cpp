@@ -70,7 +70,11 @@ void start_standalone(GalaxyWorld& world, const StandaloneOptions& options) {
             }
         }
     }
-    if (options.dist) rig.set_distance(*options.dist);
+    if (options.dist) {
+        // Held as given: a glide that opening a system started would pull it back to the fit.
+        rig.set_distance(*options.dist);
+        rig.cancel_glide();
+    }
     if (options.yaw) rig.set_yaw(*options.yaw);
     if (options.pitch) rig.fix_pitch(*options.pitch);
 }

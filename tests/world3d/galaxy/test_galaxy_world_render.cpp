@@ -12,6 +12,8 @@
 #include "test_support.h"
 #include "user_args.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -83,6 +85,43 @@ private slots:
         QCOMPARE(world->rig().goal_distance(), 30.0);
     }
 
+    void map_rings_drawn() {
+        // A lone star with debris keeps its look and gets a ring on the map plane, beyond its halo:
+        // the ring is lighter than the sky just outside it.
+        Viewport viewport;
+        viewport.set_size(QSize(640, 480));
+        viewport.set_update_mode(Viewport::UpdateMode::Never);
+        auto* world = new GalaxyWorld();
+        world->set_embedded(true);
+        viewport.root()->add_child(world);
+        viewport.set_environment(world->environment());
+        world->set_systems(1, QJsonArray{QJsonObject{{"system", 1}, {"debris", true}}}, 0);
+        QVERIFY(step_until_done([&] {
+            world->step(1.0 / 60);
+            return world->noise_ready();
+        }));
+        world->rig().set_target(world->system_pos(1));
+        world->rig().set_distance(12);
+        run(*world, viewport, 2);
+        const QImage image = viewport.image();
+        // Ring radius: 0.88 of the half square, scale 1.75 times the marker size scale at 12.
+        const double radius = 0.88 * 0.5 * 1.75 * (0.5 + 12 * 0.024);
+        const auto around = [&](double r) {
+            constexpr int SAMPLES = 48;
+            double sum = 0;
+            for (int i = 0; i < SAMPLES; ++i) {
+                const double a = 2 * M_PI * i / SAMPLES;
+                const QVector3D at = world->system_pos(1) +
+                                     QVector3D(float(std::cos(a) * r), -0.03f, float(std::sin(a) * r));
+                const auto [pixel, front] = world->rig().project(at);
+                sum += mean_luminance(image, int(pixel.x()), int(pixel.y()), 0);
+            }
+            return sum / SAMPLES;
+        };
+        const double ring = around(radius), outside = around(radius * 1.5);
+        QVERIFY2(ring > outside + 0.08, qPrintable(QString("ring %1 outside %2").arg(ring).arg(outside)));
+    }
+
     void system_scene_drawn() {
         Viewport viewport;
         viewport.set_size(QSize(480, 320));
@@ -133,10 +172,12 @@ private slots:
             QString mode;
             bool transition;
             int selected;
+            double dist; // 0: not given
         } cases[] = {
-            {{"--mode=system", "--system=5638", "--select=4"}, "system", false, 4},
-            {{"--mode=system", "--system=5144", "--trans=0.3"}, "map", true, 0},
-            {{"--mode=system", "--nebel"}, "system", false, 0},
+            {{"--mode=system", "--system=5638", "--select=4"}, "system", false, 4, 0},
+            {{"--mode=system", "--system=5144", "--trans=0.3"}, "map", true, 0, 0},
+            {{"--mode=system", "--nebel"}, "system", false, 0, 0},
+            {{"--mode=system", "--system=5144", "--dist=60"}, "system", false, 0, 60},
         };
         for (const auto& c : cases) {
             const QString path = folder.filePath("system.png");
@@ -155,6 +196,7 @@ private slots:
                 QVERIFY(w.camera_distance() < w.system_fit() / 2); // jumped to the planet
             }
             if (c.transition) QCOMPARE(w.transition_t(), 0.3);
+            if (c.dist > 0) QCOMPARE(w.camera_distance(), c.dist);
             if (c.args.contains("--nebel")) {
                 QCOMPARE(w.shown_system(), GalaxyDemo::OWN_SYSTEM);
                 QVERIFY(!w.system_revealed());
