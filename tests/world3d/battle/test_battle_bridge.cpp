@@ -1,7 +1,8 @@
 // The battle bridge on the sample reports (models pretended missing): `open` before and after
 // entering the tree, pips and round label, tags that never overlap and name units when paused,
 // HUD and tag timing only when asked, one result panel per run and again after "Nochmal ansehen",
-// a drag freeing the camera, a touch cancelled on the top bar forgotten, and Escape and the back group while visible only.
+// a drag freeing the camera, a touch cancelled on the top bar forgotten, and Escape and the back
+// group while visible only.
 #include "battle_bridge.h"
 #include "battle_demo.h"
 #include "battle_playback_row.h"
