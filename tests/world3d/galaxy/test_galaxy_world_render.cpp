@@ -26,6 +26,25 @@ void run(GalaxyWorld& world, Viewport& viewport, int frames) {
     }
     viewport.render();
 }
+
+// An embedded world in a viewport of `size` that draws only when asked.
+GalaxyWorld* add_world(Viewport& viewport, QSize size) {
+    viewport.set_size(size);
+    viewport.set_update_mode(Viewport::UpdateMode::Never);
+    auto* world = new GalaxyWorld();
+    world->set_embedded(true);
+    viewport.root()->add_child(world);
+    viewport.set_environment(world->environment());
+    return world;
+}
+
+// Steps the world until its noise textures are in.
+bool noise_in(GalaxyWorld& world) {
+    return step_until_done([&] {
+        world.step(1.0 / 60);
+        return world.noise_ready();
+    });
+}
 } // namespace
 
 class TestGalaxyWorldRender : public QObject {
@@ -38,19 +57,11 @@ private slots:
 
     void picking_a_projected_star() {
         Viewport viewport;
-        viewport.set_size(QSize(640, 480));
-        viewport.set_update_mode(Viewport::UpdateMode::Never);
-        auto* world = new GalaxyWorld();
-        world->set_embedded(true);
-        viewport.root()->add_child(world);
-        viewport.set_environment(world->environment());
+        auto* world = add_world(viewport, QSize(640, 480));
         QVERIFY(world->is_built());
         world->set_systems(GalaxyDemo::COUNT, GalaxyDemo::systems(), GalaxyDemo::OWN_SYSTEM);
         world->set_revealed(GalaxyDemo::revealed());
-        QVERIFY(step_until_done([&] {
-            world->step(1.0 / 60);
-            return world->noise_ready();
-        }));
+        QVERIFY(noise_in(*world));
         world->rig().set_distance(20);
         run(*world, viewport, 3);
         const QImage image = viewport.image();
@@ -89,17 +100,9 @@ private slots:
         // A lone star with debris keeps its look and gets a ring on the map plane, beyond its halo:
         // the ring is lighter than the sky just outside it.
         Viewport viewport;
-        viewport.set_size(QSize(640, 480));
-        viewport.set_update_mode(Viewport::UpdateMode::Never);
-        auto* world = new GalaxyWorld();
-        world->set_embedded(true);
-        viewport.root()->add_child(world);
-        viewport.set_environment(world->environment());
+        auto* world = add_world(viewport, QSize(640, 480));
         world->set_systems(1, QJsonArray{QJsonObject{{"system", 1}, {"debris", true}}}, 0);
-        QVERIFY(step_until_done([&] {
-            world->step(1.0 / 60);
-            return world->noise_ready();
-        }));
+        QVERIFY(noise_in(*world));
         world->rig().set_target(world->system_pos(1));
         world->rig().set_distance(12);
         run(*world, viewport, 2);
@@ -124,17 +127,9 @@ private slots:
 
     void system_scene_drawn() {
         Viewport viewport;
-        viewport.set_size(QSize(480, 320));
-        viewport.set_update_mode(Viewport::UpdateMode::Never);
-        auto* world = new GalaxyWorld();
-        world->set_embedded(true);
-        viewport.root()->add_child(world);
-        viewport.set_environment(world->environment());
+        auto* world = add_world(viewport, QSize(480, 320));
         world->set_systems(GalaxyDemo::COUNT, GalaxyDemo::systems(), GalaxyDemo::OWN_SYSTEM);
-        QVERIFY(step_until_done([&] {
-            world->step(1.0 / 60);
-            return world->noise_ready();
-        }));
+        QVERIFY(noise_in(*world));
         world->set_instant_pop(true);
         world->show_system(GalaxyDemo::OWN_SYSTEM, false);
         world->set_system_slots(GalaxyDemo::OWN_SYSTEM,
