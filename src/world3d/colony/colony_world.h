@@ -175,6 +175,7 @@ private:
     void _hand_over_jobs();
     void _start_probe();
     void _check_probe();
+    void _hold_probe();
     void _show_demo_forces();
     void _choose_look();
     void _apply_look();

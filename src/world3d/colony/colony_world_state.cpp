@@ -198,7 +198,15 @@ void ColonyWorld::_start_probe() {
         done += step;
         _check_probe();
     }
-    if (_options.bau_zeit) _construction->hold_at = *_options.bau_zeit;
+    _hold_probe();
+}
+
+void ColonyWorld::_hold_probe() {
+    if (!_options.bau_zeit || !_construction) return;
+    // A pending end within the live run holds the clock there first, so that one long frame
+    // cannot carry the clock past the end to the held time before the jobs are finished.
+    const bool end_ahead = !_probe_done && _options.bau_ende && *_options.bau_ende < *_options.bau_zeit;
+    _construction->hold_at = end_ahead ? *_options.bau_ende : *_options.bau_zeit;
 }
 
 void ColonyWorld::_check_probe() {
@@ -211,6 +219,7 @@ void ColonyWorld::_check_probe() {
     }
     _apply_state();
     set_jobs({});
+    _hold_probe();
 }
 
 void ColonyWorld::_show_demo_forces() {

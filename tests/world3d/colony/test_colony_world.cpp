@@ -356,6 +356,35 @@ private slots:
         QVERIFY(f.world->frame() < 50);
     }
 
+    void a_held_probe_finishes_at_its_end_time_despite_long_frames() {
+        struct HeldClock : ColonyConstructionPart {
+            double t = 0;
+            std::optional<double> ended_at;
+            void set_jobs(const ColonyJobs& jobs, const QHash<QString, int>&) override {
+                if (jobs.isEmpty()) ended_at = t;
+            }
+            void set_quality(int) override {}
+            void advance(double seconds) override { t += seconds; }
+            double clock() const override { return t; }
+            void frame(double dt) override {
+                if (hold_at && t >= *hold_at) return;
+                t += hold_at ? std::min(dt, *hold_at - t + 0.0001) : dt;
+            }
+            QString debug_text() const override { return {}; }
+        } fake;
+        UserArgs::set({"--bau=metal_mine", "--bau-ende=10", "--bau-zeit=10.4"});
+        WorldFixture f(false);
+        f.world->set_construction(&fake);
+        QVERIFY(f.build());
+        QVERIFY(!fake.ended_at);
+        for (int i = 0; i < 4; ++i)
+            f.world->step(2.0); // each frame longer than the whole live run
+        QVERIFY(fake.ended_at);
+        QVERIFY2(*fake.ended_at >= 10.0 && *fake.ended_at < 10.001, qPrintable(QString::number(*fake.ended_at)));
+        QVERIFY(std::abs(fake.t - 10.4) < 0.001); // then on to the held time
+        QCOMPARE(fake.hold_at, std::optional<double>(10.4));
+    }
+
     void sites_read_the_world_slots() {
         UserArgs::set({"--bau=metal_mine,shipyard", "--bau-sofort"});
         WorldFixture f(false);
