@@ -130,6 +130,20 @@ bool World::advance_arrivals() {
             for (auto s = f.ships.begin(); s != f.ships.end(); ++s)
                 lost[s.key()] = s.value();
             const Planet* home = _state.planets.contains(f.planet) ? &_state.planets[f.planet] : nullptr;
+            // The defence stands unharmed: what it starts with, it keeps.
+            QJsonObject guard{{"ships", QJsonObject{}}, {"defenses", QJsonObject{}}};
+            if (home) {
+                QJsonObject ships, defenses;
+                for (auto s = home->ships.begin(); s != home->ships.end(); ++s)
+                    if (s.value() > 0) ships[s.key()] = s.value();
+                for (auto d = home->defenses.begin(); d != home->defenses.end(); ++d)
+                    if (d.value() > 0) defenses[d.key()] = d.value();
+                guard = QJsonObject{{"ships", ships}, {"defenses", defenses}};
+            }
+            int guarding = 0;
+            for (const QString& kind : {QString("ships"), QString("defenses")})
+                for (const QJsonValue& n : guard[kind].toObject())
+                    guarding += n.toInt();
             const QJsonObject at = home ? QJsonObject{{"galaxy", home->coords.galaxy},
                                                       {"system", home->coords.system},
                                                       {"position", home->coords.position}}
@@ -140,8 +154,14 @@ bool World::advance_arrivals() {
                                     {"coords", at},
                                     {"text", "Eine Flotte aus " + from + " ist an deiner Verteidigung gescheitert."},
                                     {"report", QJsonObject{{"winner", "defender"},
-                                                           {"rounds", QJsonArray{QJsonObject{}}},
-                                                           {"attacker_losses", QJsonObject{{"ships", lost}}}}}});
+                                                           {"rounds", QJsonArray{QJsonObject{{"round", 1},
+                                                                                             {"attacker_units_left", 0},
+                                                                                             {"defender_units_left", guarding}}}},
+                                                           {"attacker_start", QJsonObject{{"ships", lost}}},
+                                                           {"attacker_remain", QJsonObject{{"ships", QJsonObject{}}}},
+                                                           {"attacker_losses", QJsonObject{{"ships", lost}}},
+                                                           {"defender_start", guard},
+                                                           {"defender_remain", guard}}}});
         }
         changed = true;
     }

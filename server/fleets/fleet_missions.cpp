@@ -141,11 +141,32 @@ void World::fight(Fleet& f, Planet& target, const QString& place) {
             if (const int n = i.value() - after.value(i.key()); n > 0) lost[i.key()] = n;
         return lost;
     };
+    const auto counts = [](const QHash<QString, int>& units) {
+        QJsonObject out;
+        for (auto i = units.begin(); i != units.end(); ++i)
+            if (i.value() > 0) out[i.key()] = i.value();
+        return out;
+    };
+    const auto total = [](const QHash<QString, int>& units) {
+        int n = 0;
+        for (int c : units)
+            n += std::max(c, 0);
+        return n;
+    };
     const bool won = attack >= defence;
     const QJsonObject report{
         {"winner", won ? "attacker" : "defender"},
-        {"rounds", QJsonArray{QJsonObject{{"attack", attack}, {"defence", defence}}}},
+        {"rounds", QJsonArray{QJsonObject{{"round", 1},
+                                          {"attack", attack},
+                                          {"defence", defence},
+                                          {"attacker_units_left", total(f.ships)},
+                                          {"defender_units_left", total(target.ships) + total(target.defenses)}}}},
         {"loot", loot},
+        {"attacker_start", QJsonObject{{"ships", counts(ships_before)}}},
+        {"attacker_remain", QJsonObject{{"ships", counts(f.ships)}}},
+        {"defender_start",
+         QJsonObject{{"ships", counts(target_ships_before)}, {"defenses", counts(target_defenses_before)}}},
+        {"defender_remain", QJsonObject{{"ships", counts(target.ships)}, {"defenses", counts(target.defenses)}}},
         {"attacker_losses", QJsonObject{{"ships", losses(ships_before, f.ships)}}},
         {"defender_losses", QJsonObject{{"ships", losses(target_ships_before, target.ships)},
                                         {"defenses", losses(target_defenses_before, target.defenses)}}}};

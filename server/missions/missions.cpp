@@ -220,6 +220,7 @@ bool World::fight_nest(Fleet& f, const QString& place) {
     const double attack = fleet_power(f.ships);
     const double defence = fleet_power(mr::nest_ships(level)) + fleet_power(mr::nest_defenses(level));
     const combat_rule::Outcome battle = combat_rule::resolve(attack, defence);
+    const QHash<QString, int> ships_before = f.ships;
     const QHash<QString, int> lost = combat_rule::thin(f.ships, battle.attacker_loss_share);
     // The nest is the galaxy's own: it stands again tomorrow, so only the report counts its losses.
     QHash<QString, int> nest_ships = mr::nest_ships(level), nest_defenses = mr::nest_defenses(level);
@@ -259,7 +260,10 @@ bool World::fight_nest(Fleet& f, const QString& place) {
         {"winner", won ? "attacker" : "defender"},
         {"rounds", QJsonArray{QJsonObject{{"attack", attack}, {"defence", defence}}}},
         {"loot", cargo},
+        {"attacker_start", QJsonObject{{"ships", counts_object(ships_before)}}},
         {"attacker_losses", QJsonObject{{"ships", counts_object(lost)}}},
+        {"defender_start", QJsonObject{{"ships", counts_object(mr::nest_ships(level))},
+                                       {"defenses", counts_object(mr::nest_defenses(level))}}},
         {"defender_losses",
          QJsonObject{
              {"ships", counts_object(combat_rule::thin(nest_ships, battle.defender_loss_share))},

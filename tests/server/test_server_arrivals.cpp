@@ -85,6 +85,17 @@ private slots:
             subjects << m["subject"].toString();
         QVERIFY(subjects.contains("Angriff abgewehrt"));
         QVERIFY(subjects.contains("Fremde Sonden gesichtet"));
+        // The report names what each side brought, so a replay has fleets to show.
+        for (const QJsonValue& m : mail) {
+            if (m["subject"].toString() != "Angriff abgewehrt") continue;
+            const QJsonObject report = m["body"]["report"].toObject();
+            const QJsonObject brought = report["attacker_start"]["ships"].toObject();
+            QVERIFY(!brought.isEmpty());
+            QCOMPARE(brought, report["attacker_losses"]["ships"].toObject());
+            QVERIFY(report["defender_start"]["ships"].isObject());
+            QVERIFY(report["defender_start"]["defenses"].isObject());
+            QCOMPARE(report["rounds"][0]["attacker_units_left"].toInt(-1), 0); // beaten off: none left
+        }
     }
 
     void rivals_and_deliveries_come_now_and_then_while_visitors_are_on() {

@@ -13,6 +13,7 @@
 #include "kit_label.h"
 #include "kit_panel.h"
 #include "mouse_finger.h"
+#include "node_groups.h"
 #include "pace.h"
 #include "picture_box.h"
 #include "resources.h"
@@ -290,7 +291,9 @@ void ColonyBridge::_set_quality(int level, bool remember) {
 }
 
 void ColonyBridge::_govern(double dt) {
-    const bool resting = Pace::exists() && Pace::instance().resting();
+    // A full-screen replay over the base eats the frame time: the colony is not judged by it.
+    const bool covered = !NodeGroups::visible_members("back_handler").isEmpty();
+    const bool resting = covered || (Pace::exists() && Pace::instance().resting());
     const bool unfocused = FOCUS_MATTERS && !DeviceFacts::current().window_focused;
     const auto lower = _governor.frame(dt, _quality, _quality_fixed, resting, unfocused);
     if (!lower) return;

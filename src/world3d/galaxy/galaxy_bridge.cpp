@@ -144,6 +144,10 @@ void GalaxyBridge::follow(QWidget* target) {
     _target = target;
 }
 
+void GalaxyBridge::set_hint_area(QWidget* area) {
+    _hint_area = area;
+}
+
 void GalaxyBridge::set_data(int count, const QJsonArray& systems, int own_system) {
     _world->set_systems(count, systems, own_system);
     update_tag_texts();
@@ -302,7 +306,10 @@ void GalaxyBridge::place_tags() {
     // The focus hint always wins.
     if (map && !busy && _focus_tag.on) {
         const QSizeF sz(_focus_tag.panel->size());
-        const QPointF at((area.width() - sz.width()) / 2, area.height() - sz.height() - 8 * u);
+        QRectF free(QPointF(0, 0), area);
+        if (_hint_area && _hint_area->isVisible())
+            free = QRectF(mapFromGlobal(_hint_area->mapToGlobal(QPointF(0, 0))), QSizeF(_hint_area->size()));
+        const QPointF at = focus_hint_at(free, sz, area, u);
         taken.take(QRectF(at, sz));
         show_at(_focus_tag, at, true);
     } else {

@@ -35,6 +35,7 @@ public:
     ~GalaxyBridge() override;
 
     void follow(QWidget* target) override;
+    void set_hint_area(QWidget* area) override;
     void set_data(int count, const QJsonArray& systems, int own_system) override;
     void set_revealed(const QList<int>& systems) override;
     void set_fleets(const QJsonArray& fleets) override;
@@ -112,6 +113,7 @@ private:
     std::vector<Tag> _system_tags, _fleet_tags, _planet_tags;
     std::vector<int> _shown_systems, _shown_planets;
     QPointer<QWidget> _target;
+    QPointer<QWidget> _hint_area;
     QPointer<QWidget> _host;
     bool _host_touch = false, _host_mouse = false;
     QRectF _geom; // the glide's exact rectangle; the widget gets it rounded

@@ -134,6 +134,12 @@ QPointF clamp_below(const QPointF& anchor, const QSizeF& tag, double width, doub
     return {x, anchor.y()};
 }
 
+QPointF focus_hint_at(const QRectF& free, const QSizeF& tag, const QSizeF& size, double u) {
+    QRectF r = free.intersected(QRectF(QPointF(0, 0), size));
+    if (r.width() < tag.width() || r.height() < tag.height() + 8 * u) r = QRectF(QPointF(0, 0), size);
+    return {r.center().x() - tag.width() / 2, r.bottom() - tag.height() - 8 * u};
+}
+
 bool on_screen(const QPointF& p, const QSizeF& size, double u) {
     return -30 * u < p.x() && p.x() < size.width() + 30 * u && -10 * u < p.y() &&
            p.y() < size.height() + 10 * u;

@@ -79,6 +79,9 @@ private:
 
 // Top-left of a tag of `tag` size hanging below `anchor`, kept `edge` from the bridge's sides.
 QPointF clamp_below(const QPointF& anchor, const QSizeF& tag, double width, double edge);
+// Top-left of the focus hint: bottom centre of the part `free` of a bridge of `size` that the host
+// leaves clear, 8 units above its bottom; the whole bridge when that part cannot hold the tag.
+QPointF focus_hint_at(const QRectF& free, const QSizeF& tag, const QSizeF& size, double u);
 // Whether a point is near enough the bridge of `size` to carry a tag (margins in units × u).
 bool on_screen(const QPointF& p, const QSizeF& size, double u);
 // The gap below a star to its tag, by camera distance.

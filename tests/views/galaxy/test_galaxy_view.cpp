@@ -96,11 +96,12 @@ public:
 class FakeBridge : public GalaxyBridgeView {
 public:
     static inline QStringList calls;
-    static inline QPointer<QWidget> followed;
+    static inline QPointer<QWidget> followed, hint_area;
     void follow(QWidget* target) override {
         followed = target;
         calls << "follow";
     }
+    void set_hint_area(QWidget* area) override { hint_area = area; }
     void set_data(int count, const QJsonArray& systems, int own) override {
         calls << QString("set_data %1 %2 %3").arg(count).arg(systems.size()).arg(own);
     }
@@ -462,6 +463,12 @@ private slots:
         QVERIFY(view->orbit()->isHidden());
         QCOMPARE(FakeBridge::calls, (QStringList{"follow", "set_data 400 2 21", "set_fleets 0", "set_revealed 2"}));
         QVERIFY(FakeBridge::followed && FakeBridge::followed->geometry() == view->rect());
+        // The focus hint's area lies inside the stage frame, below the top bar and above the legend.
+        QVERIFY(FakeBridge::hint_area);
+        const double u = UI::instance().unit_points();
+        const QRect hint(FakeBridge::hint_area->mapTo(view.data(), QPoint(0, 0)), FakeBridge::hint_area->size());
+        QVERIFY2(hint.top() > 60 * u + 40 && hint.bottom() < 844 - 80 * u - 20 && hint.height() > 200,
+                 qPrintable(QString("%1,%2 %3x%4").arg(hint.x()).arg(hint.y()).arg(hint.width()).arg(hint.height())));
 
         FakeBridge::calls.clear();
         view->_zoom_map(1.6);

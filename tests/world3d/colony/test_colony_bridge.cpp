@@ -15,6 +15,7 @@
 #include "game_state.h"
 #include "kit_panel.h"
 #include "mouse_finger.h"
+#include "node_groups.h"
 #include "resources.h"
 #include "synthetic_pointer.h"
 #include "test_support.h"
@@ -254,6 +255,24 @@ private slots:
         }
         QCOMPARE(bridge->_viewport()->size(), QSize(24, 24)); // 0.6 of 40 units
         QVERIFY(!QFile::exists(file));
+    }
+
+    void a_replay_over_the_base_does_not_lower_the_level() {
+        UserArgs::set({"--grafik-probe"});
+        delete bridge;
+        bridge = new ColonyBridge(window.get());
+        bridge->setGeometry(0, 0, 40, 40);
+        bridge->show();
+        QVERIFY(build());
+        auto* replay = new QWidget(window.get());
+        replay->show();
+        NodeGroups::add(replay, "back_handler");
+        frames(120 + 2 * 180 + 10);
+        QCOMPARE(bridge->quality(), 3);
+        replay->hide();
+        frames(2 * 180 + 10);
+        QCOMPARE(bridge->quality(), 2);
+        delete replay;
     }
 };
 

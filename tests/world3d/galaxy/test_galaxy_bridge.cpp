@@ -155,6 +155,35 @@ private slots:
         QVERIFY(bridge->shown_tags().empty());
     }
 
+    void the_focus_hint_keeps_inside_the_hint_area() {
+        const double u = UI::instance().unit_points();
+        GalaxyWorld* world = bridge->world();
+        world->rig().set_distance(8);
+        world->rig().set_target(world->system_pos(GalaxyDemo::OWN_SYSTEM));
+        frames(15);
+        const auto focus_rect = [&]() -> QRectF {
+            for (const auto& t : bridge->shown_tags())
+                if (t.kind == "focus") return t.rect;
+            return {};
+        };
+        QVERIFY(!focus_rect().isEmpty());
+        QVERIFY(qAbs(focus_rect().bottom() - (700 - 8 * u)) < 1.5);
+
+        auto* hint = new QWidget(window.get());
+        hint->setGeometry(20, 120, 300, 400);
+        hint->show();
+        bridge->set_hint_area(hint);
+        frames(2);
+        QRectF r = focus_rect();
+        QVERIFY2(qAbs(r.bottom() - (520 - 8 * u)) < 1.5 && qAbs(r.center().x() - 170) < 1.5,
+                 qPrintable(QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+        QVERIFY2(overlap(bridge->shown_tags(), u).isEmpty(), qPrintable(overlap(bridge->shown_tags(), u)));
+        hint->hide();
+        frames(2);
+        QVERIFY(qAbs(focus_rect().bottom() - (700 - 8 * u)) < 1.5);
+        delete hint;
+    }
+
     void taps_and_releases() {
         GalaxyWorld* world = bridge->world();
         const int own = GalaxyDemo::OWN_SYSTEM;

@@ -474,6 +474,7 @@ void GalaxyView::_setup_3d() {
     bridge->setGeometry(rect());
     bridge->show();
     bridge->follow(_full_target);
+    bridge->set_hint_area(gap);
     connect(bridge, &GalaxyBridgeView::system_tapped, this, &GalaxyView::_open_system);
     connect(bridge, &GalaxyBridgeView::planet_tapped, this, &GalaxyView::_on_planet_tapped);
     _layout_system();

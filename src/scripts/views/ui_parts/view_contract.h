@@ -211,6 +211,8 @@ public:
     using QWidget::QWidget;
     // Places itself over the target's rectangle every frame.
     virtual void follow(QWidget* target) = 0;
+    // The control whose rectangle the map's focus hint keeps inside (clear of the host's bars).
+    virtual void set_hint_area(QWidget* area) = 0;
     virtual void set_data(int count, const QJsonArray& systems, int own_system) = 0;
     virtual void set_revealed(const QList<int>& systems) = 0;
     virtual void set_fleets(const QJsonArray& fleets) = 0;
