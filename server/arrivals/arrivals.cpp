@@ -1,6 +1,7 @@
 // What comes to the players' planets from outside: the rivals' spies and attacks, and the
 // deliveries of the federation and of trade routes. Rivals send a fleet now and then; the
 // development routes send one at once so that tests and the README's run can see them.
+#include "fleets/combat_rule.h"
 #include "route_binder.h"
 #include "routes.h"
 #include "world.h"
@@ -132,18 +133,12 @@ bool World::advance_arrivals() {
             const Planet* home = _state.planets.contains(f.planet) ? &_state.planets[f.planet] : nullptr;
             // The defence stands unharmed: what it starts with, it keeps.
             QJsonObject guard{{"ships", QJsonObject{}}, {"defenses", QJsonObject{}}};
-            if (home) {
-                QJsonObject ships, defenses;
-                for (auto s = home->ships.begin(); s != home->ships.end(); ++s)
-                    if (s.value() > 0) ships[s.key()] = s.value();
-                for (auto d = home->defenses.begin(); d != home->defenses.end(); ++d)
-                    if (d.value() > 0) defenses[d.key()] = d.value();
-                guard = QJsonObject{{"ships", ships}, {"defenses", defenses}};
-            }
             int guarding = 0;
-            for (const QString& kind : {QString("ships"), QString("defenses")})
-                for (const QJsonValue& n : guard[kind].toObject())
-                    guarding += n.toInt();
+            if (home) {
+                guard = QJsonObject{{"ships", combat_rule::present(home->ships)},
+                                    {"defenses", combat_rule::present(home->defenses)}};
+                guarding = combat_rule::total(home->ships) + combat_rule::total(home->defenses);
+            }
             const QJsonObject at = home ? QJsonObject{{"galaxy", home->coords.galaxy},
                                                       {"system", home->coords.system},
                                                       {"position", home->coords.position}}

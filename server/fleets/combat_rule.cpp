@@ -26,4 +26,18 @@ QHash<QString, int> thin(QHash<QString, int>& units, double share) {
     return lost;
 }
 
+QJsonObject present(const QHash<QString, int>& units) {
+    QJsonObject out;
+    for (auto i = units.begin(); i != units.end(); ++i)
+        if (i.value() > 0) out[i.key()] = i.value();
+    return out;
+}
+
+int total(const QHash<QString, int>& units) {
+    int n = 0;
+    for (int c : units)
+        n += std::max(c, 0);
+    return n;
+}
+
 } // namespace combat_rule

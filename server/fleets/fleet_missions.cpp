@@ -141,18 +141,7 @@ void World::fight(Fleet& f, Planet& target, const QString& place) {
             if (const int n = i.value() - after.value(i.key()); n > 0) lost[i.key()] = n;
         return lost;
     };
-    const auto counts = [](const QHash<QString, int>& units) {
-        QJsonObject out;
-        for (auto i = units.begin(); i != units.end(); ++i)
-            if (i.value() > 0) out[i.key()] = i.value();
-        return out;
-    };
-    const auto total = [](const QHash<QString, int>& units) {
-        int n = 0;
-        for (int c : units)
-            n += std::max(c, 0);
-        return n;
-    };
+    using combat_rule::present, combat_rule::total;
     const bool won = attack >= defence;
     const QJsonObject report{
         {"winner", won ? "attacker" : "defender"},
@@ -162,11 +151,11 @@ void World::fight(Fleet& f, Planet& target, const QString& place) {
                                           {"attacker_units_left", total(f.ships)},
                                           {"defender_units_left", total(target.ships) + total(target.defenses)}}}},
         {"loot", loot},
-        {"attacker_start", QJsonObject{{"ships", counts(ships_before)}}},
-        {"attacker_remain", QJsonObject{{"ships", counts(f.ships)}}},
+        {"attacker_start", QJsonObject{{"ships", present(ships_before)}}},
+        {"attacker_remain", QJsonObject{{"ships", present(f.ships)}}},
         {"defender_start",
-         QJsonObject{{"ships", counts(target_ships_before)}, {"defenses", counts(target_defenses_before)}}},
-        {"defender_remain", QJsonObject{{"ships", counts(target.ships)}, {"defenses", counts(target.defenses)}}},
+         QJsonObject{{"ships", present(target_ships_before)}, {"defenses", present(target_defenses_before)}}},
+        {"defender_remain", QJsonObject{{"ships", present(target.ships)}, {"defenses", present(target.defenses)}}},
         {"attacker_losses", QJsonObject{{"ships", losses(ships_before, f.ships)}}},
         {"defender_losses", QJsonObject{{"ships", losses(target_ships_before, target.ships)},
                                         {"defenses", losses(target_defenses_before, target.defenses)}}}};
@@ -194,12 +183,6 @@ void World::fight(Fleet& f, Planet& target, const QString& place) {
 QJsonObject World::spy_report(const Fleet& f, Planet& target) {
     accrue(target);
     const int probes = f.ships.value("espionage_probe");
-    const auto counts = [](const QHash<QString, int>& units) {
-        QJsonObject o;
-        for (auto i = units.begin(); i != units.end(); ++i)
-            if (i.value() > 0) o[i.key()] = i.value();
-        return o;
-    };
     QJsonObject report{{"owner", _state.accounts.value(target.owner).username},
                        {"planet", target.name},
                        {"target", QJsonObject{{"galaxy", target.coords.galaxy},
@@ -209,10 +192,10 @@ QJsonObject World::spy_report(const Fleet& f, Planet& target) {
                                                  {"crystal", std::floor(target.crystal)},
                                                  {"deuterium", std::floor(target.deuterium)}}}};
     if (probes >= 2) {
-        report["ships"] = counts(target.ships);
-        report["defenses"] = counts(target.defenses);
+        report["ships"] = combat_rule::present(target.ships);
+        report["defenses"] = combat_rule::present(target.defenses);
     }
-    if (probes >= 3) report["buildings"] = counts(target.buildings);
+    if (probes >= 3) report["buildings"] = combat_rule::present(target.buildings);
     return report;
 }
 
